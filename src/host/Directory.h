@@ -1,0 +1,57 @@
+#pragma once
+// Directory listing (FindFirstFileW / FindNextFileW) and entry queries on
+// internal paths.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/HostTypes.h"
+
+namespace host {
+
+// Lists one directory, optionally filtered by a Windows wildcard pattern (see
+// Wildcard.h). "." and ".." are never listed. Order is the host's (arbitrary).
+// Opening fails for a missing or unreadable directory: error() tells why.
+class DirectoryReader {
+public:
+  explicit DirectoryReader(std::u16string_view internalDir, std::u16string_view pattern = u"*");
+  ~DirectoryReader();
+  DirectoryReader(const DirectoryReader&) = delete;
+  DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+  bool ok() const { return dir_ != nullptr; }
+  Error error() const { return error_; }
+  // Fills the next entry; false at the end or on a read error (error() then
+  // is not None). An entry that vanished between listing and query is skipped.
+  bool Next(DirEntry& out);
+
+private:
+  void* dir_ = nullptr;  // DIR*
+  int fd_ = -1;
+  Error error_ = Error::None;
+  std::u16string pattern_;
+  bool matchAll_ = true;
+};
+
+// FindFirstFileW semantics on "dir\pattern": the last component is a wildcard
+// pattern; when it has no wildcard it names one entry (looked up exactly, as
+// the host spells names). Network and unreachable paths give PathNotFound.
+std::vector<DirEntry> FindFiles(std::u16string_view pathWithPattern, Error* error = nullptr);
+// The same with directory and pattern apart.
+std::vector<DirEntry> FindFiles(std::u16string_view internalDir, std::u16string_view pattern, Error* error = nullptr);
+
+// The entry a path names (not following a final symbolic link, but a link
+// to a directory carries the Directory bit); false with the error recorded.
+bool QueryEntry(std::u16string_view internalPath, DirEntry& out);
+// GetFileAttributesW: the attributes, or attr::Invalid.
+std::uint32_t GetFileAttributes(std::u16string_view internalPath);
+bool Exists(std::u16string_view internalPath);
+bool IsDirectory(std::u16string_view internalPath);
+std::optional<std::uint64_t> FileSize(std::u16string_view internalPath);
+
+// Creates one directory (the parent must exist). Exists when the name is taken.
+Error CreateDirectory(std::u16string_view internalPath);
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+// Conversion between the host's file names (bytes, usually UTF-8) and the
+// program's internal names (UTF-16).
+//
+// Host to internal: valid UTF-8 becomes UTF-16; each byte that is not part of
+// valid UTF-8 becomes the lone surrogate U+DC80 + (byte - 0x80); the eight
+// characters \ : * ? " < > | become U+F000 + the character. A host name that
+// itself spells one of U+F05C U+F03A U+F02A U+F03F U+F022 U+F03C U+F03E
+// U+F07C in UTF-8 is escaped byte by byte like invalid UTF-8, so it cannot be
+// mistaken for the mapped character: every host name comes back byte for byte.
+//
+// Internal to host: the exact inverse. Lone surrogates outside U+DC80..U+DCFF
+// (which no host name produces) become U+FFFD.
+#include <string>
+#include <string_view>
+
+namespace host {
+
+std::u16string NameToInternal(std::string_view hostBytes);
+std::string NameToHost(std::u16string_view internal);
+
+// Appending forms for hot loops: they reuse the caller's buffer.
+void AppendNameToInternal(std::string_view hostBytes, std::u16string& out);
+void AppendNameToHost(std::u16string_view internal, std::string& out);
+
+// The text a user sees for an internal name or path: U+F000 + c shows as c,
+// an escaped byte as U+FFFD (GTK refuses lone surrogates).
+std::u16string DisplayName(std::u16string_view internal);
+
+// UTF-8 <-> UTF-16 for ordinary text (not file names): invalid input becomes
+// U+FFFD, one per maximal invalid subsequence.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+// Internal paths are Windows-form paths ("C:\home\me\x"); this file maps them
+// to host paths and back through the drive map (see Drives.h): C: is the host
+// root, the mounted user volumes get D: and later letters. Network paths
+// ("\\server\share") are not reachable on this host.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The absolute internal form of a path, as GetFullPathName gives it: relative
+// paths are taken against the current directory, "D:x" against drive D's own
+// current directory, "\x" against the current drive; "/" counts as "\";
+// "." and ".." are resolved by text; repeated separators collapse; a
+// trailing separator is dropped except at a drive root ("C:\"). A drive
+// letter comes out in upper case. Network paths are returned with separators
+// normalised. Empty input gives empty output.
+std::u16string FullPath(std::u16string_view internal);
+
+// The host path of an internal path (made full first); nullopt when it cannot
+// be reached (unknown drive letter, network path, empty text, a NUL inside).
+std::optional<std::string> PathToHost(std::u16string_view internal);
+
+// The internal form of a host path (relative paths are taken against the
+// process's current directory): the longest matching mount root gives the
+// drive; "C:\" for "/".
+std::u16string PathToInternal(std::string_view hostPath);
+
+// What a user types or drops: an internal path (returned made full), a host
+// path ("/home/me/x", "~/x", "~", a "file://" URI), each turned into the
+// internal form. Surrounding blanks and quotes are removed. Empty text gives
+// empty output.
+std::u16string AcceptTypedPath(std::u16string_view typed);
+
+// Whether two internal paths name the same place: equal host paths; on a
+// case-insensitive file system also paths differing in letter case only that
+// lead to the same existing entry.
+bool SamePath(std::u16string_view a, std::u16string_view b);
+
+// True for "\\server..." network paths (two backslashes and a character that is
+// neither a separator nor the end).
+bool IsNetworkPath(std::u16string_view internal);
+
+}  // namespace host
