@@ -1,0 +1,280 @@
+#include "rename/NewNameEngine.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "foundation/SimpleCase.h"
+
+namespace {
+
+constexpr char16_t kDot = u'.';
+
+// Decimal text of value; with padTo, zeros fill the digits up to that many
+// characters (the sign, if any, stays in front).
+void AppendDecimal(std::int64_t value, int padTo, std::u16string& out) {
+  char16_t digits[24];
+  int n = 0;
+  // Work on the magnitude as unsigned so that the most negative value works too.
+  std::uint64_t magnitude =
+      value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
+  do {
+    digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const int textLength = n + (value < 0 ? 1 : 0);
+  if (value < 0) out.push_back(u'-');
+  for (int i = textLength; i < padTo; ++i) out.push_back(u'0');
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+int DecimalLength(std::int64_t value) {
+  std::u16string text;
+  AppendDecimal(value, 0, text);
+  return static_cast<int>(text.size());
+}
+
+void Wrap(InterposerPosition position, std::u16string_view interposer, std::u16string_view inner,
+          std::u16string& out) {
+  out.clear();
+  if (position != InterposerPosition::Trailing) out += interposer;
+  out += inner;
+  if (position != InterposerPosition::Leading) out += interposer;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// SequenceNumbers
+
+void SequenceNumbers::Format(std::int64_t value, std::u16string& out) const {
+  if (!numberFirst_) out += interposer_;
+  AppendDecimal(value, leadingZeros_ ? width_ : 0, out);
+  if (numberFirst_) out += interposer_;
+}
+
+std::u16string_view SequenceNumbers::At(std::int64_t i) const {
+  if (i < 0 || i >= count_) return {};
+  const auto index = static_cast<std::size_t>(i);
+  return std::u16string_view(text_).substr(offsets_[index], offsets_[index + 1] - offsets_[index]);
+}
+
+std::u16string_view SequenceNumbers::Next() {
+  const std::int64_t i = cursor_++;
+  if (i < count_) return At(i);
+  std::int64_t value = 0;
+  if (__builtin_mul_overflow(i, increment_, &value) || __builtin_add_overflow(value, start_, &value))
+    value = std::numeric_limits<std::int64_t>::max();
+  extra_.clear();
+  Format(value, extra_);
+  return extra_;
+}
+
+std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const RenameOptions& options) {
+  if (count <= 0) return std::nullopt;
+  SequenceNumbers s;
+  s.count_ = count;
+  s.start_ = options.startNumber;
+  s.increment_ = options.increment == 0 ? 1 : options.increment;
+  s.numberFirst_ = options.numberFirst;
+  s.leadingZeros_ = options.leadingZeros;
+  std::int64_t last = 0;
+  if (__builtin_mul_overflow(count - 1, s.increment_, &last) || __builtin_add_overflow(last, s.start_, &last))
+    return std::nullopt;
+  // The widest text is that of the largest value; the first one is looked at
+  // too so that a negative start cannot come out wider than the width.
+  s.width_ = std::max({DecimalLength(last), DecimalLength(s.start_), static_cast<int>(options.MinimumDigits())});
+  if (!options.toText.empty() && options.useSequentialInterposer && !options.sequentialInterposer.empty())
+    s.interposer_ = options.sequentialInterposer;
+
+  const auto n = static_cast<std::size_t>(count);
+  s.offsets_.reserve(n + 1);
+  s.text_.reserve(n * (static_cast<std::size_t>(s.width_) + s.interposer_.size()));
+  std::int64_t value = s.start_;
+  for (std::size_t i = 0; i < n; ++i, value += s.increment_) {
+    s.offsets_.push_back(s.text_.size());
+    s.Format(value, s.text_);
+  }
+  s.offsets_.push_back(s.text_.size());
+  return s;
+}
+
+std::u16string BuildInsertText(const RenameOptions& options) {
+  if (options.useGeneralInterposer && !options.generalInterposer.empty() && options.mode != RenameMode::Sequential) {
+    std::u16string text;
+    Wrap(options.interposerPosition, options.generalInterposer, options.toText, text);
+    return text;
+  }
+  return options.toText;
+}
+
+// ---------------------------------------------------------------------------
+// NewNameEngine
+
+const std::vector<std::int64_t>& NewNameEngine::FindMatches(std::u16string_view name, std::u16string_view fromText) {
+  matches_.clear();
+  if (name.empty() || fromText.empty() || fromText.size() > name.size()) return matches_;
+
+  if (fromText != foldedFromSource_) {
+    foldedFromSource_.assign(fromText);
+    foldedFrom_.resize(fromText.size());
+    SimpleUpperInto(fromText, foldedFrom_.data());
+  }
+  if (foldedName_.size() < name.size()) foldedName_.resize(name.size());
+  SimpleUpperInto(name, foldedName_.data());
+
+  const std::u16string_view haystack(foldedName_.data(), name.size());
+  const std::u16string_view needle(foldedFrom_);
+  for (std::size_t pos = haystack.find(needle); pos != std::u16string_view::npos;
+       pos = haystack.find(needle, pos + needle.size()))
+    matches_.push_back(static_cast<std::int64_t>(pos));
+  std::reverse(matches_.begin(), matches_.end());
+  return matches_;
+}
+
+std::int64_t NewNameEngine::DeleteChars(std::int64_t pos, std::int64_t count) {
+  const auto length = static_cast<std::int64_t>(working_.size());
+  if (length == 0 || pos < 0 || pos >= length || count <= 0) return -1;
+  working_.erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(std::min(count, length - pos)));
+  return static_cast<std::int64_t>(working_.size());
+}
+
+void NewNameEngine::InsertText(std::int64_t pos, std::u16string_view text) {
+  if (text.empty()) return;
+  const auto length = static_cast<std::int64_t>(working_.size());
+  working_.insert(static_cast<std::size_t>(std::clamp<std::int64_t>(pos, 0, length)), text);
+}
+
+void NewNameEngine::ComposeSequential(const RenameOptions& options, std::u16string_view number) {
+  next_.clear();
+  if (options.numberFirst) {
+    next_ += number;
+    next_ += options.toText;
+  } else {
+    next_ += options.toText;
+    next_ += number;
+  }
+  if (options.useGeneralInterposer && !options.generalInterposer.empty())
+    Wrap(options.interposerPosition, options.generalInterposer, next_, compose_);
+  else
+    compose_.swap(next_);
+}
+
+bool NewNameEngine::ReplaceMatches(const RenameOptions& options, const std::u16string* insertText,
+                                   SequenceNumbers* numbers) {
+  const bool sequential = options.mode == RenameMode::Sequential;
+  if (sequential && numbers == nullptr) return false;  // no number to give
+
+  const std::u16string_view from = options.fromText;
+  if (!from.empty()) FindMatches(working_, from);
+  else matches_.clear();
+
+  if (matches_.empty()) {
+    // Only Sequential with an empty From text goes on: the number replaces the
+    // whole working name.
+    if (!sequential || !from.empty()) return false;
+    ComposeSequential(options, numbers->Next());
+    working_.assign(compose_);
+    return true;
+  }
+
+  // matches_ is rightmost first: front() is the rightmost, back() the leftmost.
+  std::size_t first = 0;
+  std::size_t last = matches_.size();  // one past
+  switch (options.range) {
+    case RenameRange::FirstMatchOnly: first = matches_.size() - 1; break;
+    case RenameRange::LastMatchOnly: last = 1; break;
+    case RenameRange::AllMatches: break;
+    case RenameRange::AllExceptFirstAndLast:
+      if (matches_.size() < 3) return false;
+      first = 1;
+      last = matches_.size() - 1;
+      break;
+  }
+
+  // Right to left, so that an edit never moves a position still to be processed.
+  for (std::size_t i = first; i < last; ++i) {
+    std::u16string_view replacement;
+    if (sequential) {
+      ComposeSequential(options, numbers->Next());
+      replacement = compose_;
+    } else {
+      replacement = insertText != nullptr ? std::u16string_view(*insertText) : std::u16string_view(options.toText);
+    }
+    working_.replace(static_cast<std::size_t>(matches_[i]), from.size(), replacement);
+  }
+  return true;
+}
+
+bool NewNameEngine::ConditionalEdit(const RenameOptions& options, const std::u16string* insertText) {
+  const auto m = static_cast<std::int64_t>(working_.size());
+  std::int64_t n = options.charCount;
+  const std::int64_t k = options.fromIndex;
+  if (n < 0) return false;
+
+  std::int64_t start = 0;
+  if (options.conditionalPlace == ConditionalPlace::FromIndex) {
+    const std::int64_t o = k - 1;
+    if (o < 0 || o >= m) return false;  // index before the start or past the end
+    if (o + n >= m) {
+      // Cut to the end, but never the whole working name from index 1.
+      if (k <= 1) return false;
+      n = m - o;
+    }
+    start = o;
+  } else {
+    // The whole name may not vanish; a name or extension part may.
+    if (n > m || (n == m && options.scope == RenameScope::NameAndExtension)) return false;
+    start = options.conditionalPlace == ConditionalPlace::Leading ? 0 : m - n;
+  }
+
+  if (n > 0 && DeleteChars(start, n) < 0) return false;
+  if (insertText != nullptr) InsertText(start, *insertText);
+  return true;
+}
+
+bool NewNameEngine::ComputeNewName(std::u16string_view oldName, const RenameOptions& options,
+                                   const std::u16string* insertText, SequenceNumbers* numbers) {
+  // The result is built in next_ and swapped in at the end, so oldName may
+  // even be a view of the previous result.
+  const auto fail = [this] {
+    result_.clear();
+    return false;
+  };
+  if (oldName.empty()) return fail();
+
+  const std::size_t dot = oldName.rfind(kDot);
+  const bool hasDot = dot != std::u16string_view::npos;
+  const std::u16string_view base = hasDot ? oldName.substr(0, dot) : oldName;
+  const std::u16string_view extension = hasDot ? oldName.substr(dot + 1) : std::u16string_view();
+
+  switch (options.scope) {
+    case RenameScope::NameAndExtension: working_.assign(oldName); break;
+    case RenameScope::NameOnly: working_.assign(base); break;
+    case RenameScope::ExtensionOnly: working_.assign(extension); break;
+  }
+
+  const bool edited = options.mode == RenameMode::Conditional1 ? ConditionalEdit(options, insertText)
+                                                                : ReplaceMatches(options, insertText, numbers);
+  if (!edited) return fail();
+
+  next_.clear();
+  switch (options.scope) {
+    case RenameScope::NameAndExtension: next_ += working_; break;
+    case RenameScope::NameOnly:
+      next_ += working_;
+      // A trailing dot of the old name (an empty extension) is dropped.
+      if (!extension.empty()) {
+        next_ += kDot;
+        next_ += extension;
+      }
+      break;
+    case RenameScope::ExtensionOnly:
+      // A name without a dot gets one: its whole name is the base.
+      next_ += base;
+      next_ += kDot;
+      next_ += working_;
+      break;
+  }
+  result_.swap(next_);
+  return true;
+}

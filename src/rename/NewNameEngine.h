@@ -1,0 +1,103 @@
+#pragma once
+// The computation of new names: one old name and the options of a run give
+// the new name, or no new name.
+//
+// The engine owns its scratch storage (working name, folded copies, match
+// list, composition buffer, result) and reuses it from name to name, so a
+// run over many names allocates only while its buffers grow. One engine
+// serves one run at a time.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rename/RenameOptions.h"
+
+// The running numbers of a Sequential run, formatted once before the first
+// name. Each renamed name takes the next unused number, so the numbers are
+// consecutive over the names that are renamed.
+//
+// Values are computed in 64 bits: start + i x increment may pass 2^31 - 1
+// (start 2147483647 and up), and the numbers then simply continue in decimal
+// (2147483648, 2147483649, ...); they never wrap to negative values.
+class SequenceNumbers {
+public:
+  std::int64_t Count() const { return count_; }
+  std::int64_t Cursor() const { return cursor_; }
+  // Characters of the widest number (or the minimum digits when larger).
+  int Width() const { return width_; }
+  // Number string i (with the interposer when it takes part).
+  std::u16string_view At(std::int64_t i) const;
+  // Takes the next unused number. Should a run take more numbers than it
+  // announced, the extra ones are formatted on demand and continue the series.
+  std::u16string_view Next();
+
+private:
+  friend std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const RenameOptions& options);
+  void Format(std::int64_t value, std::u16string& out) const;
+
+  std::int64_t count_ = 0;
+  std::int64_t cursor_ = 0;
+  std::int64_t start_ = 0;
+  std::int64_t increment_ = 1;
+  bool numberFirst_ = false;
+  bool leadingZeros_ = false;
+  std::u16string interposer_;
+  int width_ = 1;
+  std::u16string text_;               // all number strings, back to back
+  std::vector<std::size_t> offsets_;  // count + 1 starts into text_
+  std::u16string extra_;              // a number past the announced count
+};
+
+// The numbers for a run over count candidates, or none when count <= 0 (or
+// when the largest value would not fit in 64 bits).
+std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const RenameOptions& options);
+
+// The To text, wrapped in the general interposer when that is on (not in
+// Sequential mode, whose numbers are wrapped per name instead).
+std::u16string BuildInsertText(const RenameOptions& options);
+
+class NewNameEngine {
+public:
+  // Computes the new name of oldName. insertText is given only when the To
+  // text is not empty; numbers only in Sequential mode. On success the new
+  // name is Result(); an empty result means no new name either.
+  bool ComputeNewName(std::u16string_view oldName, const RenameOptions& options, const std::u16string* insertText,
+                      SequenceNumbers* numbers);
+  std::u16string_view Result() const { return result_; }
+
+  // --- The steps, on the working name ---
+  void SetWorkingName(std::u16string_view name) { working_.assign(name); }
+  std::u16string_view WorkingName() const { return working_; }
+
+  // Replaces the matches of the From text selected by the range (Common and
+  // Sequential modes). Fails when nothing is to be replaced.
+  bool ReplaceMatches(const RenameOptions& options, const std::u16string* insertText, SequenceNumbers* numbers);
+
+  // Positions of the From text in name, rightmost first; empty when there is
+  // none. Case-insensitive, leftmost-first, never overlapping: aa in aaaa is
+  // found at 2 and 0. Names of any length are searched whole.
+  const std::vector<std::int64_t>& FindMatches(std::u16string_view name, std::u16string_view fromText);
+
+  // Deletes count characters at pos, cut at the end; returns the new length,
+  // or -1 when the working name is empty, pos is at or past its end, or count
+  // is not positive.
+  std::int64_t DeleteChars(std::int64_t pos, std::int64_t count);
+  // Inserts text at pos; a position at or past the end appends.
+  void InsertText(std::int64_t pos, std::u16string_view text);
+
+private:
+  bool ConditionalEdit(const RenameOptions& options, const std::u16string* insertText);
+  // Builds the Sequential replacement for one match in compose_.
+  void ComposeSequential(const RenameOptions& options, std::u16string_view number);
+
+  std::u16string working_;
+  std::u16string foldedName_;
+  std::u16string foldedFrom_;
+  std::u16string foldedFromSource_;  // the From text foldedFrom_ was made from
+  std::vector<std::int64_t> matches_;
+  std::u16string compose_;
+  std::u16string result_;
+  std::u16string next_;  // the next result, swapped in on success
+};
