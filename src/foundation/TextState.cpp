@@ -1,0 +1,119 @@
+#include "foundation/TextState.h"
+
+#include <algorithm>
+
+namespace {
+
+void PutLine(std::string& out, std::u16string_view line) {
+  for (char16_t c : line) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+  out.append("\r\0\n\0", 4);
+}
+
+void PutList(std::string& out, const std::vector<std::u16string>& list) {
+  for (const auto& line : list) PutLine(out, line);
+}
+
+void PutGroupEnd(std::string& out) { PutLine(out, u"|"); }
+
+std::vector<std::u16string> SplitLines(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  if (!text.empty() && text.front() == u'\xFEFF') text.erase(0, 1);
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) end = text.size();
+    std::u16string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void AddFront(std::vector<std::u16string>& list, std::u16string line) {
+  if (line.empty() || std::find(list.begin(), list.end(), line) != list.end()) return;
+  list.insert(list.begin(), std::move(line));
+}
+
+void AddBack(std::vector<std::u16string>& list, std::u16string line) {
+  if (!line.empty()) list.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::string EncodeTextState(const TextState& s) {
+  std::string out;
+  std::u16string dir = s.directory;
+  if (!dir.empty() && dir.back() == u'\\') dir.pop_back();
+  if (!dir.empty()) PutLine(out, dir);
+  PutGroupEnd(out);
+  PutList(out, s.fromHistory);
+  PutGroupEnd(out);
+  PutList(out, s.toHistory);
+  PutGroupEnd(out);
+  PutLine(out, s.fromText);
+  PutGroupEnd(out);
+  PutLine(out, s.toText);
+  PutGroupEnd(out);
+  PutLine(out, s.extraLine);
+  PutGroupEnd(out);
+  for (auto it = s.backwardHistory.rbegin(); it != s.backwardHistory.rend(); ++it) PutLine(out, *it);
+  PutGroupEnd(out);
+  for (auto it = s.forwardHistory.rbegin(); it != s.forwardHistory.rend(); ++it) PutLine(out, *it);
+  PutGroupEnd(out);
+  PutList(out, s.generalInterposers);
+  PutGroupEnd(out);
+  PutList(out, s.sequentialInterposers);
+  PutGroupEnd(out);
+  PutList(out, s.filters);
+  PutGroupEnd(out);
+  return out;
+}
+
+TextState DecodeTextState(std::string_view bytes) {
+  TextState s;
+  int group = 1;
+  bool firstLine = true;
+  for (std::u16string& line : SplitLines(bytes)) {
+    const bool first = firstLine;
+    firstLine = false;
+    if (line == u"|") {
+      if (++group > kTextStateGroups) break;
+      continue;
+    }
+    switch (group) {
+      case 1:
+        if (first) s.directory = std::move(line);
+        break;
+      case 2: AddBack(s.fromHistory, std::move(line)); break;
+      case 3: AddBack(s.toHistory, std::move(line)); break;
+      case 4: s.fromText = std::move(line); break;
+      case 5: s.toText = std::move(line); break;
+      case 6: s.extraLine = std::move(line); break;
+      case 7: AddFront(s.backwardHistory, std::move(line)); break;
+      case 8: AddFront(s.forwardHistory, std::move(line)); break;
+      case 9: AddBack(s.generalInterposers, std::move(line)); break;
+      case 10: AddBack(s.sequentialInterposers, std::move(line)); break;
+      case 11: AddBack(s.filters, std::move(line)); break;
+      default: break;
+    }
+  }
+  return s;
+}
+
+std::u16string TextStatePathFor(std::u16string_view settingsPath) {
+  std::u16string path(settingsPath);
+  const std::size_t dot = path.rfind(u'.');
+  const std::size_t sep = path.find_last_of(u"\\/");
+  if (dot != std::u16string::npos && (sep == std::u16string::npos || dot > sep) && path.size() - dot - 1 >= 3)
+    path.replace(dot + 1, std::u16string::npos, u"str");
+  return path;
+}
