@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/VrnStrW.h"
+#include "host/FileIo.h"
 
 namespace {
 
@@ -109,6 +110,24 @@ void SettingsStore::SetPath(std::u16string_view directory, std::u16string_view p
   path.append(programName);
   path += u".ini";
   path_ = std::move(path);
+}
+
+bool SettingsStore::Load() {
+  open_ = true;
+  Clear();
+  // A settings file is a few kilobytes; anything beyond this is not ours and
+  // is read only as far as the limit (and then fails as a cut-off file).
+  constexpr std::uint64_t kReadLimit = 64u << 20;
+  std::string bytes;
+  if (path_.empty() || host::ReadFileBytes(path_, bytes, kReadLimit) != host::Error::None) return false;
+  return FromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+bool SettingsStore::Save() {
+  if (path_.empty()) return false;
+  const std::vector<std::uint8_t> bytes = ToBytes();
+  return host::WriteFileBytes(path_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) ==
+         host::Error::None;
 }
 
 void SettingsStore::Clear() { sections_.clear(); }
