@@ -109,11 +109,3 @@ TextState DecodeTextState(std::string_view bytes) {
   return s;
 }
 
-std::u16string TextStatePathFor(std::u16string_view settingsPath) {
-  std::u16string path(settingsPath);
-  const std::size_t dot = path.rfind(u'.');
-  const std::size_t sep = path.find_last_of(u"\\/");
-  if (dot != std::u16string::npos && (sep == std::u16string::npos || dot > sep) && path.size() - dot - 1 >= 3)
-    path.replace(dot + 1, std::u16string::npos, u"str");
-  return path;
-}

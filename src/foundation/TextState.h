@@ -35,6 +35,3 @@ std::string EncodeTextState(const TextState& state);
 // add nothing to a list, and a directory history never holds a path twice.
 TextState DecodeTextState(std::string_view bytes);
 
-// The state file's path from the settings file's: the extension after the
-// last dot is replaced by "str" when it has at least three characters.
-std::u16string TextStatePathFor(std::u16string_view settingsPath);

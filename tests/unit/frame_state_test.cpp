@@ -93,15 +93,6 @@ TEST(TextStateFile, ReadsFilesWithoutDirectoryWithByteOrderMarkOrBareLineFeeds) 
   EXPECT_TRUE(s.filters.empty());
 }
 
-TEST(TextStateFile, PathReplacesAnExtensionOfThreeOrMoreCharacters) {
-  const std::pair<std::u16string_view, std::u16string_view> rows[] = {
-      {u"C:\\bin\\Tavirune.ini", u"C:\\bin\\Tavirune.str"},
-      {u"C:\\bin\\Tavirune.settings", u"C:\\bin\\Tavirune.str"},
-      {u"C:\\bin\\Tavirune.in", u"C:\\bin\\Tavirune.in"},
-      {u"C:\\b.ini\\Tavirune", u"C:\\b.ini\\Tavirune"}};
-  for (const auto& [in, out] : rows) EXPECT_EQ(TextStatePathFor(in), out);
-}
-
 TEST(FrameOptions, WordsAndValuesAreStoredLittleEndian) {
   OptionBits bits;
   bits.Set(optbit::kMaximized, true);
