@@ -1,0 +1,98 @@
+#pragma once
+// The rows of the directory list, computed without a window: the path rows
+// from the drive down to the current directory, then its sub-directories.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dirrow {
+inline constexpr std::uint32_t AttrMark = 0x100;      // attribute letters to draw
+inline constexpr std::uint32_t PathRow = 0x200;       // an ancestor of the current directory, or itself
+inline constexpr std::uint32_t RootNoLabel = 0x400;   // drive root shown while the drive selector has no row
+inline constexpr std::uint32_t SubDir = 0x800;
+inline constexpr std::uint32_t HiddenSubDir = 0x1000;
+inline constexpr std::uint32_t DriveRow = 0x2000;
+inline constexpr std::uint32_t System = 0x4000;
+inline constexpr std::uint32_t ReadOnly = 0x8000;
+inline constexpr std::uint32_t Hidden = 0x10000;
+inline constexpr std::uint32_t Special1 = 0x20000;
+inline constexpr std::uint32_t Special2 = 0x40000;
+}  // namespace dirrow
+
+struct DirRow {
+  std::u16string name;
+  std::uint32_t flags = 0;
+
+  bool IsSubDirectory() const { return (flags & (dirrow::SubDir | dirrow::HiddenSubDir)) != 0; }
+  bool operator==(const DirRow&) const = default;
+};
+
+// Which sub-directories the list leaves out, by attribute (Win32 bits).
+struct DirExclusions {
+  bool hidden = false, system = false, readOnly = false, compressed = false, encrypted = false;
+  bool Excludes(std::uint32_t attributes) const;
+};
+
+struct SpecialNames {
+  std::u16string first, second;  // compared ignoring case; empty names never match
+};
+
+// The flags of a sub-directory row with these attributes and name.
+std::uint32_t SubDirFlags(std::uint32_t attributes, std::u16string_view name, const SpecialNames& special);
+// The flags of a path row whose directory has these attributes.
+std::uint32_t PathRowFlags(std::uint32_t attributes, std::u16string_view name, const SpecialNames& special);
+
+// Path rows of current (a full internal path). At a drive root there is one
+// row, "C:/", flagged DriveRow when the drive selector shows the drive
+// (driveHasRow), RootNoLabel otherwise. The last row is the current directory.
+// Attributes of each ancestor come from the file system.
+std::vector<DirRow> BuildPathRows(std::u16string_view current, bool driveHasRow, const SpecialNames& special);
+
+// The sub-directories of current, "." and ".." and excluded ones left out,
+// sorted by name ignoring case.
+std::vector<DirRow> ListSubDirectoryRows(std::u16string_view current, const DirExclusions& exclusions,
+                                         const SpecialNames& special);
+
+// The directory a row stands for. pathRowCount: how many path rows lead the list.
+std::u16string PathOfRow(const std::vector<DirRow>& rows, std::u16string_view current, std::size_t row);
+
+// The current directory shortened to fit maxWidth: drive, "\...\" and as many
+// trailing components as fit; then "...\" and the last one; then the last alone.
+template <class Measure>
+std::u16string ShortenPathLabel(std::u16string_view path, int maxWidth, Measure measure);
+
+// The drive part of a full path: "C:" or "\\server\share"; empty when none.
+std::u16string_view DrivePartOf(std::u16string_view path);
+
+// Case-insensitive comparison of names the way the lists sort them (ASCII letters folded).
+int CompareNamesNoCase(std::u16string_view a, std::u16string_view b);
+bool EqualNoCase(std::u16string_view a, std::u16string_view b);
+
+// --- template body ---
+template <class Measure>
+std::u16string ShortenPathLabel(std::u16string_view path, int maxWidth, Measure measure) {
+  std::u16string full(path);
+  if (measure(full) <= maxWidth) return full;
+  const std::u16string_view drive = DrivePartOf(path);
+  std::u16string_view rest = path.substr(drive.size());
+  while (!rest.empty() && (rest.front() == u'\\' || rest.front() == u'/')) rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == u'\\' || rest.back() == u'/')) rest.remove_suffix(1);
+  // Drop leading components one at a time.
+  std::size_t pos = 0;
+  while (true) {
+    const auto sep = rest.find_first_of(u"\\/", pos);
+    if (sep == std::u16string_view::npos) break;
+    pos = sep + 1;
+    std::u16string candidate(drive);
+    candidate += u"\\...\\";
+    candidate += rest.substr(pos);
+    if (measure(candidate) <= maxWidth) return candidate;
+  }
+  const std::u16string_view last = rest.substr(pos);
+  std::u16string tail = u"...\\";
+  tail += last;
+  if (measure(tail) <= maxWidth) return tail;
+  return std::u16string(last.empty() ? path : last);
+}
