@@ -1,0 +1,63 @@
+#include "browse/CandidateSource.h"
+
+#include <algorithm>
+
+#include "browse/FilterPatterns.h"
+#include "host/Directory.h"
+
+namespace {
+
+inline char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+bool Excluded(const CandidateFilter& f, std::uint32_t a) {
+  return (f.excludeHidden && (a & host::attr::Hidden)) || (f.excludeSystem && (a & host::attr::System)) ||
+         (f.excludeReadOnly && (a & host::attr::ReadOnly)) || (f.excludeCompressed && (a & host::attr::Compressed)) ||
+         (f.excludeEncrypted && (a & host::attr::Encrypted));
+}
+
+}  // namespace
+
+int CompareCandidateNames(std::u16string_view a, std::u16string_view b) {
+  if (b.empty()) return a.empty() ? 0 : 1;
+  if (a.empty()) return -1;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    char16_t x = FoldAscii(a[i]), y = FoldAscii(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool CandidateNameLess(std::u16string_view a, std::u16string_view b) {
+  int c = CompareCandidateNames(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
+                    host::Error* error) {
+  out.clear();
+  host::DirectoryReader reader(directory);
+  if (!reader.ok()) {
+    if (error) *error = reader.error();
+    return false;
+  }
+  const PatternSet patterns(filter.patternList, filter.directoryMode);
+  host::DirEntry entry;
+  while (reader.Next(entry)) {
+    if (Excluded(filter, entry.attributes)) continue;
+    if (entry.name.empty()) continue;
+    if (!patterns.Admits(entry.name)) continue;
+    if (filter.directoryMode) {
+      if (!entry.IsDirectory() || entry.name == u"." || entry.name == u"..") continue;
+    } else if (entry.IsDirectory()) {
+      continue;
+    }
+    out.push_back(Candidate{std::move(entry.name), entry.attributes, entry.size, entry.lastWriteTime});
+    entry.name.clear();
+  }
+  // Whatever was read before a failing read stays listed.
+  if (error) *error = reader.error();
+  std::sort(out.begin(), out.end(),
+            [](const Candidate& a, const Candidate& b) { return CandidateNameLess(a.name, b.name); });
+  return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Reads the rename candidates of one directory, without any window: the
+// entries that pass the exclusion switches, the file/directory test and the
+// pattern list, in list order (name ignoring case, ascending).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/HostTypes.h"
+
+struct CandidateFilter {
+  bool directoryMode = false;
+  std::u16string patternList = u"*.*";  // ignored in directory mode
+  bool excludeHidden = false;
+  bool excludeSystem = false;
+  bool excludeReadOnly = false;
+  bool excludeCompressed = false;
+  bool excludeEncrypted = false;
+};
+
+struct Candidate {
+  std::u16string name;
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;
+  host::FileTime lastWriteTime = 0;
+};
+
+// Order of two names in the candidate list: letters compared ignoring case
+// (ASCII letters folded to lower case), an empty name first. Returns <0, 0, >0.
+int CompareCandidateNames(std::u16string_view a, std::u16string_view b);
+
+// True when a sorts before b in the list; names equal ignoring case keep a
+// fixed order (by their exact units), so a listing is always the same.
+bool CandidateNameLess(std::u16string_view a, std::u16string_view b);
+
+// Lists directory (internal path) into out, sorted. Every entry is read once,
+// however many patterns the list holds, and is listed once even when several
+// patterns admit it. False when the directory cannot be read; error says why.
+bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
+                    host::Error* error = nullptr);

@@ -1,0 +1,29 @@
+#include "rename/FailureList.h"
+
+#include <algorithm>
+
+std::u16string FailureList::ListText() const {
+  std::u16string text;
+  for (const std::u16string& p : paths_) {
+    std::size_t start = text.size();
+    text += p;
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), u'\\', u'/');
+    text += u'\n';
+  }
+  return text;
+}
+
+namespace failuretext {
+
+std::u16string Report(std::int64_t count) {
+  std::string n = std::to_string(count);
+  std::u16string text = u"Failed renaming ";
+  text.append(n.begin(), n.end());
+  text +=
+      u" name(s).\n\nPlease check if the names are on a read-only media or any file or directory with any same name "
+      u"with any rename candidate already exists under the directory or if they are in use by another "
+      u"application.\n\nOr UAC rights might be the cause with Windows Vista, 7 or later versions.";
+  return text;
+}
+
+}  // namespace failuretext

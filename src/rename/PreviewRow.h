@@ -1,0 +1,55 @@
+#pragma once
+// The rows of a rename preview: one per candidate that gets a new name.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/VrnStrW.h"
+
+struct CandidateRecord;
+
+struct PreviewRow {
+  VrnStrW newName;
+  const VrnStrW* oldName = nullptr;   // the candidate's name, owned by the candidate list
+  CandidateRecord* record = nullptr;  // the candidate's record, where the list keeps one
+  bool checked = true;
+};
+
+// The list the preview phase fills and the execution phase reads. The
+// preview dialog implements it over its check list; PreviewRows below keeps
+// the rows in memory for the command line and tests.
+class PreviewList {
+public:
+  virtual ~PreviewList() = default;
+  // Appends a row; its index, or a negative value when it was not added.
+  virtual std::int64_t AppendRow(std::unique_ptr<PreviewRow> row) = 0;
+  virtual std::int64_t RowCount() const = 0;
+  virtual const PreviewRow* RowAt(std::int64_t i) const = 0;
+  virtual bool IsRowChecked(std::int64_t i) const = 0;
+  // Bracket a run of appends (the dialog freezes its list meanwhile).
+  virtual void BeginAppend() {}
+  virtual void EndAppend() {}
+};
+
+class PreviewRows : public PreviewList {
+public:
+  std::int64_t AppendRow(std::unique_ptr<PreviewRow> row) override {
+    rows_.push_back(std::move(row));
+    return static_cast<std::int64_t>(rows_.size()) - 1;
+  }
+  std::int64_t RowCount() const override { return static_cast<std::int64_t>(rows_.size()); }
+  const PreviewRow* RowAt(std::int64_t i) const override {
+    return i >= 0 && i < RowCount() ? rows_[static_cast<std::size_t>(i)].get() : nullptr;
+  }
+  bool IsRowChecked(std::int64_t i) const override {
+    const PreviewRow* r = RowAt(i);
+    return r && r->checked;
+  }
+  void SetChecked(std::int64_t i, bool checked) {
+    if (i >= 0 && i < RowCount()) rows_[static_cast<std::size_t>(i)]->checked = checked;
+  }
+  void Reserve(std::size_t n) { rows_.reserve(n); }
+
+private:
+  std::vector<std::unique_ptr<PreviewRow>> rows_;
+};

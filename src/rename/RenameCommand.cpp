@@ -1,0 +1,91 @@
+#include "rename/RenameCommand.h"
+
+#include <string>
+
+#include "foundation/Message.h"
+#include "host/MoveFile.h"
+#include "rename/PreviewRow.h"
+#include "rename/RenameRun.h"
+#include "rename/RenameUi.h"
+#include "rename/RenameWorkspace.h"
+
+namespace {
+
+std::u16string Decimal(std::int64_t n) {
+  std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList& preview,
+                                      const std::function<int(std::int64_t rows)>& confirm) {
+  RenameCommandOutcome out;
+  ui.SetStatus(1, u"");
+  ui.SetStatus(2, u"");
+  std::int64_t count = run.ComputeRenames(preview, RenamePhase::Preview);
+  out.previewCount = count;
+  if (count > 0) {
+    out.confirmation = confirm(preview.RowCount());
+    if (out.confirmation == renamecommand::kRenameNow) {
+      std::int64_t r = run.ComputeRenames(preview, RenamePhase::Execution);
+      out.executed = true;
+      out.executionCount = r;
+      if (r > 0) {
+        ui.SetStatus(1, u"Rename performed.");
+      } else {
+        ui.SetStatus(1, u"Rename not performed.");
+        if (r == 0) ui.SetStatus(2, u"No item selected for renaming.");
+      }
+      return out;
+    }
+    if (out.confirmation == renamecommand::kCancel) count = renamerun::kCancelled;
+  }
+  if (count == renamerun::kCancelled) {
+    ui.SetStatus(2, u"Rename operation canceled.");
+    ui.SetStatus(1, u"Rename not performed.");
+  } else if (count == 0) {
+    ui.Message(MessageKind::SystemBox, msg::kOk | msg::kIconInformation, u"No item identified for re-naming.",
+               renamerun::kPreviewCaption);
+  }
+  return out;
+}
+
+std::int64_t UndoMultiple(RenameRun& run, RenameUi& ui, RenameWorkspace* workspace) {
+  UndoRecord& record = run.Undo();
+  if (record.IsEmpty()) {
+    ui.SetUndoEnabled(false);
+    return -1;
+  }
+  const std::int64_t n = record.Count();
+  if (ui.Message(MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion, UndoConfirmationText(record),
+                 undotext::kCaption) != msg::kYes)
+    return -1;
+
+  // Renames back in record order; one that fails (its new name taken or gone
+  // meanwhile, its old name in use again) is simply not undone.
+  std::int64_t done = 0;
+  host::DirectoryRenamer renamer(record.Directory());
+  if (renamer.ok()) {
+    for (std::int64_t i = 0; i < n; ++i)
+      if (renamer.Rename(record.NewName(i), record.OldName(i)) == host::Error::None) ++done;
+  }
+  if (record.DirectoryFlag()) ui.RepaintNow();
+  if (done > 0) {
+    record.Clear();
+    ui.SetUndoEnabled(false);
+    if (workspace) {
+      workspace->RefillDirectoryList();
+      workspace->RelistCandidates();
+    }
+    ui.Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
+               u"Undo successfully done for " + Decimal(done) + u" of " + Decimal(n) + u" name(s).",
+               undotext::kCaption);
+  } else {
+    ui.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+               u"None of total " + Decimal(n) + u" items from the undo list have been renamed.", undotext::kCaption);
+  }
+  return done;
+}
+
+void UndoSingle(RenameUi& ui) { ui.SetUndoSingleEnabled(false); }

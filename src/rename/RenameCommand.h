@@ -1,0 +1,34 @@
+#pragma once
+// The rename command around the two phases of a run: preview, let the user
+// confirm, execute, and tell the outcome. The confirmation is the caller's
+// (the preview dialog in the program, a plain yes on the command line).
+#include <cstdint>
+#include <functional>
+
+class PreviewList;
+class RenameRun;
+class RenameUi;
+
+struct RenameCommandOutcome {
+  std::int64_t previewCount = 0;    // the preview phase's result
+  int confirmation = 0;             // what the confirmation returned (0 when it was not asked)
+  std::int64_t executionCount = 0;  // the execution phase's result, when it ran
+  bool executed = false;
+};
+
+namespace renamecommand {
+inline constexpr int kRenameNow = 4;  // the confirmation's "Rename &Now"
+inline constexpr int kCancel = 16;
+}  // namespace renamecommand
+
+// confirm receives the number of rows of the preview and returns kRenameNow,
+// kCancel, or anything else when the user closed it without a choice.
+RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList& preview,
+                                      const std::function<int(std::int64_t rows)>& confirm);
+
+// Undo Multiple: asks, then renames the recorded entries back. Returns the
+// number renamed back, or -1 when there was nothing to undo or the user said no.
+std::int64_t UndoMultiple(RenameRun& run, RenameUi& ui, class RenameWorkspace* workspace);
+
+// Undo Single: no operation records a single rename, so it only disables itself.
+void UndoSingle(RenameUi& ui);

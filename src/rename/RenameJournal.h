@@ -1,0 +1,44 @@
+#pragma once
+// Keeps rename batches in files, so that a later process can undo the last
+// one. Two files in the journal folder: "pending-batch" holds the batch that
+// is running (written before its first rename), "last-batch" the last batch
+// that renamed anything. A batch cut off by a crash is found in
+// "pending-batch"; undo then takes exactly its entries whose new name exists
+// and whose old name is free.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rename/BatchJournal.h"
+#include "rename/UndoRecord.h"
+
+class RenameJournal : public BatchJournal {
+public:
+  // folder: internal path; created when the first batch is written.
+  explicit RenameJournal(std::u16string folder);
+
+  // $XDG_STATE_HOME/tavirune, else ~/.local/state/tavirune (internal form).
+  static std::u16string DefaultFolder();
+
+  bool BeginBatch(std::u16string_view directory, bool directoryFlag, const PreviewList& rows) override;
+  void FirstSuccess() override;
+  void EndBatch(const PreviewList& rows, const std::vector<unsigned char>& renamed, std::int64_t successes) override;
+
+  enum class Source { None, Pending, Last };
+  // Fills record with the batch to undo: a cut-off batch first (only its
+  // entries that can be renamed back), else the last batch. None when
+  // there is nothing to undo.
+  Source LoadUndo(UndoRecord& record);
+  // The batch from source has been undone: forget it.
+  void Forget(Source source);
+
+  const std::u16string& Folder() const { return folder_; }
+
+private:
+  std::u16string PathOf(std::u16string_view file) const;
+  bool EnsureFolder();
+
+  std::u16string folder_;
+  std::u16string batchDirectory_;  // of the batch begun last
+  bool batchDirectoryFlag_ = false;
+};

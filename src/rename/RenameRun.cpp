@@ -1,0 +1,208 @@
+#include "rename/RenameRun.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "foundation/Message.h"
+#include "foundation/SimpleCase.h"
+#include "host/MoveFile.h"
+#include "host/Paths.h"
+#include "host/Process.h"
+#include "rename/BatchJournal.h"
+#include "rename/NewNameEngine.h"
+#include "rename/PreviewRow.h"
+#include "rename/RenameUi.h"
+#include "rename/RenameWorkspace.h"
+
+namespace {
+
+std::u16string WithNumber(std::u16string_view before, std::int64_t n, std::u16string_view after) {
+  std::string digits = std::to_string(n);
+  std::u16string text(before);
+  text.append(digits.begin(), digits.end());
+  text += after;
+  return text;
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (SimpleUpper(a[i]) != SimpleUpper(b[i])) return false;
+  return true;
+}
+
+std::u16string OwnExecutableName() {
+  std::u16string path = host::ExecutablePath();
+  std::size_t slash = path.rfind(u'\\');
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string JoinPath(std::u16string_view directory, std::u16string_view name) {
+  std::u16string path(directory);
+  if (path.empty() || path.back() != u'\\') path += u'\\';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+RenameRun::RenameRun(RenameUi& ui, RenameWorkspace& workspace)
+    : ui_(ui), workspace_(workspace), executableName_(OwnExecutableName()) {}
+
+bool RenameRun::Validate(RenamePhase phase, std::u16string_view caption, const std::u16string& fromText,
+                         const std::u16string& toText, int mode) {
+  const bool common = mode == static_cast<int>(RenameMode::Common);
+  if (common && fromText.empty()) {
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"Nothing to do with a blank string!", caption);
+    ui_.Focus(RenameInput::From);
+    return false;
+  }
+  if (toText.find_first_of(renamerun::kInvalidNameChars) != std::u16string::npos) {
+    ui_.Message(MessageKind::SystemBox, msg::kOk | msg::kIconExclamation, renamerun::kInvalidCharsMessage, caption);
+    ui_.Focus(RenameInput::To);
+    return false;
+  }
+  if (common && EqualIgnoringCase(fromText, toText)) {
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"No effect with the same strings!", caption);
+    ui_.Focus(RenameInput::From);
+    return false;
+  }
+  ui_.SetStatus(2, u"");
+  if (!workspace_.FilterSelected()) {
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation, u"Please choose a file filter first!", caption);
+    return false;
+  }
+  (void)phase;
+  return true;
+}
+
+std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) {
+  const bool previewing = phase == RenamePhase::Preview;
+  const std::u16string_view caption = previewing ? renamerun::kPreviewCaption : renamerun::kExecutionCaption;
+
+  RenameControlValues values = ui_.ReadControls();
+  values.directoryMode = workspace_.DirectoryMode();
+  if (!Validate(phase, caption, values.fromText, values.toText, values.modePage)) return renamerun::kRefused;
+
+  const std::int64_t count = previewing ? workspace_.CandidateCount() : preview.RowCount();
+  if (previewing && count <= 0) {
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
+                u"No rename target names are listed.\n\nPlease try choosing another filter for listing candidates.",
+                caption);
+    return renamerun::kRefused;
+  }
+
+  const RenameOptions options = SnapshotRenameOptions(values);
+  if (previewing) previewDirectory_ = workspace_.CurrentDirectory();
+
+  const std::int64_t ownIndex = executableName_.empty() ? -1 : workspace_.FindCandidate(executableName_);
+  if (previewing && ownIndex >= 0 && count == 1)
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+                u"Cannot rename this application executable file itself !", caption);
+
+  std::int64_t result = 0;
+  failures_.Clear();
+  if (previewing) {
+    std::optional<SequenceNumbers> numbers;
+    if (options.mode == RenameMode::Sequential) numbers = BuildSequenceNumbers(count, options);
+    const std::u16string insertText = BuildInsertText(options);
+    const std::u16string* insert = options.toText.empty() ? nullptr : &insertText;
+    NewNameEngine engine;
+    preview.BeginAppend();
+    for (std::int64_t i = 0; i < count; ++i) {
+      if (i == ownIndex) continue;
+      const VrnStrW& name = workspace_.CandidateName(i);
+      if (!engine.ComputeNewName(name.View(), options, insert, numbers ? &*numbers : nullptr)) continue;
+      if (engine.Result().empty()) continue;
+      auto row = std::make_unique<PreviewRow>();
+      row->newName.Assign(engine.Result());
+      row->oldName = &name;
+      row->record = workspace_.CandidateRecordAt(i);
+      const std::int64_t index = preview.AppendRow(std::move(row));
+      if (index < 0) continue;
+      ++result;
+      workspace_.LinkNewName(i, &preview.RowAt(index)->newName);
+    }
+    preview.EndAppend();
+  } else {
+    result = Execute(preview, count);
+    if (result == renamerun::kAbandoned) return result;
+  }
+  FinishRun(phase, result, values.fromText, values.toText);
+  return result;
+}
+
+std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
+  lastFailureCount_ = 0;
+  if (count > 0 && !host::SamePath(previewDirectory_, workspace_.CurrentDirectory())) {
+    int answer = ui_.Message(
+        MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
+        u"The directory has changed since the preview has been created. Change the directory to that of the preview "
+        u"and proceed (Yes) or quit (No)?",
+        renamerun::kExecutionCaption);
+    if (answer != msg::kYes) return renamerun::kAbandoned;
+    // When the directory cannot be entered the rows simply fail below: the
+    // renames are made relative to the preview's directory either way.
+    workspace_.ChangeDirectory(previewDirectory_);
+  }
+  const std::u16string directory = count > 0 ? previewDirectory_ : workspace_.CurrentDirectory();
+  const bool directoryMode = workspace_.DirectoryMode();
+
+  if (journal_ && count > 0 && !journal_->BeginBatch(directory, directoryMode, preview))
+    return renamerun::kAbandoned;
+  std::vector<unsigned char> renamed;
+  if (journal_) renamed.assign(static_cast<std::size_t>(count), 0);
+
+  std::int64_t result = 0;
+  host::DirectoryRenamer renamer(directory);
+  for (std::int64_t r = 0; r < count; ++r) {
+    if (!preview.IsRowChecked(r)) continue;
+    const PreviewRow* row = preview.RowAt(r);
+    if (!row || !row->oldName) continue;
+    const bool ok = renamer.ok() && renamer.Rename(row->oldName->View(), row->newName.View()) == host::Error::None;
+    if (!ok) {
+      failures_.Add(JoinPath(directory, row->oldName->View()));
+      continue;
+    }
+    if (result++ == 0) {
+      undo_.Start(directory, directoryMode);
+      if (journal_) journal_->FirstSuccess();
+    }
+    if (journal_) renamed[static_cast<std::size_t>(r)] = 1;
+    try {
+      undo_.Add(row->oldName->View(), row->newName.View());
+    } catch (const std::bad_alloc&) {
+      ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"Error processing undo list!",
+                  renamerun::kExecutionCaption);
+    }
+    ui_.Renamed(*row->oldName, row->newName);
+  }
+  if (journal_ && count > 0) journal_->EndBatch(preview, renamed, result);
+
+  lastFailureCount_ = failures_.Count();
+  workspace_.RelistCandidates();
+  if (!failures_.IsEmpty()) {
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, failuretext::Report(failures_.Count()),
+                failuretext::kCaption);
+    std::u16string list = failures_.ListText();
+    failures_.Clear();
+    ui_.ShowFailureList(list);
+  }
+  if (directoryMode && lastFailureCount_ < count) workspace_.DirectoriesRenamed();
+  return result;
+}
+
+void RenameRun::FinishRun(RenamePhase phase, std::int64_t result, const std::u16string& fromText,
+                          const std::u16string& toText) {
+  ui_.SetUndoEnabled(!undo_.IsEmpty());
+  failures_.Clear();
+  if (result >= 1) {
+    ui_.SetStatus(2, phase == RenamePhase::Preview ? WithNumber(u"", result, u" candidate(s) for renaming.")
+                                                   : WithNumber(u"Renamed ", result, u" item(s)."));
+  } else {
+    ui_.SetStatus(2, u"No match found for renaming.");
+  }
+  ui_.AddToHistories(fromText, toText);
+}

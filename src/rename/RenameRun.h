@@ -1,0 +1,70 @@
+#pragma once
+// The rename run: validates the options, computes the new name of every
+// candidate into a preview (preview phase), and renames the checked rows on
+// disk (execution phase), keeping the undo record and the failure list.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rename/FailureList.h"
+#include "rename/UndoRecord.h"
+
+class BatchJournal;
+class PreviewList;
+class RenameUi;
+class RenameWorkspace;
+
+enum class RenamePhase { Preview, Execution };
+
+namespace renamerun {
+inline constexpr std::int64_t kAbandoned = -1;
+inline constexpr std::int64_t kCancelled = -2;
+inline constexpr std::int64_t kRefused = -3;
+
+inline constexpr std::u16string_view kPreviewCaption = u"Preview Rename Results";
+inline constexpr std::u16string_view kExecutionCaption = u"Rename &Now";
+// The characters no name may hold, in the order the refusal lists them.
+inline constexpr std::u16string_view kInvalidNameChars = u"\\/:*?\"<>|";
+inline constexpr std::u16string_view kInvalidCharsMessage =
+    u"The following chararacters are not allowed for a file path or a directory name:\n\n\\/:*?\"<>|";
+}  // namespace renamerun
+
+class RenameRun {
+public:
+  RenameRun(RenameUi& ui, RenameWorkspace& workspace);
+
+  // Runs one phase. Result: the number of rows placed in the preview or of
+  // entries renamed; kAbandoned when the user quit at the directory check (or
+  // the journal could not be written); kRefused when the options did not pass
+  // validation or there was nothing to work on.
+  std::int64_t ComputeRenames(PreviewList& preview, RenamePhase phase);
+
+  UndoRecord& Undo() { return undo_; }
+  const UndoRecord& Undo() const { return undo_; }
+  // The directory the last preview was computed in.
+  const std::u16string& PreviewDirectory() const { return previewDirectory_; }
+  // Failed disk renames of the last execution phase.
+  std::int64_t LastFailureCount() const { return lastFailureCount_; }
+
+  // A journal to keep each batch in (not owned; null for none).
+  void SetJournal(BatchJournal* journal) { journal_ = journal; }
+  // The file name treated as the running program's own (default: the name
+  // of the executable of this process).
+  void SetExecutableName(std::u16string name) { executableName_ = std::move(name); }
+
+private:
+  bool Validate(RenamePhase phase, std::u16string_view caption, const std::u16string& fromText,
+                const std::u16string& toText, int mode);
+  std::int64_t Execute(PreviewList& preview, std::int64_t count);
+  void FinishRun(RenamePhase phase, std::int64_t result, const std::u16string& fromText,
+                 const std::u16string& toText);
+
+  RenameUi& ui_;
+  RenameWorkspace& workspace_;
+  UndoRecord undo_;
+  FailureList failures_;
+  std::u16string previewDirectory_;
+  std::u16string executableName_;
+  BatchJournal* journal_ = nullptr;
+  std::int64_t lastFailureCount_ = 0;
+};

@@ -1,0 +1,44 @@
+#include "rename/UndoRecord.h"
+
+#include <algorithm>
+
+void UndoRecord::Start(std::u16string_view directory, bool directoryFlag) {
+  directory_.assign(directory);
+  directoryFlag_ = directoryFlag;
+  oldNames_.clear();
+  newNames_.clear();
+}
+
+void UndoRecord::Add(std::u16string_view oldName, std::u16string_view newName) {
+  oldNames_.emplace_back(oldName);
+  newNames_.emplace_back(newName);
+}
+
+void UndoRecord::Clear() {
+  directory_.clear();
+  directoryFlag_ = false;
+  oldNames_.clear();
+  newNames_.clear();
+}
+
+namespace {
+std::u16string Decimal(std::int64_t n) {
+  std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+}  // namespace
+
+std::u16string UndoConfirmationText(const UndoRecord& record) {
+  const std::int64_t n = record.Count();
+  std::u16string text = Decimal(n);
+  text += u" names will be returned to their original ones as shown below :\r\n\r\n";
+  for (std::int64_t i = 0; i < std::min<std::int64_t>(n, 9); ++i) {
+    text += record.NewName(i);
+    text += u"\t->\t";
+    text += record.OldName(i);
+    text += u"\r\n";
+  }
+  if (n > 9) text += u"...\r\n...\r\n...\r\n";
+  text += u"\r\nProceed?";
+  return text;
+}
