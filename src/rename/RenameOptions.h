@@ -76,8 +76,8 @@ inline constexpr std::int32_t kMinimumDigitsDefault = 5;
 // The snapshot the new-name computation works on.
 struct RenameOptions {
   RenameMode mode = RenameMode::Common;
-  std::u16string fromText;
-  std::u16string toText;
+  std::u16string fromText{};
+  std::u16string toText{};
   RenameScope scope = RenameScope::NameOnly;
   RenameRange range = RenameRange::FirstMatchOnly;
   std::int32_t startNumber = 0;
@@ -88,10 +88,10 @@ struct RenameOptions {
   std::int32_t fromIndex = 1;  // 1-based
   std::int32_t charCount = 0;
   bool useGeneralInterposer = false;
-  std::u16string generalInterposer;  // entry 0 of its history, empty when the history is
+  std::u16string generalInterposer{};  // entry 0 of its history, empty when the history is
   InterposerPosition interposerPosition = InterposerPosition::BothLeadingAndTrailing;
   bool useSequentialInterposer = false;
-  std::u16string sequentialInterposer;  // entry 0 of its history, empty when the history is
+  std::u16string sequentialInterposer{};  // entry 0 of its history, empty when the history is
   bool alwaysUseCustomDigits = false;
   std::int32_t customMinimumDigits = renamelimits::kMinimumDigitsDefault;
   bool directoryMode = false;
@@ -105,8 +105,8 @@ struct RenameOptions {
 // command line holds it: list positions rather than codes.
 struct RenameControlValues {
   int modePage = 0;
-  std::u16string fromText;
-  std::u16string toText;
+  std::u16string fromText{};
+  std::u16string toText{};
   int scopePosition = 0;
   int rangePosition = 0;
   std::int32_t startNumber = 0;
@@ -117,10 +117,10 @@ struct RenameControlValues {
   std::int32_t fromIndex = 1;
   std::int32_t charCount = 0;
   bool useGeneralInterposer = false;
-  std::u16string generalInterposer;
+  std::u16string generalInterposer{};
   int interposerPosition = 0;
   bool useSequentialInterposer = false;
-  std::u16string sequentialInterposer;
+  std::u16string sequentialInterposer{};
   bool alwaysUseCustomDigits = false;
   std::int32_t customMinimumDigits = renamelimits::kMinimumDigitsDefault;
   bool directoryMode = false;
