@@ -27,10 +27,11 @@ std::optional<std::string> PathToHost(std::u16string_view internal);
 // drive; "C:\" for "/".
 std::u16string PathToInternal(std::string_view hostPath);
 
-// What a user types or drops: an internal path (returned made full), a host
-// path ("/home/me/x", "~/x", "~", a "file://" URI), each turned into the
-// internal form. Surrounding blanks and quotes are removed. Empty text gives
-// empty output.
+// What a user types or drops, in internal form: a host path ("/home/me/x",
+// "~/x", "~", "~user/x", a "file://" URI) is converted; anything else is taken
+// as an internal path and returned as typed (a drive "D:" or a relative name
+// keeps its meaning for the caller). Surrounding blanks and one pair of
+// surrounding quotes are removed. Empty text gives empty output.
 std::u16string AcceptTypedPath(std::u16string_view typed);
 
 // Whether two internal paths name the same place: equal host paths; on a

@@ -1,0 +1,156 @@
+#include "host/MoveFile.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+#include "host/Names.h"
+#include "host/Paths.h"
+
+namespace host {
+namespace {
+
+std::atomic<bool> forceFallback{false};
+std::atomic<unsigned> tempCounter{0};
+
+// The placeholder route for entries that cannot be hard-linked: claim the
+// target name exclusively, then rename over our own placeholder. Returns 0 or an errno.
+int MoveOverPlaceholder(int fromDir, const char* from, int toDir, const char* to, bool isDir) {
+  if (isDir) {
+    if (mkdirat(toDir, to, 0700) != 0) return errno;
+  } else {
+    const int fd = openat(toDir, to, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    close(fd);
+  }
+  if (renameat(fromDir, from, toDir, to) == 0) return 0;
+  const int err = errno;
+  unlinkat(toDir, to, isDir ? AT_REMOVEDIR : 0);
+  return err;
+}
+
+// For file systems that refuse RENAME_NOREPLACE (FUSE exFAT, vfat ...).
+int MoveFallback(int fromDir, const char* from, int toDir, const char* to) {
+  struct stat st {};
+  if (fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  const bool isDir = S_ISDIR(st.st_mode);
+  if (!isDir) {
+    // link() fails when the target exists, so it can never replace.
+    if (linkat(fromDir, from, toDir, to, 0) == 0) {
+      if (unlinkat(fromDir, from, 0) == 0) return 0;
+      const int err = errno;
+      unlinkat(toDir, to, 0);
+      return err;
+    }
+    const int err = errno;
+    // Only a file system without hard links gets the placeholder route.
+    if (err != EPERM && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS) return err;
+  }
+  return MoveOverPlaceholder(fromDir, from, toDir, to, isDir);
+}
+
+int MoveNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+  if (!forceFallback.load(std::memory_order_relaxed)) {
+    if (renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP) return err;
+  }
+  return MoveFallback(fromDir, from, toDir, to);
+}
+
+std::string_view BaseName(std::string_view p) {
+  const std::size_t slash = p.rfind('/');
+  return slash == std::string_view::npos ? p : p.substr(slash + 1);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a == b) return false;
+  const std::u16string ua = NameToInternal(a), ub = NameToInternal(b);
+  if (ua.size() != ub.size()) return false;
+  for (std::size_t i = 0; i < ua.size(); ++i) {
+    char16_t x = ua[i], y = ub[i];
+    if (x >= u'a' && x <= u'z') x -= 32;
+    if (y >= u'a' && y <= u'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A rename that changes only letter case meets "exists" on a case-insensitive
+// file system, because the target name finds the entry itself. Then it goes
+// in two steps through a unique temporary name.
+int MoveCaseOnly(int fromDir, const char* from, int toDir, const char* to) {
+  struct stat a {}, b {};
+  if (fstatat(fromDir, from, &a, AT_SYMLINK_NOFOLLOW) != 0 || fstatat(toDir, to, &b, AT_SYMLINK_NOFOLLOW) != 0 ||
+      a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+    return EEXIST;
+  std::string temp = to;
+  temp += ".tvr~" + std::to_string(getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
+  if (const int err = MoveNoReplace(fromDir, from, toDir, temp.c_str())) return err == EEXIST ? EEXIST : err;
+  if (const int err = MoveNoReplace(toDir, temp.c_str(), toDir, to)) {
+    MoveNoReplace(toDir, temp.c_str(), fromDir, from);  // put it back
+    return err;
+  }
+  return 0;
+}
+
+int Move(int fromDir, const char* from, int toDir, const char* to) {
+  int err = MoveNoReplace(fromDir, from, toDir, to);
+  if (err == EEXIST && SameNameIgnoringCase(BaseName(from), BaseName(to))) err = MoveCaseOnly(fromDir, from, toDir, to);
+  return err;
+}
+
+Error Result(int err) {
+  if (err == ENOENT) return SetLastError(Error::NotFound);
+  return SetLastError(ErrorFromErrno(err));
+}
+
+bool ValidName(std::u16string_view name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name)
+    if (c == 0 || c == u'\\' || c == u'/') return false;
+  return true;
+}
+
+}  // namespace
+
+void SetNoReplaceUnsupportedForTesting(bool unsupported) { forceFallback.store(unsupported); }
+
+Error MoveFile(std::u16string_view fromInternal, std::u16string_view toInternal) {
+  const auto from = PathToHost(fromInternal);
+  const auto to = PathToHost(toInternal);
+  if (!from || !to) return SetLastError(Error::PathNotFound);
+  if (*from == "/" || *to == "/") return SetLastError(Error::AccessDenied);
+  return Result(Move(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str()));
+}
+
+DirectoryRenamer::DirectoryRenamer(std::u16string_view internalDir) {
+  const auto dir = PathToHost(internalDir);
+  if (!dir) {
+    openError_ = SetLastError(Error::PathNotFound);
+    return;
+  }
+  fd_ = open(dir->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) openError_ = Result(errno == ENOENT ? ENOTDIR : errno);
+}
+
+DirectoryRenamer::~DirectoryRenamer() {
+  if (fd_ >= 0) close(fd_);
+}
+
+Error DirectoryRenamer::Rename(std::u16string_view fromName, std::u16string_view toName) {
+  if (fd_ < 0) return SetLastError(openError_);
+  if (!ValidName(fromName) || !ValidName(toName)) return SetLastError(Error::InvalidName);
+  from_.clear();
+  to_.clear();
+  AppendNameToHost(fromName, from_);
+  AppendNameToHost(toName, to_);
+  return Result(Move(fd_, from_.c_str(), fd_, to_.c_str()));
+}
+
+}  // namespace host
