@@ -1,0 +1,76 @@
+#include "controls/ItemPainters.h"
+
+#include <algorithm>
+
+#include <wx/odcombo.h>
+
+wxColour ShiftBrightness(const wxColour& colour, int delta) {
+  auto channel = [delta](int value) { return static_cast<unsigned char>(std::clamp(value + delta, 0, 255)); };
+  return wxColour(channel(colour.Red()), channel(colour.Green()), channel(colour.Blue()));
+}
+
+wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
+                          const wxColour& selectedText, wxColour initial, wxColour final) {
+  const wxColour white(255, 255, 255);
+  if (initial == white) initial = kDefaultGradientInitial;
+  if (final == white) final = kDefaultGradientFinal;
+
+  wxColour start, end;
+  wxDirection direction = wxRIGHT;
+  if (selected) {
+    wxColour text = selectedText;
+    if (selectedText == wxColour(15, 0, 0)) {
+      auto contrast = [](int channel) { return static_cast<unsigned char>(channel > 128 ? 0 : 255); };
+      text = wxColour(contrast(foreground.Red()), contrast(foreground.Green()), contrast(foreground.Blue()));
+    }
+    dc.SetTextForeground(text);
+    start = ShiftBrightness(final, -26);
+    end = ShiftBrightness(initial, -10);
+  } else {
+    dc.SetTextForeground(foreground);
+    if (plain) {
+      start = wxColour(250, 250, 250);
+      end = wxColour(202, 202, 202);
+      direction = wxDOWN;
+    } else {
+      start = ShiftBrightness(initial, 16);
+      end = ShiftBrightness(final, 16);
+    }
+  }
+  dc.GradientFillLinear(rect, start, end, direction);
+  return start;
+}
+
+void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc, const wxRect& rect, int item,
+                   int flags, int bitmapItem, bool withBitmaps) {
+  if (!combo || item < 0 || item >= static_cast<int>(combo->GetCount())) return;
+  const wxString text = combo->GetString(item);
+  dc.SetFont(combo->GetFont());
+
+  if (combo->IsEnabled()) {
+    // Only a selected row of the open list is blue; the closed box is plain.
+    const bool selected = (flags & wxODCB_PAINTING_SELECTED) && !(flags & wxODCB_PAINTING_CONTROL);
+    DrawItemGradient(combo->GetForegroundColour(), dc, rect, selected, true, kDefaultSelectedText,
+                     kDefaultGradientInitial, kDefaultGradientFinal);
+  } else {
+    dc.SetBrush(wxBrush(wxColour(224, 224, 224)));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+    dc.SetTextForeground(wxColour(128, 128, 128));
+  }
+
+  int x = rect.x + 14;
+  if (withBitmaps) {
+    const wxBitmap* shown = bitmap;
+    if (item != bitmapItem)
+      shown = combo->HasClientUntypedData() ? static_cast<const wxBitmap*>(combo->GetClientData(item)) : nullptr;
+    if (shown && shown->IsOk()) {
+      const int y = (2 * rect.y + rect.height - shown->GetHeight() - 1) / 2;
+      dc.DrawBitmap(*shown, rect.x + 8, y, true);
+      x = rect.x + 8 + shown->GetWidth() + 6;
+    }
+  }
+  const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;
+  dc.SetBackgroundMode(wxTRANSPARENT);
+  dc.DrawText(text, x, rect.y + (rect.height - textHeight) / 4);
+}

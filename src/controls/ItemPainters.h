@@ -1,0 +1,31 @@
+#pragma once
+// The two painters every owner-drawn list and combo box of the program uses
+// for its rows.
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/gdicmn.h>
+
+class wxOwnerDrawnComboBox;
+
+// The selection colours of the lists: white text on a blue-grey gradient.
+inline const wxColour kDefaultSelectedText(255, 255, 255);
+inline const wxColour kDefaultGradientInitial(210, 210, 250);
+inline const wxColour kDefaultGradientFinal(100, 100, 140);
+
+// Adds delta to each channel, clamped to 0..255.
+wxColour ShiftBrightness(const wxColour& colour, int delta);
+
+// Sets the text colour for a row and fills rect with its gradient; returns the
+// gradient's start colour. White as initial or final colour means the default
+// (210,210,250) / (100,100,140). A selected text colour of (15,0,0) asks for a
+// colour contrasting with the foreground. plain: the grey top-to-bottom
+// gradient of closed combo boxes instead of the tinted one.
+wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
+                          const wxColour& selectedText, wxColour initial, wxColour final);
+
+// Draws one row of an owner-drawn combo box. flags are the wxODCB_PAINTING_*
+// flags of OnDrawItem. With bitmaps, the row of bitmapItem shows bitmap and
+// any other row the wxBitmap* its client data points to (none when null).
+void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc, const wxRect& rect, int item,
+                   int flags, int bitmapItem, bool withBitmaps);
