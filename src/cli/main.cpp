@@ -1,15 +1,22 @@
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::ParseResult parsed = cli::ParseArguments(args);
   if (!parsed.request) {
     std::fprintf(stderr, "tavirune-cli: %s\n\n%s", parsed.error.c_str(), std::string(cli::UsageText()).c_str());
-    return 2;
+    return cli::exitcode::kUsage;
   }
-  return 1;
+  // Test seam: TAVIRUNE_CLI_STOP_AFTER=k ends the process after k renames.
+  if (const char* stop = std::getenv("TAVIRUNE_CLI_STOP_AFTER"); stop && *stop)
+    parsed.request->stopAfter = std::strtoll(stop, nullptr, 10);
+  return cli::RunCommand(*parsed.request);
 }

@@ -51,8 +51,7 @@ RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList&
   return out;
 }
 
-std::int64_t UndoMultiple(RenameRun& run, RenameUi& ui, RenameWorkspace* workspace) {
-  UndoRecord& record = run.Undo();
+std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* workspace) {
   if (record.IsEmpty()) {
     ui.SetUndoEnabled(false);
     return -1;

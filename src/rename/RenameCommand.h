@@ -8,6 +8,8 @@
 class PreviewList;
 class RenameRun;
 class RenameUi;
+class RenameWorkspace;
+class UndoRecord;
 
 struct RenameCommandOutcome {
   std::int64_t previewCount = 0;    // the preview phase's result
@@ -28,7 +30,7 @@ RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList&
 
 // Undo Multiple: asks, then renames the recorded entries back. Returns the
 // number renamed back, or -1 when there was nothing to undo or the user said no.
-std::int64_t UndoMultiple(RenameRun& run, RenameUi& ui, class RenameWorkspace* workspace);
+std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* workspace);
 
 // Undo Single: no operation records a single rename, so it only disables itself.
 void UndoSingle(RenameUi& ui);

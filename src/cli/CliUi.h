@@ -1,0 +1,38 @@
+#pragma once
+// The rename run's user on the command line: messages and status texts go
+// to standard error, renamed pairs to standard output, questions are
+// answered yes (the command itself was the confirmation).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "cli/CliArgs.h"
+#include "rename/RenameUi.h"
+
+namespace cli {
+
+class CliUi : public RenameUi {
+public:
+  explicit CliUi(const Request& request) : request_(request) {}
+
+  int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) override;
+  void SetStatus(int field, std::u16string_view text) override;
+  RenameControlValues ReadControls() override;
+  void ShowFailureList(std::u16string_view text) override;
+  void Renamed(const VrnStrW& oldName, const VrnStrW& newName) override;
+
+  // Writes OLD <TAB> NEW <newline> (or NUL-separated) to standard output.
+  void PrintPair(std::u16string_view oldName, std::u16string_view newName);
+  // Writes one name and the line end.
+  void PrintName(std::u16string_view name);
+
+private:
+  const Request& request_;
+  std::string line_;
+  std::int64_t renamed_ = 0;
+};
+
+// Writes program text (UTF-8) and a line feed to standard error.
+void PrintError(std::u16string_view text);
+
+}  // namespace cli
