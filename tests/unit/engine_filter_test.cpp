@@ -1,0 +1,175 @@
+// Filter texts, the pattern lists they become, and which directory entries
+// a pattern list admits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "browse/CandidateSource.h"
+#include "browse/FilterPatterns.h"
+#include "foundation/Message.h"
+#include "host/HostTypes.h"
+#include "host/Paths.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct PatternListCase {
+  std::u16string filter;
+  std::u16string expected;
+};
+
+TEST(FilterPatternList, FilterTextsBecomePatternLists) {
+  const PatternListCase cases[] = {
+      {u"*", u"*.*"},
+      {u"htm;html", u"*.htm;*.html"},
+      {u"txt", u"*.txt"},
+      {u"htm;html;", u"*.htm;*.html"},  // one trailing ";" is ignored
+      {u"htm;;html", u"*.htm;*.;*.html"},  // an empty item stays an item
+      {u"HTM", u"*.HTM"},
+      {u"*;txt", u"*.*;*.txt"},
+  };
+  for (const auto& c : cases) {
+    auto built = filter::BuildPatternList(c.filter);
+    ASSERT_TRUE(built.has_value()) << ToUtf8(c.filter);
+    EXPECT_EQ(*built, c.expected) << ToUtf8(c.filter);
+  }
+}
+
+TEST(FilterPatternList, LengthLimits) {
+  EXPECT_FALSE(filter::BuildPatternList(u"").has_value());
+  EXPECT_TRUE(filter::BuildPatternList(std::u16string(2048, u'a')).has_value());
+  EXPECT_FALSE(filter::BuildPatternList(std::u16string(2049, u'a')).has_value());
+}
+
+struct AdmitCase {
+  std::u16string patterns;
+  std::u16string name;
+  bool admitted;
+};
+
+TEST(PatternSetAdmits, NamesByPattern) {
+  const AdmitCase cases[] = {
+      {u"*.*", u"README", true},
+      {u"*.*", u"a.txt", true},
+      {u"*.htm;*.html", u"a.htm", true},
+      {u"*.htm;*.html", u"b.html", true},
+      {u"*.htm;*.html", u"c.shtml", false},
+      {u"*.htm;*.html", u"noext", false},
+      {u"*.htm", u"b.html", false},          // only the real extension counts
+      {u"*.htm", u"x.HTM", true},            // letters ignore case
+      {u"*.HTM", u"x.htm", true},
+      {u"*.htm", u"x.htm.bak", false},       // the last dot decides
+      {u"*.gz", u"archive.tar.gz", true},
+      {u"*.h?m", u"a.htm", true},
+      {u"*.h?m", u"a.hxm", true},
+      {u"*.h?m", u"a.hm", false},            // "?" needs a character: same length as the item
+      {u"*.h?m", u"a.html", false},
+      {u"*.h?m", u"ab.h.m", false},
+      {u"*.t*", u"a.txt", true},             // "*" further on: the wildcard rules decide
+      {u"*.t*", u"a.t", true},
+      {u"*.t*", u"a.doc", false},
+      {u"*.t*", u"tfile", false},            // needs a dot
+      {u"*.;*.txt", u"a.txt", true},         // the empty item admits nothing, the others still work
+      {u"*.;*.txt", u"a.", false},
+      {u"*.;*.txt", u"noext", false},
+      {u"*.txt;*.*", u"noext", true},        // an admit-all pattern takes everything
+      {u"*.txt;*.*;*.doc", u"a.png", true},
+  };
+  for (const auto& c : cases) {
+    PatternSet set(c.patterns, false);
+    EXPECT_EQ(set.Admits(c.name), c.admitted) << ToUtf8(c.patterns) << " / " << ToUtf8(c.name);
+  }
+}
+
+TEST(PatternSetAdmits, DirectoryModeIgnoresPatterns) {
+  PatternSet set(u"*.htm", true);
+  EXPECT_TRUE(set.AdmitsAll());
+  EXPECT_TRUE(set.Admits(u"folder"));
+}
+
+class CandidateListing : public ::testing::Test {
+protected:
+  std::vector<std::string> List(const CandidateFilter& f) {
+    std::vector<Candidate> out;
+    EXPECT_TRUE(ListCandidates(host::PathToInternal(dir.path().string()), f, out));
+    std::vector<std::string> names;
+    for (const auto& c : out) names.push_back(ToUtf8(c.name));
+    return names;
+  }
+  testenv::TempDir dir;
+};
+
+TEST_F(CandidateListing, FilesInNameOrderIgnoringCase) {
+  for (const char* n : {"b.txt", "A.txt", "c.TXT", "aB.txt", "a_x.txt", "Zed", "sub/inner.txt"}) dir.MakeFile(n, "x");
+  CandidateFilter all;
+  // Letters fold to lower case, so "_" sorts before "B"; the sub-directory is no file.
+  EXPECT_EQ(List(all), (std::vector<std::string>{"A.txt", "a_x.txt", "aB.txt", "b.txt", "c.TXT", "Zed"}));
+  CandidateFilter txt;
+  txt.patternList = u"*.txt";
+  EXPECT_EQ(List(txt), (std::vector<std::string>{"A.txt", "a_x.txt", "aB.txt", "b.txt", "c.TXT"}));
+}
+
+TEST_F(CandidateListing, HtmFilterKeepsRealExtensions) {
+  for (const char* n : {"a.htm", "b.html", "c.shtml", "noext"}) dir.MakeFile(n);
+  CandidateFilter f;
+  f.patternList = *filter::BuildPatternList(u"htm;html");
+  EXPECT_EQ(List(f), (std::vector<std::string>{"a.htm", "b.html"}));
+  f.patternList = *filter::BuildPatternList(u"HTM;HTML");
+  EXPECT_EQ(List(f), (std::vector<std::string>{"a.htm", "b.html"}));
+}
+
+TEST_F(CandidateListing, EntryAdmittedByTwoPatternsIsListedOnce) {
+  dir.MakeFile("page.htm");
+  CandidateFilter f;
+  f.patternList = u"*.htm;*.h?m;*.htm";
+  EXPECT_EQ(List(f), (std::vector<std::string>{"page.htm"}));
+}
+
+TEST_F(CandidateListing, DirectoryModeListsSubdirectoriesOnly) {
+  dir.MakeDir("beta");
+  dir.MakeDir("Alpha");
+  dir.MakeDir(".hidden");
+  dir.MakeFile("file.txt");
+  CandidateFilter f;
+  f.directoryMode = true;
+  f.patternList = u"*.txt";  // ignored in directory mode
+  EXPECT_EQ(List(f), (std::vector<std::string>{".hidden", "Alpha", "beta"}));
+  f.excludeHidden = true;
+  EXPECT_EQ(List(f), (std::vector<std::string>{"Alpha", "beta"}));
+}
+
+TEST_F(CandidateListing, ExclusionSwitches) {
+  dir.MakeFile(".dotfile");
+  dir.MakeFile("plain");
+  auto ro = dir.MakeFile("locked");
+  std::filesystem::permissions(ro, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  CandidateFilter f;
+  EXPECT_EQ(List(f), (std::vector<std::string>{".dotfile", "locked", "plain"}));
+  f.excludeHidden = true;
+  EXPECT_EQ(List(f), (std::vector<std::string>{"locked", "plain"}));
+  f.excludeReadOnly = true;
+  EXPECT_EQ(List(f), (std::vector<std::string>{"plain"}));
+}
+
+TEST(CandidateListingErrors, MissingDirectoryFails) {
+  testenv::TempDir dir;
+  std::vector<Candidate> out;
+  host::Error e = host::Error::None;
+  EXPECT_FALSE(ListCandidates(host::PathToInternal((dir.path() / "gone").string()), CandidateFilter{}, out, &e));
+  EXPECT_NE(e, host::Error::None);
+}
+
+TEST(CandidateOrder, ComparisonRules) {
+  EXPECT_LT(CompareCandidateNames(u"", u"a"), 0);
+  EXPECT_GT(CompareCandidateNames(u"a", u""), 0);
+  EXPECT_EQ(CompareCandidateNames(u"ABC", u"abc"), 0);
+  EXPECT_LT(CompareCandidateNames(u"ab", u"abc"), 0);
+  EXPECT_LT(CompareCandidateNames(u"a_", u"aB"), 0);
+  // Equal ignoring case: still one fixed order.
+  EXPECT_NE(CandidateNameLess(u"ABC", u"abc"), CandidateNameLess(u"abc", u"ABC"));
+}
+
+}  // namespace
