@@ -1,0 +1,333 @@
+#include "rename/ui/ModeNotebook.h"
+
+#include <algorithm>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/odcombo.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include "controls/WxText.h"
+#include "controls/wxXiButton.h"
+#include "rename/RenameOptions.h"
+#include "rename/RenameRun.h"
+#include "rename/ui/RenamePanel.h"
+
+namespace {
+
+constexpr int kCommon = 0;
+constexpr int kSequential = 1;
+constexpr int kConditional = 2;
+
+int Stored(const OptionInts& ints, int index, int fallback) { return ints[index] < 0 ? fallback : ints[index]; }
+
+bool HasInvalidNameChar(const wxString& text) {
+  for (wxUniChar c : text)
+    if (renamerun::kInvalidNameChars.find(static_cast<char16_t>(c.GetValue())) != std::u16string_view::npos)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButtons)
+    : wxNotebook(parent, modebookids::kNotebook, wxDefaultPosition, wxSize(400, 126)), ints_(ints) {
+  for (int i = 0; i < 3; ++i) {
+    pages_[i] = new wxPanel(this, modebookids::kFirstPage + i, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    AddPage(pages_[i], ToWx(renametext::kModePages[i]), false);
+  }
+  wxWindow* home = pages_[kCommon];
+  fromLabel_ = new wxStaticText(home, wxID_ANY, "From :");
+  from_ = new wxOwnerDrawnComboBox(home, renameids::kFromCombo, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
+                                   0, nullptr, wxTE_PROCESS_ENTER);
+  swap_ = new wxXiButton(home, renameids::kSwapButton, wxEmptyString, wxSize(24, 24), gradientButtons);
+  swap_->SetLabel(wxString::FromUTF8("\xE2\x87\x84"));  // ⇄
+  swap_->SetToolTip("Swap From and To");
+  toLabel_ = new wxStaticText(home, wxID_ANY, "To :");
+  to_ = new wxOwnerDrawnComboBox(home, renameids::kToCombo, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
+                                 nullptr, wxTE_PROCESS_ENTER);
+  swap_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Swap(); });
+  UpdateEnabledStates();
+}
+
+void ModeNotebook::Start(RenamePanel* panel, bool alwaysCustomDigits) {
+  panel_ = panel;
+  alwaysCustomDigits_ = alwaysCustomDigits;
+  const int page = std::clamp(Stored(ints_, optint::kModePage, kCommon), 0, 2);
+  ChangeSelection(page);  // no page-change events: the current positions come from their own keys
+  if (page == kSequential) BuildSequentialControls();
+  if (page == kConditional) BuildConditionalControls();
+  panel_->FillLists(page == kSequential, Stored(ints_, optint::kScopePosition, 0),
+                    Stored(ints_, optint::kRangePosition, 0));
+  LayoutPage(page);
+  // The text handlers stay bound but go quiet once Stop() has run.
+  from_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+    e.Skip();
+    if (running_) UpdateEnabledStates();
+  });
+  to_->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+    e.Skip();
+    if (!running_) return;
+    UpdateEnabledStates();
+    CheckToText();
+  });
+  Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &ModeNotebook::OnPageChanging, this);
+  Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ModeNotebook::OnPageChanged, this);
+  running_ = true;
+  UpdateEnabledStates();
+}
+
+void ModeNotebook::Stop() {
+  if (!running_) return;
+  running_ = false;
+  Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &ModeNotebook::OnPageChanging, this);
+  Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ModeNotebook::OnPageChanged, this);
+}
+
+void ModeNotebook::StoreState() const {
+  ints_[optint::kModePage] = Mode();
+  if (panel_) {
+    ints_[optint::kScopePosition] = panel_->ScopeList()->GetSelection();
+    ints_[optint::kRangePosition] = panel_->RangeList()->GetSelection();
+  }
+  if (startSpin_) {
+    ints_[optint::kStartNumber] = startSpin_->GetValue();
+    ints_[optint::kIncrement] = incSpin_->GetValue();
+    ints_[optint::kHowPosition] = how_->GetSelection();
+  }
+  if (place_) {
+    ints_[optint::kConditionalPlace] = place_->GetSelection();
+    ints_[optint::kFromIndex] = indexSpin_->GetValue();
+    ints_[optint::kCharCount] = countSpin_->GetValue();
+  }
+}
+
+wxString ModeNotebook::FromText() const { return from_->GetValue(); }
+wxString ModeNotebook::ToText() const { return to_->GetValue(); }
+
+void ModeNotebook::SetTexts(const wxString& from, const wxString& to) {
+  // Restored texts were checked when they were typed: no warning now.
+  from_->ChangeValue(from);
+  to_->ChangeValue(to);
+  UpdateEnabledStates();
+}
+
+void ModeNotebook::Swap() {
+  const wxString from = from_->GetValue();
+  from_->SetValue(to_->GetValue());
+  to_->SetValue(from);
+  UpdateEnabledStates();
+}
+
+void ModeNotebook::ClearTexts() {
+  from_->ChangeValue(wxEmptyString);
+  to_->ChangeValue(wxEmptyString);
+  UpdateEnabledStates();
+}
+
+int ModeNotebook::StartNumber() const {
+  return startSpin_ ? startSpin_->GetValue() : Stored(ints_, optint::kStartNumber, 0);
+}
+int ModeNotebook::Increment() const {
+  const int v = incSpin_ ? incSpin_->GetValue() : Stored(ints_, optint::kIncrement, 1);
+  return v == 0 ? 1 : v;
+}
+int ModeNotebook::HowPosition() const { return how_ ? how_->GetSelection() : Stored(ints_, optint::kHowPosition, 0); }
+bool ModeNotebook::LeadingZeros() const { return lz_ ? lz_->GetValue() : alwaysCustomDigits_; }
+int ModeNotebook::ConditionalPlace() const {
+  return place_ ? place_->GetSelection() : Stored(ints_, optint::kConditionalPlace, 0);
+}
+int ModeNotebook::FromIndex() const {
+  return indexSpin_ ? indexSpin_->GetValue() : Stored(ints_, optint::kFromIndex, renamelimits::kFromIndexMin);
+}
+int ModeNotebook::CharCount() const {
+  return countSpin_ ? countSpin_->GetValue() : Stored(ints_, optint::kCharCount, 0);
+}
+
+void ModeNotebook::SetAlwaysCustomDigits(bool on) {
+  alwaysCustomDigits_ = on;
+  if (!lz_) return;
+  if (on) lz_->SetValue(true);
+  lz_->Enable(!on);
+}
+
+void ModeNotebook::BuildSequentialControls() {
+  if (startSpin_) return;
+  wxWindow* page = pages_[kSequential];
+  const char* labels[] = {"SN", "Inc", "How"};
+  for (int i = 0; i < 3; ++i) seqLabels_[i] = new wxStaticText(page, wxID_ANY, labels[i]);
+  startSpin_ = new wxSpinCtrl(page, renameids::kStartNumberSpin, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+                              wxSP_ARROW_KEYS, renamelimits::kStartNumberMin, renamelimits::kStartNumberMax,
+                              Stored(ints_, optint::kStartNumber, 0));
+  incSpin_ = new wxSpinCtrl(page, renameids::kIncrementSpin, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
+                            wxSP_ARROW_KEYS, renamelimits::kIncrementMin, renamelimits::kIncrementMax,
+                            std::max(1, Stored(ints_, optint::kIncrement, 1)));
+  how_ = new wxChoice(page, renameids::kHowList, wxDefaultPosition, wxSize(100, -1));
+  for (auto item : renametext::kHowItems) how_->Append(ToWx(item));
+  how_->SetSelection(std::clamp(Stored(ints_, optint::kHowPosition, 0), 0, 1));
+  lz_ = new wxCheckBox(page, wxID_ANY, "LZ");
+  lz_->SetValue(alwaysCustomDigits_);
+  lz_->Enable(!alwaysCustomDigits_);
+}
+
+void ModeNotebook::BuildConditionalControls() {
+  if (place_) return;
+  wxWindow* page = pages_[kConditional];
+  place_ = new wxChoice(page, renameids::kConditionalPlace, wxDefaultPosition, wxSize(100, -1));
+  for (auto item : renametext::kPlaceItems) place_->Append(ToWx(item));
+  place_->SetSelection(std::clamp(Stored(ints_, optint::kConditionalPlace, 0), 0, 2));
+  indexSpin_ = new wxSpinCtrl(page, renameids::kFromIndexSpin, wxEmptyString, wxDefaultPosition, wxSize(74, -1),
+                              wxSP_ARROW_KEYS, renamelimits::kFromIndexMin, renamelimits::kFromIndexMax,
+                              std::max(renamelimits::kFromIndexMin, Stored(ints_, optint::kFromIndex, 1)));
+  indexToLabel_ = new wxStaticText(page, wxID_ANY, "To");
+  countSpin_ = new wxSpinCtrl(page, renameids::kCharCountSpin, wxEmptyString, wxDefaultPosition, wxSize(54, -1),
+                              wxSP_ARROW_KEYS, renamelimits::kCharCountMin, renamelimits::kCharCountMax,
+                              Stored(ints_, optint::kCharCount, 0));
+  charactersLabel_ = new wxStaticText(page, wxID_ANY, "characters");
+  place_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPlaceChanged(); });
+  OnPlaceChanged();
+}
+
+void ModeNotebook::OnPlaceChanged() {
+  const bool fromIndex = place_->GetSelection() == static_cast<int>(::ConditionalPlace::FromIndex);
+  for (wxWindow* w : {static_cast<wxWindow*>(indexSpin_), static_cast<wxWindow*>(indexToLabel_)}) {
+    w->Show(fromIndex);
+    w->Enable(fromIndex);
+  }
+  pages_[kConditional]->Layout();
+}
+
+void ModeNotebook::LayoutPage(int page) {
+  wxWindow* host = pages_[page];
+  for (wxWindow* w : {static_cast<wxWindow*>(fromLabel_), static_cast<wxWindow*>(from_),
+                      static_cast<wxWindow*>(swap_), static_cast<wxWindow*>(toLabel_), static_cast<wxWindow*>(to_)})
+    if (w->GetParent() != host) w->Reparent(host);
+
+  const bool withFrom = page != kConditional;
+  fromLabel_->Show(withFrom);
+  from_->Show(withFrom);
+  swap_->Show(withFrom);
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* texts = new wxBoxSizer(wxHORIZONTAL);
+  if (withFrom) {
+    texts->Add(fromLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    texts->Add(from_, 1, wxALIGN_CENTER_VERTICAL);
+    texts->Add(swap_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+  }
+  texts->Add(toLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+  texts->Add(to_, 1, wxALIGN_CENTER_VERTICAL);
+  top->Add(texts, 0, wxEXPAND | wxALL, 6);
+
+  if (page == kSequential) {
+    auto* grid = new wxFlexGridSizer(2, 4, 2, 6);
+    for (wxStaticText* label : seqLabels_) grid->Add(label);
+    grid->AddSpacer(0);
+    grid->Add(startSpin_);
+    grid->Add(incSpin_);
+    grid->Add(how_);
+    grid->Add(lz_, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(grid, 0, wxLEFT | wxRIGHT, 6);
+  } else if (page == kConditional) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(place_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(indexSpin_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(indexToLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(countSpin_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(charactersLabel_, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(row, 0, wxLEFT | wxRIGHT, 6);
+  }
+  host->SetSizer(top, true);
+  host->Layout();
+  UpdateRangeEnabled();
+}
+
+void ModeNotebook::OnPageChanging(wxBookCtrlEvent& event) {
+  event.Skip();
+  const int old = event.GetOldSelection();
+  if (old < 0 || !panel_) return;
+  const bool seq = old == kSequential;
+  ints_[seq ? optint::kScopeSequential : optint::kScopeCommon] = panel_->ScopeList()->GetSelection();
+  ints_[seq ? optint::kRangeSequential : optint::kRangeCommon] = panel_->RangeList()->GetSelection();
+  // Detach the moving boxes; the new page lays them out again.
+  pages_[old]->SetSizer(nullptr, true);
+}
+
+void ModeNotebook::OnPageChanged(wxBookCtrlEvent& event) {
+  event.Skip();
+  const int page = event.GetSelection();
+  if (page < 0 || page > 2 || !panel_) return;
+  if (page == kSequential) BuildSequentialControls();
+  if (page == kConditional) BuildConditionalControls();
+  const bool seq = page == kSequential;
+  panel_->FillLists(seq, ints_[seq ? optint::kScopeSequential : optint::kScopeCommon],
+                    ints_[seq ? optint::kRangeSequential : optint::kRangeCommon]);
+  LayoutPage(page);
+}
+
+void ModeNotebook::UpdateEnabledStates() {
+  const bool any = !from_->GetValue().empty() || !to_->GetValue().empty();
+  swap_->Enable(any);
+  if (panel_) panel_->ClearButton()->Enable(any);
+  UpdateRangeEnabled();
+  if (onTextsPresent) onTextsPresent(any);
+}
+
+void ModeNotebook::UpdateRangeEnabled() {
+  if (panel_) panel_->RangeList()->Enable(!from_->GetValue().empty() && Mode() != kConditional);
+}
+
+void ModeNotebook::CheckToText() {
+  if (!HasInvalidNameChar(to_->GetValue())) return;
+  wxMessageDialog box(wxGetTopLevelParent(this), ToWx(renamerun::kInvalidCharsMessage), toLabel_->GetLabel(),
+                      wxOK | wxICON_WARNING);
+  box.ShowModal();
+  if (to_->IsShownOnScreen() && to_->IsEnabled()) to_->SetFocus();
+}
+
+std::vector<std::u16string> ModeNotebook::History(bool from) const {
+  const wxOwnerDrawnComboBox* box = from ? from_ : to_;
+  std::vector<std::u16string> items;
+  for (unsigned i = 0; i < box->GetCount(); ++i) items.push_back(FromWx(box->GetString(i)));
+  return items;
+}
+
+void ModeNotebook::SetHistory(bool from, const std::vector<std::u16string>& items) {
+  wxOwnerDrawnComboBox* box = from ? from_ : to_;
+  const wxString text = box->GetValue();
+  box->Clear();
+  for (const auto& item : items) {
+    if (capacity_ > 0 && box->GetCount() >= static_cast<unsigned>(capacity_)) break;
+    if (!item.empty()) box->Append(ToWx(item));
+  }
+  box->ChangeValue(text);
+}
+
+void ModeNotebook::SetHistoryCapacity(int capacity) {
+  capacity_ = capacity;
+  for (wxOwnerDrawnComboBox* box : {from_, to_}) {
+    const wxString text = box->GetValue();
+    while (capacity_ > 0 && box->GetCount() > static_cast<unsigned>(capacity_)) box->Delete(box->GetCount() - 1);
+    box->ChangeValue(text);
+  }
+}
+
+void ModeNotebook::AddTextsToHistories() {
+  for (wxOwnerDrawnComboBox* box : {from_, to_}) {
+    const wxString text = box->GetValue();
+    if (text.empty()) continue;
+    // Most recent first; an equal entry (letter case aside) moves to the top.
+    for (unsigned i = 0; i < box->GetCount(); ++i) {
+      if (box->GetString(i).CmpNoCase(text) == 0) {
+        box->Delete(i);
+        break;
+      }
+    }
+    if (capacity_ > 0 && box->GetCount() >= static_cast<unsigned>(capacity_)) box->Delete(box->GetCount() - 1);
+    box->Insert(text, 0);
+    box->ChangeValue(text);
+  }
+}

@@ -1,0 +1,120 @@
+#include "rename/ui/RenamePanel.h"
+
+#include <algorithm>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "controls/WxText.h"
+#include "controls/wxXiButton.h"
+#include "rename/RenameOptions.h"
+
+namespace {
+
+const wxColour kCountColour(120, 110, 160);
+const wxColour kFileModeColour(40, 105, 130);
+const wxColour kDirModeColour(110, 60, 150);
+
+// The list texts hold their items separated by CR LF.
+void AppendItems(wxChoice* list, std::u16string_view items) {
+  wxArrayString parts = wxSplit(ToWx(items), '\n', 0);
+  for (wxString part : parts) {
+    part.Replace("\r", "");
+    if (!part.empty()) list->Append(part);
+  }
+}
+
+void SelectClamped(wxChoice* list, int position) {
+  const int last = static_cast<int>(list->GetCount()) - 1;
+  list->SetSelection(std::max(0, std::min(position, last)));
+}
+
+}  // namespace
+
+RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 160), wxTAB_TRAVERSAL) {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+
+  auto* firstRow = new wxBoxSizer(wxHORIZONTAL);
+  firstRow->Add(new wxStaticText(this, wxID_ANY, "  No. of Candidates :"), 0, wxALIGN_CENTER_VERTICAL);
+  count_ = new wxStaticText(this, wxID_ANY, "0");
+  count_->SetForegroundColour(kCountColour);
+  firstRow->Add(count_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  firstRow->AddStretchSpacer();
+  clear_ = new wxXiButton(this, renamepanelids::kClearText, "Clear Text", wxSize(96, 24), gradientButtons);
+  firstRow->Add(clear_, 0, wxALIGN_CENTER_VERTICAL);
+  top->Add(firstRow, 0, wxEXPAND | wxALL, 4);
+
+  auto* secondRow = new wxBoxSizer(wxHORIZONTAL);
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, " For Each File Name ");
+  wxStaticBox* box = group->GetStaticBox();
+  auto* grid = new wxFlexGridSizer(2, 2, 4, 4);
+  scopeLabel_ = new wxStaticText(box, wxID_ANY, ToWx(renametext::kScopeLabel));
+  scope_ = new wxChoice(box, renameids::kScopeList, wxDefaultPosition, wxSize(150, -1));
+  range_ = new wxChoice(box, renameids::kRangeList, wxDefaultPosition, wxSize(150, -1));
+  grid->Add(scopeLabel_, 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(scope_, 1, wxEXPAND);
+  grid->Add(new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel)), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(range_, 1, wxEXPAND);
+  group->Add(grid, 1, wxEXPAND | wxALL, 4);
+  secondRow->Add(group, 0, wxEXPAND);
+
+  auto* right = new wxBoxSizer(wxVERTICAL);
+  auto* lengthRow = new wxBoxSizer(wxHORIZONTAL);
+  lengthRow->Add(new wxStaticText(this, wxID_ANY, "Name Length : "), 0, wxALIGN_CENTER_VERTICAL);
+  nameLength_ = new wxStaticText(this, wxID_ANY, "0");
+  lengthRow->Add(nameLength_, 0, wxALIGN_CENTER_VERTICAL);
+  right->Add(lengthRow, 0, wxBOTTOM, 4);
+  auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
+  repeekCaption_ = new wxPanel(this, renamepanelids::kRepeekCaption, wxDefaultPosition, wxSize(24, 26),
+                               wxBORDER_STATIC | wxTAB_TRAVERSAL);
+  previewRow->Add(repeekCaption_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  preview_ = new wxXiButton(this, renamepanelids::kPreviewResult, "&Preview Result", wxSize(120, 26),
+                            gradientButtons);
+  previewRow->Add(preview_, 1, wxALIGN_CENTER_VERTICAL);
+  right->Add(previewRow, 0, wxEXPAND | wxBOTTOM, 6);
+  right->Add(new wxStaticText(this, wxID_ANY, "Rename Mode"), 0, wxALIGN_CENTER_HORIZONTAL);
+  modeLabel_ = new wxStaticText(this, wxID_ANY, "< File Renaming >");
+  modeLabel_->SetForegroundColour(kFileModeColour);
+  right->Add(modeLabel_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 2);
+  secondRow->Add(right, 1, wxEXPAND | wxLEFT, 8);
+  top->Add(secondRow, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+
+  SetSizer(top);
+  FillLists(false, 0, 0);
+}
+
+void RenamePanel::FillLists(bool sequential, int scopePosition, int rangePosition) {
+  scope_->Clear();
+  AppendItems(scope_, renametext::kScopeItemsFirst);
+  range_->Clear();
+  AppendItems(range_, renametext::kRangeItemsFirst);
+  if (!sequential) {
+    AppendItems(scope_, renametext::kScopeItemsMore);
+    AppendItems(range_, renametext::kRangeItemsMore);
+  }
+  SelectClamped(scope_, scopePosition);
+  SelectClamped(range_, rangePosition);
+}
+
+void RenamePanel::SetCandidateCount(std::int64_t count) {
+  count_->SetLabel(wxString::Format("%lld", static_cast<long long>(count)));
+  Layout();
+}
+
+void RenamePanel::SetNameLength(const wxString& text) {
+  if (nameLength_->GetLabel() != text) nameLength_->SetLabel(text);
+}
+
+wxString RenamePanel::NameLengthText() const { return nameLength_->GetLabel(); }
+wxString RenamePanel::ModeLabelText() const { return modeLabel_->GetLabel(); }
+
+void RenamePanel::SetDirectoryMode(bool on) {
+  scopeLabel_->Enable(!on);
+  scope_->Enable(!on);
+  modeLabel_->SetLabel(on ? "< Directory Renaming >" : "< File Renaming >");
+  modeLabel_->SetForegroundColour(on ? kDirModeColour : kFileModeColour);
+  SetNameLength("-");
+  Layout();
+}
