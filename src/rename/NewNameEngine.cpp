@@ -9,9 +9,9 @@ namespace {
 
 constexpr char16_t kDot = u'.';
 
-// Decimal text of value; with padTo, zeros fill the digits up to that many
-// characters (the sign, if any, stays in front).
-void AppendDecimal(std::int64_t value, int padTo, std::u16string& out) {
+// Writes the decimal text of value at out, zero-padded to padTo characters
+// (a sign stays in front of the zeros); returns the number of units written.
+std::size_t WriteDecimal(std::int64_t value, int padTo, char16_t* out) {
   char16_t digits[24];
   int n = 0;
   // Work on the magnitude as unsigned so that the most negative value works too.
@@ -21,16 +21,16 @@ void AppendDecimal(std::int64_t value, int padTo, std::u16string& out) {
     digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  const int textLength = n + (value < 0 ? 1 : 0);
-  if (value < 0) out.push_back(u'-');
-  for (int i = textLength; i < padTo; ++i) out.push_back(u'0');
-  while (n > 0) out.push_back(digits[--n]);
+  char16_t* p = out;
+  if (value < 0) *p++ = u'-';
+  for (int i = n + (value < 0 ? 1 : 0); i < padTo; ++i) *p++ = u'0';
+  while (n > 0) *p++ = digits[--n];
+  return static_cast<std::size_t>(p - out);
 }
 
 int DecimalLength(std::int64_t value) {
-  std::u16string text;
-  AppendDecimal(value, 0, text);
-  return static_cast<int>(text.size());
+  char16_t text[24];
+  return static_cast<int>(WriteDecimal(value, 0, text));
 }
 
 void Wrap(InterposerPosition position, std::u16string_view interposer, std::u16string_view inner,
@@ -46,16 +46,18 @@ void Wrap(InterposerPosition position, std::u16string_view interposer, std::u16s
 // ---------------------------------------------------------------------------
 // SequenceNumbers
 
-void SequenceNumbers::Format(std::int64_t value, std::u16string& out) const {
-  if (!numberFirst_) out += interposer_;
-  AppendDecimal(value, leadingZeros_ ? width_ : 0, out);
-  if (numberFirst_) out += interposer_;
+std::size_t SequenceNumbers::Format(std::int64_t value, char16_t* out) const {
+  char16_t* p = out;
+  if (!numberFirst_) p = std::copy(interposer_.begin(), interposer_.end(), p);
+  p += WriteDecimal(value, leadingZeros_ ? width_ : 0, p);
+  if (numberFirst_) p = std::copy(interposer_.begin(), interposer_.end(), p);
+  return static_cast<std::size_t>(p - out);
 }
 
 std::u16string_view SequenceNumbers::At(std::int64_t i) const {
   if (i < 0 || i >= count_) return {};
   const auto index = static_cast<std::size_t>(i);
-  return std::u16string_view(text_).substr(offsets_[index], offsets_[index + 1] - offsets_[index]);
+  return {text_.get() + index * stride_, lengths_.empty() ? stride_ : interposer_.size() + lengths_[index]};
 }
 
 std::u16string_view SequenceNumbers::Next() {
@@ -64,8 +66,8 @@ std::u16string_view SequenceNumbers::Next() {
   std::int64_t value = 0;
   if (__builtin_mul_overflow(i, increment_, &value) || __builtin_add_overflow(value, start_, &value))
     value = std::numeric_limits<std::int64_t>::max();
-  extra_.clear();
-  Format(value, extra_);
+  extra_.resize(interposer_.size() + 24);
+  extra_.resize(Format(value, extra_.data()));
   return extra_;
 }
 
@@ -86,15 +88,19 @@ std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const Re
   if (!options.toText.empty() && options.useSequentialInterposer && !options.sequentialInterposer.empty())
     s.interposer_ = options.sequentialInterposer;
 
+  // Every string fits a slot of the widest one. With leading zeros they all
+  // fill it; without, each keeps its own length.
   const auto n = static_cast<std::size_t>(count);
-  s.offsets_.reserve(n + 1);
-  s.text_.reserve(n * (static_cast<std::size_t>(s.width_) + s.interposer_.size()));
+  s.stride_ = s.interposer_.size() + static_cast<std::size_t>(s.width_);
+  s.text_ = std::make_unique_for_overwrite<char16_t[]>(n * s.stride_);
+  const bool sameLength = s.leadingZeros_;
+  if (!sameLength) s.lengths_.resize(n);
   std::int64_t value = s.start_;
-  for (std::size_t i = 0; i < n; ++i, value += s.increment_) {
-    s.offsets_.push_back(s.text_.size());
-    s.Format(value, s.text_);
+  char16_t* slot = s.text_.get();
+  for (std::size_t i = 0; i < n; ++i, value += s.increment_, slot += s.stride_) {
+    const std::size_t length = s.Format(value, slot);
+    if (!sameLength) s.lengths_[i] = static_cast<std::uint8_t>(length - s.interposer_.size());
   }
-  s.offsets_.push_back(s.text_.size());
   return s;
 }
 

@@ -7,6 +7,7 @@
 // run over many names allocates only while its buffers grow. One engine
 // serves one run at a time.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,8 @@ public:
 
 private:
   friend std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const RenameOptions& options);
-  void Format(std::int64_t value, std::u16string& out) const;
+  // Writes number string for value at out (room for stride_ units); returns its length.
+  std::size_t Format(std::int64_t value, char16_t* out) const;
 
   std::int64_t count_ = 0;
   std::int64_t cursor_ = 0;
@@ -45,9 +47,13 @@ private:
   bool leadingZeros_ = false;
   std::u16string interposer_;
   int width_ = 1;
-  std::u16string text_;               // all number strings, back to back
-  std::vector<std::size_t> offsets_;  // count + 1 starts into text_
-  std::u16string extra_;              // a number past the announced count
+  // Number string i starts at i x stride_; lengths_[i] counts its characters
+  // besides the interposer (lengths_ stays empty when every string fills its
+  // slot, as with leading zeros).
+  std::size_t stride_ = 0;
+  std::unique_ptr<char16_t[]> text_;
+  std::vector<std::uint8_t> lengths_;
+  std::u16string extra_;  // a number past the announced count
 };
 
 // The numbers for a run over count candidates, or none when count <= 0 (or
