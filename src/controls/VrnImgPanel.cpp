@@ -1,0 +1,190 @@
+#include "controls/VrnImgPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/dcclient.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "controls/EmbeddedImage.h"
+#include "host/FileIo.h"
+
+wxDEFINE_EVENT(vrnEVT_IMAGE_LOADING, vrnLoadingEvent);
+wxDEFINE_EVENT(vrnEVT_IMAGE_LOADED, vrnLoadedEvent);
+
+namespace {
+
+// The decoder a file's first bytes ask for. Icons and cursors are left to
+// the toolkit's detection: their header needs more bytes than are looked at.
+wxBitmapType TypeOfHeader(const std::string& head) {
+  static const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (head.size() < 2) return wxBITMAP_TYPE_ANY;
+  const auto* b = reinterpret_cast<const unsigned char*>(head.data());
+  if (b[0] == 0xFF && b[1] == 0xD8) return wxBITMAP_TYPE_JPEG;
+  if (head.size() >= 3 && std::memcmp(b, "GIF", 3) == 0) return wxBITMAP_TYPE_GIF;
+  if (head.size() >= 8 && std::memcmp(b, png, 8) == 0) return wxBITMAP_TYPE_PNG;
+  if (b[0] == 'B' && b[1] == 'M') return wxBITMAP_TYPE_BMP;
+  return wxBITMAP_TYPE_ANY;
+}
+
+}  // namespace
+
+VrnImgPanel::VrnImgPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxPanel(parent, id, pos, size, style) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &VrnImgPanel::OnPaint, this);
+  Bind(wxEVT_SIZE, &VrnImgPanel::OnSize, this);
+}
+
+VrnImgPanel::~VrnImgPanel() {
+  if (boundParent_) boundParent_->Unbind(wxEVT_SIZE, &VrnImgPanel::OnParentSize, this);
+}
+
+bool VrnImgPanel::LoadFile(std::u16string_view path) {
+  vrnLoadingEvent loading(vrnEVT_IMAGE_LOADING, GetId());
+  loading.SetEventObject(this);
+  loading.fileName = std::u16string(path);
+  HandleWindowEvent(loading);
+
+  vrnLoadedEvent loaded(vrnEVT_IMAGE_LOADED, GetId());
+  loaded.SetEventObject(this);
+  loaded.fileName = std::u16string(path);
+
+  std::string bytes;
+  bool ok = host::ReadFileBytes(path, bytes) == host::Error::None;
+  if (ok) {
+    // Decoded from memory: the whole file is read once, through the host's
+    // own path mapping.
+    wxImage image;
+    {
+      wxLogNull quiet;
+      wxMemoryInputStream in(bytes.data(), bytes.size());
+      ok = !bytes.empty() && image.LoadFile(in, TypeOfHeader(bytes.substr(0, 16)));
+    }
+    if (ok) {
+      image_ = image;
+      path_ = std::u16string(path);
+      FitImage();
+      Refresh();
+      loaded.width = image_.GetWidth();
+      loaded.height = image_.GetHeight();
+    }
+  }
+  // Every loading notice gets its answer, a file that cannot be opened too.
+  loaded.success = ok;
+  HandleWindowEvent(loaded);
+  return ok;
+}
+
+bool VrnImgPanel::LoadData(const unsigned char* data, std::size_t size) {
+  wxImage image = ImageFromPngData(data, size);
+  if (!image.IsOk()) {
+    Clear();
+    return false;
+  }
+  image_ = image;
+  FitImage();
+  Refresh();
+  return true;
+}
+
+void VrnImgPanel::Clear() {
+  image_ = wxImage();
+  bitmap_ = wxBitmap();
+  path_.clear();
+  Refresh();
+}
+
+void VrnImgPanel::SetFollowParent(bool on) {
+  followParent_ = on;
+  wxWindow* parent = on ? GetParent() : nullptr;
+  if (parent != boundParent_) {
+    if (boundParent_) boundParent_->Unbind(wxEVT_SIZE, &VrnImgPanel::OnParentSize, this);
+    boundParent_ = parent;
+    if (boundParent_) boundParent_->Bind(wxEVT_SIZE, &VrnImgPanel::OnParentSize, this);
+  }
+  FitImage();
+  Refresh();
+}
+
+void VrnImgPanel::SetCaption(const wxString& caption) {
+  caption_ = caption;
+  Refresh();
+}
+
+bool VrnImgPanel::SetBackgroundColour(const wxColour& colour) {
+  const bool changed = wxPanel::SetBackgroundColour(colour);
+  Refresh();
+  return changed;
+}
+
+void VrnImgPanel::FitImage() {
+  if (fitting_) return;
+  fitting_ = true;
+  if (followParent_ && GetParent()) {
+    SetSize(GetParent()->GetClientSize());
+  } else if (followImage_ && image_.IsOk()) {
+    SetClientSize(image_.GetSize());
+  }
+  fitting_ = false;
+
+  if (!image_.IsOk()) {
+    bitmap_ = wxBitmap();
+    return;
+  }
+  const wxSize client = GetClientSize();
+  const int w = image_.GetWidth(), h = image_.GetHeight();
+  if ((w > client.x || h > client.y) && client.x > 0 && client.y > 0) {
+    // The side that is too large decides; the other follows by proportion.
+    int fw, fh;
+    if (static_cast<long long>(w) * client.y > static_cast<long long>(h) * client.x) {
+      fw = client.x;
+      fh = std::max(1, static_cast<int>(static_cast<long long>(h) * client.x / w));
+    } else {
+      fh = client.y;
+      fw = std::max(1, static_cast<int>(static_cast<long long>(w) * client.y / h));
+    }
+    bitmap_ = wxBitmap(image_.Scale(fw, fh, wxIMAGE_QUALITY_NORMAL));
+  } else {
+    bitmap_ = wxBitmap(image_);
+  }
+}
+
+wxPoint VrnImgPanel::ShownAt() const {
+  const wxSize client = GetClientSize();
+  if (!bitmap_.IsOk()) return {0, 0};
+  return {(client.x - bitmap_.GetWidth()) / 2, (client.y - bitmap_.GetHeight()) / 2};
+}
+
+void VrnImgPanel::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  const wxColour background = GetBackgroundColour();
+  // Alpha 0: paint nothing under the picture, so the parent shows through.
+  if (background.IsOk() && background.Alpha() != 0) {
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+  }
+  if (bitmap_.IsOk()) dc.DrawBitmap(bitmap_, ShownAt(), true);
+  if (!caption_.empty()) {
+    const wxSize text = dc.GetTextExtent(caption_);
+    const wxSize client = GetClientSize();
+    dc.SetBackgroundMode(wxTRANSPARENT);
+    dc.SetTextForeground(GetForegroundColour());
+    dc.DrawText(caption_, (client.x - text.x) / 2, (client.y - text.y) / 2);
+  }
+}
+
+void VrnImgPanel::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (!fitting_ && image_.IsOk()) FitImage();
+  Refresh();
+}
+
+void VrnImgPanel::OnParentSize(wxSizeEvent& event) {
+  event.Skip();
+  if (followParent_) {
+    FitImage();
+    Refresh();
+  }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A panel showing one picture, fitted into its client area (never enlarged)
+// and centred on its background colour. A background colour with alpha 0
+// leaves the parent's background showing around the picture.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <wx/bitmap.h>
+#include <wx/event.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+// Sent before a file is loaded.
+class vrnLoadingEvent : public wxCommandEvent {
+public:
+  vrnLoadingEvent(wxEventType type = wxEVT_NULL, int id = 0) : wxCommandEvent(type, id) {}
+  wxEvent* Clone() const override { return new vrnLoadingEvent(*this); }
+
+  std::u16string fileName;
+};
+
+// Sent after a file was loaded, or could not be.
+class vrnLoadedEvent : public wxCommandEvent {
+public:
+  vrnLoadedEvent(wxEventType type = wxEVT_NULL, int id = 0) : wxCommandEvent(type, id) {}
+  wxEvent* Clone() const override { return new vrnLoadedEvent(*this); }
+
+  std::u16string fileName;
+  int width = 0;
+  int height = 0;
+  bool success = false;
+};
+
+wxDECLARE_EVENT(vrnEVT_IMAGE_LOADING, vrnLoadingEvent);
+wxDECLARE_EVENT(vrnEVT_IMAGE_LOADED, vrnLoadedEvent);
+
+class VrnImgPanel : public wxPanel {
+public:
+  VrnImgPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL | wxBORDER_NONE);
+  ~VrnImgPanel() override;
+
+  // Loads an image file (internal path). The first bytes choose the decoder,
+  // not the extension.
+  bool LoadFile(std::u16string_view path);
+  // Shows PNG data the program holds; without data the panel is emptied.
+  bool LoadData(const unsigned char* data, std::size_t size);
+  // Forgets the shown picture.
+  void Clear();
+
+  void SetFollowParent(bool on);
+  void SetFollowImage(bool on) { followImage_ = on; }
+  bool FollowParent() const { return followParent_; }
+  bool FollowImage() const { return followImage_; }
+  void SetCaption(const wxString& caption);
+  bool SetBackgroundColour(const wxColour& colour) override;
+
+  const wxImage& Image() const { return image_; }
+  // The picture as drawn (fitted) and where it is drawn.
+  const wxBitmap& ShownBitmap() const { return bitmap_; }
+  wxPoint ShownAt() const;
+  const std::u16string& Path() const { return path_; }
+
+private:
+  void FitImage();
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnParentSize(wxSizeEvent& event);
+
+  wxImage image_;
+  wxBitmap bitmap_;
+  std::u16string path_;
+  wxString caption_;
+  bool followParent_ = false;
+  bool followImage_ = true;
+  bool fitting_ = false;
+  wxWindow* boundParent_ = nullptr;
+};
