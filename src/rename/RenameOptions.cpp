@@ -36,14 +36,15 @@ std::u16string RangeListText(RenameMode mode) {
   return text;
 }
 
-RenameScope ScopeCodeFromPosition(int position, RenameMode mode, bool directoryMode) {
-  if (directoryMode) return RenameScope::NameAndExtension;
-  if (position == 1) return RenameScope::NameAndExtension;
-  if (position == 2 && position < ScopeItemCount(mode)) return RenameScope::ExtensionOnly;
+RenameScope ScopeCodeFromPosition(int position, bool directoryMode) {
+  if (directoryMode || position == 1) return RenameScope::NameAndExtension;
+  if (position == 2) return RenameScope::ExtensionOnly;
   return RenameScope::NameOnly;
 }
 
 RenameRange RangeCodeFromPosition(int position, RenameMode mode) {
+  // Sequential offers two ranges only, so that each renamed name takes
+  // exactly one number.
   if (position >= 1 && position <= 3 && position < RangeItemCount(mode)) return static_cast<RenameRange>(position);
   return RenameRange::FirstMatchOnly;
 }
@@ -54,7 +55,7 @@ RenameOptions SnapshotRenameOptions(const RenameControlValues& v) {
   o.mode = (v.modePage >= 0 && v.modePage <= 2) ? static_cast<RenameMode>(v.modePage) : RenameMode::Common;
   o.fromText = v.fromText;
   o.toText = v.toText;
-  o.scope = ScopeCodeFromPosition(v.scopePosition, o.mode, v.directoryMode);
+  o.scope = ScopeCodeFromPosition(v.scopePosition, v.directoryMode);
   o.range = RangeCodeFromPosition(v.rangePosition, o.mode);
   o.startNumber = Clamp(v.startNumber, kStartNumberMin, kStartNumberMax);
   o.increment = v.increment == 0 ? 1 : Clamp(v.increment, kIncrementMin, kIncrementMax);

@@ -126,11 +126,12 @@ struct RenameControlValues {
   bool directoryMode = false;
 };
 
-// Scope list position to internal code. Directory renaming always works on
-// the whole name. Positions that the list does not show for the mode count
-// as position 0 ("Name Only").
-RenameScope ScopeCodeFromPosition(int position, RenameMode mode, bool directoryMode);
-// Range list position to code; positions the list does not show count as 0.
+// Scope list position to internal code: 1 whole name, 2 extension, anything
+// else the name without its extension. Directory renaming always works on
+// the whole name.
+RenameScope ScopeCodeFromPosition(int position, bool directoryMode);
+// Range list position to code; positions the mode's list does not show
+// count as 0 (the Sequential list holds only the first two).
 RenameRange RangeCodeFromPosition(int position, RenameMode mode);
 
 // Turns the control values into the snapshot of one run. Values outside their

@@ -153,6 +153,13 @@ const std::vector<RunCase>& RunCases() {
               o.sequentialInterposer = u"_";
             }),
        Twelve([](int i) { return Two(i) + "_pic.jpg"; })},
+      {"sequential interposer without leading zeros",
+       With(Sequential(u"", u"pic", true, false),
+            [](RenameOptions& o) {
+              o.useSequentialInterposer = true;
+              o.sequentialInterposer = u"_";
+            }),
+       Twelve([](int i) { return std::to_string(i) + "_pic.jpg"; })},
       {"sequential interposer left out when To is empty",
        With(Sequential(u"", u"", false, true),
             [](RenameOptions& o) {
@@ -456,12 +463,12 @@ TEST(RenameOptions, ListPositionsBecomeCodes) {
       {2, Mode::Common, true, Scope::NameAndExtension, Range::AllMatches},
       // The Sequential lists hold two items each.
       {1, Mode::Sequential, false, Scope::NameAndExtension, Range::LastMatchOnly},
-      {2, Mode::Sequential, false, Scope::NameOnly, Range::FirstMatchOnly},
+      {2, Mode::Sequential, false, Scope::ExtensionOnly, Range::FirstMatchOnly},
       {3, Mode::Sequential, false, Scope::NameOnly, Range::FirstMatchOnly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "position " << c.position << " mode " << int(c.mode) << " dir " << c.directory);
-    EXPECT_EQ(ScopeCodeFromPosition(c.position, c.mode, c.directory), c.scope);
+    EXPECT_EQ(ScopeCodeFromPosition(c.position, c.directory), c.scope);
     EXPECT_EQ(RangeCodeFromPosition(c.position, c.mode), c.range);
     const RenameOptions o = SnapshotRenameOptions(RenameControlValues{
         .modePage = int(c.mode), .scopePosition = c.position, .rangePosition = c.position, .directoryMode = c.directory});
