@@ -4,12 +4,12 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
-#include <wx/odcombo.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "rename/RenameOptions.h"
@@ -41,14 +41,12 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
   }
   wxWindow* home = pages_[kCommon];
   fromLabel_ = new wxStaticText(home, wxID_ANY, "From :");
-  from_ = new wxOwnerDrawnComboBox(home, renameids::kFromCombo, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
-                                   0, nullptr, wxTE_PROCESS_ENTER);
+  from_ = new VrnGradComboBox(home, renameids::kFromCombo, 0, wxSize(150, -1));
   swap_ = new wxXiButton(home, renameids::kSwapButton, wxEmptyString, wxSize(24, 24), gradientButtons);
   swap_->SetLabel(wxString::FromUTF8("\xE2\x87\x84"));  // ⇄
   swap_->SetToolTip("Swap From and To");
   toLabel_ = new wxStaticText(home, wxID_ANY, "To :");
-  to_ = new wxOwnerDrawnComboBox(home, renameids::kToCombo, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
-                                 nullptr, wxTE_PROCESS_ENTER);
+  to_ = new VrnGradComboBox(home, renameids::kToCombo, 0, wxSize(150, -1));
   swap_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Swap(); });
   UpdateEnabledStates();
 }
@@ -288,46 +286,30 @@ void ModeNotebook::CheckToText() {
   if (to_->IsShownOnScreen() && to_->IsEnabled()) to_->SetFocus();
 }
 
-std::vector<std::u16string> ModeNotebook::History(bool from) const {
-  const wxOwnerDrawnComboBox* box = from ? from_ : to_;
-  std::vector<std::u16string> items;
-  for (unsigned i = 0; i < box->GetCount(); ++i) items.push_back(FromWx(box->GetString(i)));
-  return items;
-}
+std::vector<std::u16string> ModeNotebook::History(bool from) const { return (from ? from_ : to_)->Items(); }
 
 void ModeNotebook::SetHistory(bool from, const std::vector<std::u16string>& items) {
-  wxOwnerDrawnComboBox* box = from ? from_ : to_;
+  VrnGradComboBox* box = from ? from_ : to_;
   const wxString text = box->GetValue();
-  box->Clear();
-  for (const auto& item : items) {
-    if (capacity_ > 0 && box->GetCount() >= static_cast<unsigned>(capacity_)) break;
-    if (!item.empty()) box->Append(ToWx(item));
-  }
+  box->FillFromList(&items, false);
+  box->SetMaxCount(capacity_);  // trims a list longer than the capacity
   box->ChangeValue(text);
 }
 
 void ModeNotebook::SetHistoryCapacity(int capacity) {
   capacity_ = capacity;
-  for (wxOwnerDrawnComboBox* box : {from_, to_}) {
+  for (VrnGradComboBox* box : {from_, to_}) {
     const wxString text = box->GetValue();
-    while (capacity_ > 0 && box->GetCount() > static_cast<unsigned>(capacity_)) box->Delete(box->GetCount() - 1);
+    box->SetMaxCount(capacity);
     box->ChangeValue(text);
   }
 }
 
 void ModeNotebook::AddTextsToHistories() {
-  for (wxOwnerDrawnComboBox* box : {from_, to_}) {
+  for (VrnGradComboBox* box : {from_, to_}) {
     const wxString text = box->GetValue();
     if (text.empty()) continue;
-    // Most recent first; an equal entry (letter case aside) moves to the top.
-    for (unsigned i = 0; i < box->GetCount(); ++i) {
-      if (box->GetString(i).CmpNoCase(text) == 0) {
-        box->Delete(i);
-        break;
-      }
-    }
-    if (capacity_ > 0 && box->GetCount() >= static_cast<unsigned>(capacity_)) box->Delete(box->GetCount() - 1);
-    box->Insert(text, 0);
+    box->AddToHistory(FromWx(text));
     box->ChangeValue(text);
   }
 }

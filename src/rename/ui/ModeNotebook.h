@@ -16,7 +16,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxCommandEvent;
-class wxOwnerDrawnComboBox;
+class VrnGradComboBox;
 class wxSpinCtrl;
 class wxStaticText;
 
@@ -40,8 +40,8 @@ public:
   void StoreState() const;
 
   int Mode() const { return GetSelection() < 0 ? 0 : GetSelection(); }
-  wxOwnerDrawnComboBox* FromBox() const { return from_; }
-  wxOwnerDrawnComboBox* ToBox() const { return to_; }
+  VrnGradComboBox* FromBox() const { return from_; }
+  VrnGradComboBox* ToBox() const { return to_; }
   wxButton* SwapButton() const { return swap_; }
   wxString FromText() const;
   wxString ToText() const;
@@ -97,10 +97,10 @@ private:
   wxWindow* pages_[3] = {};
 
   wxStaticText* fromLabel_ = nullptr;
-  wxOwnerDrawnComboBox* from_ = nullptr;
+  VrnGradComboBox* from_ = nullptr;
   wxButton* swap_ = nullptr;
   wxStaticText* toLabel_ = nullptr;
-  wxOwnerDrawnComboBox* to_ = nullptr;
+  VrnGradComboBox* to_ = nullptr;
 
   wxSpinCtrl* startSpin_ = nullptr;
   wxSpinCtrl* incSpin_ = nullptr;

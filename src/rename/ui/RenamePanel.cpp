@@ -6,6 +6,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "controls/VrnCaptionPanel.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "rename/RenameOptions.h"
@@ -67,8 +68,7 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   lengthRow->Add(nameLength_, 0, wxALIGN_CENTER_VERTICAL);
   right->Add(lengthRow, 0, wxBOTTOM, 4);
   auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
-  repeekCaption_ = new wxPanel(this, renamepanelids::kRepeekCaption, wxDefaultPosition, wxSize(24, 26),
-                               wxBORDER_STATIC | wxTAB_TRAVERSAL);
+  repeekCaption_ = new VrnCaptionPanel(this, renamepanelids::kRepeekCaption, wxDefaultPosition, wxSize(24, 26));
   previewRow->Add(repeekCaption_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   preview_ = new wxXiButton(this, renamepanelids::kPreviewResult, "&Preview Result", wxSize(120, 26),
                             gradientButtons);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <wx/panel.h>
 
+class VrnCaptionPanel;
 class wxButton;
 class wxChoice;
 class wxStaticText;
@@ -24,7 +25,7 @@ public:
   wxButton* ClearButton() const { return clear_; }
   wxButton* PreviewButton() const { return preview_; }
   // The spot of the re-peek caption (id 11052), for the text peek.
-  wxPanel* RepeekCaption() const { return repeekCaption_; }
+  VrnCaptionPanel* RepeekCaption() const { return repeekCaption_; }
 
   // Refills the lists (Sequential keeps only the first two items of each)
   // and selects the given positions, clamped to the list.
@@ -47,7 +48,7 @@ private:
   wxChoice* scope_ = nullptr;
   wxChoice* range_ = nullptr;
   wxStaticText* nameLength_ = nullptr;
-  wxPanel* repeekCaption_ = nullptr;
+  VrnCaptionPanel* repeekCaption_ = nullptr;
   wxButton* preview_ = nullptr;
   wxStaticText* modeLabel_ = nullptr;
 };
