@@ -66,7 +66,7 @@ std::u16string_view SequenceNumbers::Next() {
   std::int64_t value = 0;
   if (__builtin_mul_overflow(i, increment_, &value) || __builtin_add_overflow(value, start_, &value))
     value = std::numeric_limits<std::int64_t>::max();
-  extra_.resize(interposer_.size() + 24);
+  extra_.resize(interposer_.size() + static_cast<std::size_t>(width_) + 24);
   extra_.resize(Format(value, extra_.data()));
   return extra_;
 }
@@ -92,6 +92,7 @@ std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const Re
   // fill it; without, each keeps its own length.
   const auto n = static_cast<std::size_t>(count);
   s.stride_ = s.interposer_.size() + static_cast<std::size_t>(s.width_);
+  if (n > std::numeric_limits<std::size_t>::max() / s.stride_) return std::nullopt;
   s.text_ = std::make_unique_for_overwrite<char16_t[]>(n * s.stride_);
   const bool sameLength = s.leadingZeros_;
   if (!sameLength) s.lengths_.resize(n);

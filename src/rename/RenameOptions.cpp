@@ -18,7 +18,7 @@ std::int32_t Stored(std::span<const std::int32_t> ints, int index, std::int32_t 
 
 std::int32_t RenameOptions::MinimumDigits() const {
   if (!alwaysUseCustomDigits) return 1;
-  return customMinimumDigits <= 0 ? 1 : customMinimumDigits;
+  return std::clamp(customMinimumDigits, 1, renamelimits::kMinimumDigitsMax);
 }
 
 int ScopeItemCount(RenameMode mode) { return mode == RenameMode::Sequential ? 2 : 3; }
