@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "host/Directory.h"
+#include "host/Drives.h"
+#include "host/Paths.h"
 #include "host/HostTypes.h"
 
 namespace {
@@ -141,4 +143,39 @@ std::u16string PathOfRow(const std::vector<DirRow>& rows, std::u16string_view cu
     while (pos < current.size() && !IsSep(current[pos])) ++pos;
   }
   return std::u16string(current.substr(0, pos));
+}
+
+namespace {
+bool IsDriveText(std::u16string_view p) {
+  const bool letter = p.size() >= 2 && ((p[0] >= u'a' && p[0] <= u'z') || (p[0] >= u'A' && p[0] <= u'Z')) && p[1] == u':';
+  return letter && (p.size() == 2 || (p.size() == 3 && p[2] == u'\\'));
+}
+}  // namespace
+
+bool IsExistingDirOrDrive(std::u16string_view path) {
+  if (path.empty()) return false;
+  if (IsDriveText(path)) return host::GetDriveType(path) > host::DriveType::NoRootDir;
+  return host::IsDirectory(path);
+}
+
+std::u16string EditFieldTarget(std::u16string_view typed) {
+  // A host path or "~" form becomes the internal form first.
+  std::u16string text(typed);
+  if (!text.empty() && (text[0] == u'/' || text[0] == u'~' || text.starts_with(u"file:")))
+    text = host::AcceptTypedPath(typed);
+  for (auto& c : text)
+    if (c == u'/') c = u'\\';
+  std::u16string probe = text;
+  if (!IsDriveText(probe) && !probe.empty() && probe.find(u':') == std::u16string::npos)
+    probe = host::FullPath(probe);  // relative to the current directory
+  if (!IsExistingDirOrDrive(IsDriveText(text) ? std::u16string_view(text) : std::u16string_view(probe))) return {};
+  if (text.find(u'\\', 1) != std::u16string::npos) return text;
+  if (IsDriveText(text)) {
+    std::u16string root;
+    root += text[0];
+    root += u":\\";
+    return root;
+  }
+  // A plain relative name of an existing directory.
+  return probe;
 }

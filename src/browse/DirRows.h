@@ -66,6 +66,15 @@ std::u16string ShortenPathLabel(std::u16string_view path, int maxWidth, Measure 
 // The drive part of a full path: "C:" or "\\server\share"; empty when none.
 std::u16string_view DrivePartOf(std::u16string_view path);
 
+// An existing directory, or a drive written as a letter and ":" with or
+// without one "\" whose type the host knows.
+bool IsExistingDirOrDrive(std::u16string_view path);
+
+// What the directory input box's text leads to: an existing directory or a
+// drive root, in the internal form; host paths ("/home/me", "~/x") are
+// accepted too. Empty when the text leads nowhere.
+std::u16string EditFieldTarget(std::u16string_view text);
+
 // Case-insensitive comparison of names the way the lists sort them (ASCII letters folded).
 int CompareNamesNoCase(std::u16string_view a, std::u16string_view b);
 bool EqualNoCase(std::u16string_view a, std::u16string_view b);

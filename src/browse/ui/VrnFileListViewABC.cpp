@@ -1,0 +1,511 @@
+#include "browse/ui/VrnFileListViewABC.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <wx/imaglist.h>
+#include <wx/stattext.h>
+#include <wx/wupdlock.h>
+
+#include "browse/CandidateSource.h"
+#include "browse/DirRows.h"
+#include "browse/ui/BrowseArt.h"
+#include "browse/ui/CandidateLoadingWindow.h"
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/vrnNotifyEvent.h"
+#include "controls/WxText.h"
+#include "foundation/Message.h"
+#include "foundation/SizeText.h"
+#include "host/CurrentDirectory.h"
+#include "host/Directory.h"
+#include "host/FileTypes.h"
+#include "host/Names.h"
+#include "host/Paths.h"
+
+namespace {
+
+// The extension groups choose icons only; they are not filters.
+constexpr const char16_t* kExtensionGroups[8] = {
+    u"exe;com;cmd;bat;dll;ocx",
+    u"htm;html;css;xml",
+    u"png;jpg;gif;jpeg;bmp;tif;tiff;pcx;psp;psd;img;pct;msp;mac;emf;wmf;rle;dib;xpm;cur;ani",
+    u"mpg;avi;mpeg;mov;mkv;mp4;wmv;flv;3gp;skm",
+    u"mp3;wma;wav;aac;ac3;fla;flac;m4a;mid;midi;mod;mpga;mpc;oga;rmi;s3m",
+    u"cpp;h;hpp;c;cxx;pas;cs;js;java;inc;vcxproj;sln;cbproj",
+    u"txt;ini;log",
+    u"zip;rar;7z;arj;bz2;bzip2;cab;gz;gzip;iso;lha;lzh;lzma;ntfs;tar;tbz;tbz2;tgz;z",
+};
+
+const std::vector<std::string> kGroupIconNames[8] = {
+    {"application-x-executable", "application-x-sharedlib"},
+    {"text-html", "text-xml"},
+    {"image-x-generic"},
+    {"video-x-generic"},
+    {"audio-x-generic"},
+    {"text-x-script", "text-x-csrc", "text-x-generic"},
+    {"text-x-generic"},
+    {"package-x-generic", "application-x-archive"},
+};
+
+constexpr const char16_t* kWeekdays[7] = {u"Su", u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa"};
+
+bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
+
+char16_t FoldLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+std::u16string DateText(std::uint64_t fileTime) {
+  host::LocalTime t;
+  if (!host::FileTimeToLocalTime(fileTime, t)) return {};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%d (", t.month, t.day, t.year);
+  std::u16string s(buf, buf + std::char_traits<char>::length(buf));
+  s += kWeekdays[(t.dayOfWeek % 7 + 7) % 7];
+  std::snprintf(buf, sizeof buf, ") %02d:%02d", t.hour, t.minute);
+  s.append(buf, buf + std::char_traits<char>::length(buf));
+  return s;
+}
+
+}  // namespace
+
+VrnFileListViewABC::VrnFileListViewABC() {
+  storage_.SetSorted(true);
+  storage_.SetCaseSensitive(false);
+  storage_.SetAscending(true);
+  for (int g = 0; g < 8; ++g) {
+    std::u16string_view items(kExtensionGroups[g]);
+    std::size_t pos = 0;
+    while (pos <= items.size()) {
+      auto end = items.find(u';', pos);
+      if (end == std::u16string_view::npos) end = items.size();
+      extensionIcons_.emplace(std::u16string(items.substr(pos, end - pos)), kImgGroup0 + g);  // first group wins
+      pos = end + 1;
+    }
+  }
+}
+
+VrnFileListViewABC::~VrnFileListViewABC() {
+  // The rows go before the pictures they point at.
+  storage_.Clear();
+}
+
+bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, wxWindowID id,
+                                const wxPoint& pos, const wxSize& size, long style) {
+  if (!wxListCtrl::Create(parent, id, pos, size, style, wxDefaultValidator, "listCtrl")) return false;
+  messageFlag_ = messageFlag;
+  notifyTarget_ = wxGetTopLevelParent(parent);
+  BuildImageLists();
+  BuildColumns();
+  Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { SortByColumn(e.GetColumn()); });
+  if (dirList_) {
+    SetDirCW(dirList_->GetCurrentDirW(), true, false);
+  } else if ((initialDrive >= u'A' && initialDrive <= u'Z') || (initialDrive >= u'a' && initialDrive <= u'z')) {
+    std::u16string root;
+    root += initialDrive;
+    root += u":\\";
+    if (!SetDirCW(root, true, false))
+      ShowCoreMessage(msg::kOk | msg::kIconInformation, u"Failed getting the initial drive!",
+                      u"VrnFileListViewABC::VrnFileListViewABC");
+  }
+  ApplySortKey();
+  ShowSortArrow();
+  return true;
+}
+
+// ---------------------------------------------------------------- pictures and columns
+
+void VrnFileListViewABC::BuildImageLists() {
+  using namespace browseart;
+  std::vector<wxBitmap> pictures(kImageCount);
+  pictures[kImgFolder] = Folder();
+  pictures[kImgHiddenLight] = HiddenFolder(false);
+  pictures[kImgHiddenDark] = HiddenFolder(true);
+  pictures[kImgDefaultFile] = ThemeIcon({"application-x-generic", "text-x-generic", "unknown"});
+  if (!pictures[kImgDefaultFile].IsOk()) pictures[kImgDefaultFile] = File();
+  for (int g = 0; g < 8; ++g) {
+    pictures[kImgGroup0 + g] = ThemeIcon(kGroupIconNames[g]);
+    if (!pictures[kImgGroup0 + g].IsOk()) pictures[kImgGroup0 + g] = pictures[kImgDefaultFile];
+  }
+  fileImages_ = std::make_unique<wxImageList>(kIconSize, kIconSize, true, kImageCount);
+  dirImages_ = std::make_unique<wxImageList>(kIconSize, kIconSize, true, kImageCount);
+  for (const auto& p : pictures) {
+    fileImages_->Add(p);
+    dirImages_->Add(p);
+  }
+  SetImageList(directoryMode_ ? dirImages_.get() : fileImages_.get(), wxIMAGE_LIST_SMALL);
+}
+
+int VrnFileListViewABC::ColumnWidth(bool dirMode, int column) const {
+  if (dirMode) return (column >= 0 && column < 2) ? dirWidths_[column] : 0;
+  return (column >= 0 && column < 4) ? fileWidths_[column] : 0;
+}
+
+void VrnFileListViewABC::SetColumnWidthMemory(bool dirMode, int column, int width) {
+  if (dirMode && column >= 0 && column < 2) dirWidths_[column] = width;
+  if (!dirMode && column >= 0 && column < 4) fileWidths_[column] = width;
+}
+
+void VrnFileListViewABC::RememberColumnWidths() {
+  const int n = std::min(GetColumnCount(), directoryMode_ ? 2 : 4);
+  for (int c = 0; c < n; ++c) SetColumnWidthMemory(directoryMode_, c, GetColumnWidth(c));
+}
+
+void VrnFileListViewABC::ApplyColumnWidths() { BuildColumns(); }
+
+void VrnFileListViewABC::BuildColumns() {
+  const bool hadColumns = GetColumnCount() > 0;
+  std::unique_ptr<wxWindowUpdateLocker> freeze;
+  if (hadColumns) freeze = std::make_unique<wxWindowUpdateLocker>(this);
+  DeleteAllColumns();
+  if (hadColumns) {
+    storage_.Clear();
+    SetItemCount(0);
+  }
+  auto width = [this](int column, int fallback) {
+    const int w = ColumnWidth(directoryMode_, column);
+    return w > 0 ? w : fallback;
+  };
+  if (directoryMode_) {
+    InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, width(0, 150));
+    InsertColumn(1, "Date Modified", wxLIST_FORMAT_CENTRE, width(1, 150));
+  } else {
+    InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, width(0, 150));
+    InsertColumn(1, "Size", wxLIST_FORMAT_RIGHT, width(1, 70));
+    InsertColumn(2, "Type", wxLIST_FORMAT_LEFT, width(2, 90));
+    InsertColumn(3, "Date Modified", wxLIST_FORMAT_CENTRE, width(3, 150));
+  }
+  ShowSortArrow();
+}
+
+void VrnFileListViewABC::ShowSortArrow() {
+  if (GetColumnCount() == 0) return;
+  const int c = sortColumn_[directoryMode_];
+  if (c >= 0 && c < GetColumnCount()) ShowSortIndicator(c, !descending_[directoryMode_]);
+  else RemoveSortIndicator();
+}
+
+void VrnFileListViewABC::ApplySortKey() {
+  const int c = sortColumn_[directoryMode_];
+  int key = VrnStringsW_vlv::kKeyName;
+  if (c == 1) key = directoryMode_ ? VrnStringsW_vlv::kKeyTime : VrnStringsW_vlv::kKeySize;
+  if (c == 2) key = VrnStringsW_vlv::kKeyType;
+  if (c == 3) key = VrnStringsW_vlv::kKeyTime;
+  storage_.SetCompareByData(key);
+  storage_.SetAscending(!descending_[directoryMode_]);
+}
+
+void VrnFileListViewABC::SetSortColumn(bool dirMode, int column) {
+  if (column < 0 || column > (dirMode ? 1 : 3)) return;
+  sortColumn_[dirMode] = column;
+  if (dirMode == directoryMode_) {
+    ApplySortKey();
+    ShowSortArrow();
+  }
+}
+
+// ---------------------------------------------------------------- directory
+
+bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, bool reportFailure) {
+  if (!path.empty() && !current_.empty() && host::SamePath(path, current_)) {
+    if (reloadIfSame) ReloadList();
+    return true;
+  }
+  // A relative path is taken against the list's own directory.
+  if (!current_.empty() && host::IsDirectory(current_)) host::SetCurrentDirectory(current_);
+  if (path.empty()) {
+    storage_.Clear();
+    SetItemCount(0);
+    current_.clear();
+    UpdateCountLabel();
+    Refresh();
+    return false;
+  }
+  if (host::SetCurrentDirectory(path) == host::Error::None) {
+    current_ = host::IsNetworkPath(path) ? std::u16string(path) : host::GetCurrentDirectory();
+    // Rows of the directory left are no guide to the new one.
+    for (long sel = NextSelected(-1); sel != -1; sel = NextSelected(sel)) SetItemState(sel, 0, wxLIST_STATE_SELECTED);
+    Notify(vrn::NotifyDirChanged, -1);
+    ReloadList();
+    return true;
+  }
+  if (!reportFailure) return false;
+  std::u16string text = u"Cannot change the current directory to [";
+  for (char16_t c : path) text += c == u'\\' ? u'/' : c;
+  text += u"] !";
+  ShowCoreMessage(msg::kOk | msg::kIconExclamation, text, u"Change Directory (TVrnFileListViewW::SetDirCW)");
+  return false;
+}
+
+void VrnFileListViewABC::LinkDirList(VrnDirList* list) {
+  dirList_ = list;
+  if (!list) return;
+  const std::u16string& theirs = list->GetCurrentDirW();
+  const std::size_t n = std::min(theirs.size(), current_.size());
+  const bool related = !current_.empty() && EqualNoCase(std::u16string_view(theirs).substr(0, n),
+                                                          std::u16string_view(current_).substr(0, n));
+  if (current_.empty() || !related) SetDirCW(theirs, false, false);
+}
+
+std::u16string VrnFileListViewABC::GetDirNoSep() const {
+  if (!current_.empty() && IsSep(current_.back())) {
+    if (current_.size() >= 2 && current_[1] == u':') return current_.substr(0, 2);
+    return current_.substr(0, current_.size() - 1);
+  }
+  return current_;
+}
+
+std::int64_t VrnFileListViewABC::DirLengthNoSep() const {
+  const auto n = static_cast<std::int64_t>(current_.size());
+  return (n > 0 && IsSep(current_.back())) ? n - 1 : n;
+}
+
+// ---------------------------------------------------------------- reading the directory
+
+void VrnFileListViewABC::ReloadList() {
+  if (current_.empty() || suspended_ || !GetHandle()) return;
+  storage_.Clear();
+  host::SetCurrentDirectory(current_);
+  lastReloadShowedProgress_ = false;
+
+  CandidateFilter filter;
+  filter.directoryMode = directoryMode_;
+  filter.patternList = patterns_;
+  filter.excludeHidden = ExcludeHidden;
+  filter.excludeSystem = ExcludeSystem;
+  filter.excludeReadOnly = ExcludeReadOnly;
+  filter.excludeCompressed = ExcludeCompressed;
+  filter.excludeEncrypted = ExcludeEncrypted;
+
+  const wxCursor oldCursor = GetCursor();
+  Freeze();
+  std::vector<Candidate> found;
+  ListCandidates(current_, filter, found);  // what was read before a failure stays
+
+  std::unique_ptr<CandidateLoadingWindow, void (*)(CandidateLoadingWindow*)> loading(
+      nullptr, [](CandidateLoadingWindow* w) { w->Destroy(); });
+  const int hiddenImage = HiddenFolderImage();
+  std::int64_t taken = 0;
+  for (auto& c : found) {
+    auto record = std::make_unique<CandidateRecord>(c.lastWriteTime);
+    if (directoryMode_) {
+      record->imageIndex = (c.attributes & host::attr::Hidden) ? hiddenImage : kImgFolder;
+    } else {
+      record->size = c.size;
+      record->SetTypeName(host::FileTypeName(c.name));
+    }
+    storage_.AddRecord(c.name, std::move(record));
+    ++taken;
+    if (taken >= kLoadingThreshold) {
+      if (!loading) {
+        loading.reset(new CandidateLoadingWindow(this, directoryMode_));
+        loading->Show();
+        lastReloadShowedProgress_ = true;
+      }
+      if (taken == kLoadingThreshold) SetCursor(wxCursor(wxCURSOR_WAIT));
+      if (taken % 5 == 0) loading->ShowEntry(ToWx(host::DisplayName(c.name)));
+    }
+  }
+  Thaw();
+  SetItemCount(static_cast<long>(storage_.Count()));
+  UpdateCountLabel();
+  SetCursor(oldCursor);
+  if (loading) loading->Hide();
+  loading.reset();
+  Refresh();
+  Notify(vrn::NotifyListLoaded, -1);
+}
+
+void VrnFileListViewABC::RefreshKeepSelection() {
+  const long sel = NextSelected(-1);
+  const std::u16string name = sel >= 0 ? GetNameAt(sel) : std::u16string();
+  ReloadList();
+  if (!name.empty()) {
+    const std::int64_t pos = FindByName(name);
+    if (pos >= 0) SetItemState(static_cast<long>(pos), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  ShowSortArrow();
+}
+
+std::int64_t VrnFileListViewABC::FindByName(std::u16string_view name) {
+  VrnStrW* item = storage_.FindSorted(name);
+  return item ? storage_.FindItem(item) : -1;
+}
+
+void VrnFileListViewABC::SetFilter(std::int64_t length, std::u16string_view text, bool force) {
+  if (length > 0 && static_cast<std::size_t>(length) < text.size()) text = text.substr(0, length);
+  if (!force && EqualNoCase(text, patterns_)) return;
+  patterns_ = text;
+  if (!directoryMode_) ReloadList();
+}
+
+void VrnFileListViewABC::SetDirectoryMode(bool on) {
+  if (on == directoryMode_) return;
+  wxWindowUpdateLocker freeze(this);
+  RememberColumnWidths();
+  directoryMode_ = on;
+  SetImageList(on ? dirImages_.get() : fileImages_.get(), wxIMAGE_LIST_SMALL);
+  BuildColumns();
+  if (sortColumn_[on] >= GetColumnCount()) sortColumn_[on] = 0;
+  ApplySortKey();
+  ShowSortArrow();
+  ReloadList();
+}
+
+void VrnFileListViewABC::SortByColumn(int column) {
+  if (column < 0 || column >= (directoryMode_ ? 2 : 4)) return;
+  const bool mode = directoryMode_;
+  if (column == sortColumn_[mode]) descending_[mode] = !descending_[mode];
+  else descending_[mode] = false;
+  sortColumn_[mode] = column;
+  ShowSortArrow();
+  ApplySortKey();
+  if (storage_.Sort()) Notify(vrn::NotifyListSorted, column);
+  SetItemCount(static_cast<long>(storage_.Count()));
+  UpdateCountLabel();
+  Refresh();
+}
+
+// ---------------------------------------------------------------- entries
+
+CandidateRecord* VrnFileListViewABC::GetRecordAt(std::int64_t pos) {
+  if (pos < 0 || pos >= storage_.Count()) return nullptr;
+  return storage_.RecordAt(pos);
+}
+
+std::u16string VrnFileListViewABC::GetNameAt(std::int64_t pos) {
+  if (pos < 0 || pos >= storage_.Count()) return {};
+  return std::u16string(storage_.TextAt(pos));
+}
+
+std::u16string VrnFileListViewABC::GetFullPathAt(std::int64_t pos) {
+  if (pos < 0 || storage_.Count() == 0 || pos >= storage_.Count()) return {};
+  std::u16string p = GetDirNoSep();
+  p += u'\\';
+  p += storage_.TextAt(pos);
+  return p;
+}
+
+std::int64_t VrnFileListViewABC::GetSelectedIndices(std::vector<std::int64_t>& out) const {
+  out.clear();
+  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) out.push_back(i);
+  return static_cast<std::int64_t>(out.size());
+}
+
+std::int64_t VrnFileListViewABC::GetSelectedRecords(std::vector<CandidateRecord*>& out) {
+  out.clear();
+  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) out.push_back(GetRecordAt(i));
+  return static_cast<std::int64_t>(out.size());
+}
+
+bool VrnFileListViewABC::RemoveAt(std::int64_t pos) {
+  if (pos < 0 || pos >= storage_.Count()) return false;
+  if (!storage_.DeleteAt(pos)) return false;
+  // The control moves the selection of the rows below up by one.
+  DeleteItem(static_cast<long>(pos));
+  UpdateCountLabel();
+  return true;
+}
+
+bool VrnFileListViewABC::RemoveSelected() {
+  std::vector<std::int64_t> selected;
+  if (GetSelectedIndices(selected) == 0) return false;
+  {
+    wxWindowUpdateLocker freeze(this);
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+      if (storage_.DeleteAt(*it)) DeleteItem(static_cast<long>(*it));
+    }
+  }
+  UpdateCountLabel();
+  return true;
+}
+
+std::int64_t VrnFileListViewABC::SelectNear(std::int64_t pos) {
+  const std::int64_t n = storage_.Count();
+  if (n == 0) return -1;
+  pos = std::clamp<std::int64_t>(pos, 0, n - 1);
+  SetItemState(static_cast<long>(pos), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  return pos;
+}
+
+// ---------------------------------------------------------------- painting
+
+wxString VrnFileListViewABC::OnGetItemText(long item, long column) const {
+  if (storage_.Count() == 0) return "<WRONG IX>";
+  if (item < 0 || item >= storage_.Count()) return wxString();
+  if (column == 0) return ToWx(host::DisplayName(storage_.TextAt(item)));
+  CandidateRecord* r = storage_.RecordAt(item);
+  if (!r) return wxString();
+  if (ColumnIsDate(column)) {
+    if (!r->dateTextReady) {
+      r->dateText = DateText(r->lastWriteTime);
+      r->dateTextReady = true;
+    }
+    return ToWx(r->dateText);
+  }
+  if (directoryMode_) return wxString();
+  if (column == 1) {
+    if (!r->sizeTextReady) {
+      FormatSizeText(static_cast<std::int64_t>(r->size), u"Byte", r->sizeText);
+      r->sizeTextReady = true;
+    }
+    return ToWx(r->sizeText);
+  }
+  if (column == 2) {
+    r->typeLength = static_cast<std::uint8_t>(r->typeName.size());
+    return ToWx(r->typeName);
+  }
+  return wxString();
+}
+
+int VrnFileListViewABC::IconOfName(std::u16string_view name) const {
+  const auto dot = name.rfind(u'.');
+  if (dot == std::u16string_view::npos) return kImgDefaultFile;
+  std::u16string ext(name.substr(dot + 1));
+  for (auto& c : ext) c = FoldLower(c);
+  const auto it = extensionIcons_.find(ext);
+  return it == extensionIcons_.end() ? kImgDefaultFile : it->second;
+}
+
+int VrnFileListViewABC::OnGetItemImage(long item) const {
+  if (item < 0 || item >= storage_.Count()) return -1;
+  if (directoryMode_) {
+    const CandidateRecord* r = storage_.RecordAt(item);
+    return r ? r->imageIndex : -1;
+  }
+  return IconOfName(storage_.TextAt(item));
+}
+
+int VrnFileListViewABC::HiddenFolderImage() const {
+  return browseart::BrightnessClass(GetBackgroundColour()) < 2 ? kImgHiddenDark : kImgHiddenLight;
+}
+
+bool VrnFileListViewABC::SetBackgroundColour(const wxColour& colour) {
+  const bool changed = wxListCtrl::SetBackgroundColour(colour);
+  if (directoryMode_) {
+    const int suitable = HiddenFolderImage();
+    const int other = suitable == kImgHiddenDark ? kImgHiddenLight : kImgHiddenDark;
+    for (VrnStrW* item : storage_) {
+      CandidateRecord* r = VrnStringsW_vlv::RecordOf(item);
+      if (r && r->imageIndex == other) r->imageIndex = suitable;
+    }
+    Refresh();
+  }
+  return changed;
+}
+
+// ---------------------------------------------------------------- owner
+
+void VrnFileListViewABC::UpdateCountLabel() {
+  if (!countLabel_) return;
+  const std::int64_t n = storage_.Count();
+  countLabel_->SetForegroundColour(n == 0 ? *wxBLACK
+                                          : (directoryMode_ ? wxColour(110, 60, 150) : wxColour(40, 105, 130)));
+  countLabel_->SetLabel(wxString::Format("%lld", static_cast<long long>(n)));
+  countLabel_->Refresh();
+  countLabel_->Update();
+}
+
+long VrnFileListViewABC::NextSelected(long after) const {
+  return GetNextItem(after, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+void VrnFileListViewABC::Notify(int code, long value) { SendVrnNotify(notifyTarget_, GetId(), code, value); }
