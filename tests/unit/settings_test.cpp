@@ -374,3 +374,170 @@ TEST(SettingsLoad, OddPiecesOfAValidLayout) {
   EXPECT_EQ(store.Sections()[1]->Entries().size(), 2u);
   EXPECT_EQ(store.FindEntry(5, u""), nullptr);
 }
+
+// ---- The file on disk and its folder ----
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "foundation/SettingsLocation.h"
+#include "host/Paths.h"
+#include "host/Process.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+std::u16string Internal(const std::filesystem::path& p) { return host::PathToInternal(p.string()); }
+
+Bytes FileBytes(const std::filesystem::path& p) {
+  const std::string s = testenv::ReadFileBytes(p);
+  return Bytes(s.begin(), s.end());
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(SettingsFile, FirstSaveCreatesTheFileAndALaterLoadReadsIt) {
+  testenv::TempDir dir;
+  SettingsStore store;
+  store.SetPath(Internal(dir.path()), u"Tavirune");
+  EXPECT_EQ(store.Path(), Internal(dir.path()) + u"\\Tavirune.ini");
+
+  EXPECT_FALSE(store.Load());  // no file yet
+  EXPECT_TRUE(store.IsOpen());
+  EXPECT_TRUE(store.IsEmpty());
+  ASSERT_TRUE(store.SetInt(2, u"1run", 0));
+  ASSERT_TRUE(store.PutText(2, u"cpto", u"C:\\tmp"));
+  ASSERT_TRUE(store.Save());
+  const Bytes written = store.ToBytes();
+  store.Release();
+
+  EXPECT_EQ(FileBytes(dir.path() / "Tavirune.ini"), written);
+  // Nothing but the file is left in the folder (no temporary copy).
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  SettingsStore again;
+  again.SetPath(Internal(dir.path()) + u"\\", u"Tavirune");
+  EXPECT_EQ(again.Path(), store.Path());
+  EXPECT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt(2, u"1run", 1), 0);
+  std::u16string text;
+  EXPECT_TRUE(again.GetText(2, u"cpto", text));
+  EXPECT_EQ(text, u"C:\\tmp");
+}
+
+TEST(SettingsFile, SaveKeepsWhatOtherUsersPutAndReplacesAForeignVersion) {
+  testenv::TempDir dir;
+  const auto path = dir.path() / "Tavirune.ini";
+  {
+    SettingsStore first;
+    first.SetFilePath(Internal(path));
+    first.Load();
+    ASSERT_TRUE(first.PutText(5, u"a0", u"kept"));
+    ASSERT_TRUE(first.Save());
+  }
+  {
+    SettingsStore second;
+    second.SetFilePath(Internal(path));
+    ASSERT_TRUE(second.Load());
+    ASSERT_TRUE(second.SetInt(2, u"dpenc", 65001));
+    ASSERT_TRUE(second.Save());
+  }
+  SettingsStore check;
+  check.SetFilePath(Internal(path));
+  ASSERT_TRUE(check.Load());
+  EXPECT_NE(check.FindEntry(5, u"a0"), nullptr);
+  EXPECT_EQ(check.GetInt(2, u"dpenc", 0), 65001);
+
+  // A file of another version is ignored on loading and replaced by the next save.
+  dir.MakeFile("Tavirune.ini", std::string("\x0c\0\0\0v\0" "0\0" "3\0" "4\0" "8\0\n\0\0\0\0\0\n\0", 22));
+  SettingsStore foreign;
+  foreign.SetFilePath(Internal(path));
+  EXPECT_FALSE(foreign.Load());
+  EXPECT_TRUE(foreign.IsEmpty());
+  ASSERT_TRUE(foreign.SetInt(2, u"1run", 0));
+  ASSERT_TRUE(foreign.Save());
+  const Bytes bytes = FileBytes(path);
+  EXPECT_EQ(bytes, foreign.ToBytes());
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 16), FileBuilder().U32(12).Text(u"v0349\n").Take());
+}
+
+TEST(SettingsFile, SaveIntoAMissingFolderFailsWithoutLeavingAnything) {
+  testenv::TempDir dir;
+  SettingsStore store;
+  store.SetFilePath(Internal(dir.path() / "missing" / "Tavirune.ini"));
+  store.Load();
+  ASSERT_TRUE(store.SetInt(2, u"k", 1));
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+TEST(SettingsLocation, InstallPrefixTest) {
+  struct Case {
+    const char16_t* exeDir;
+    const char16_t* prefix;
+    bool under;
+  };
+  const Case cases[] = {
+      {u"C:\\usr\\local\\bin", u"C:\\usr\\local", true},
+      {u"C:\\usr\\local", u"C:\\usr\\local", true},
+      {u"C:\\usr\\local\\bin", u"C:\\usr\\local\\", true},
+      {u"C:\\usr\\localx\\bin", u"C:\\usr\\local", false},  // whole folder names only
+      {u"C:\\usr", u"C:\\usr\\local", false},               // a shorter folder is not below
+      {u"C:\\home\\me\\build", u"C:\\usr\\local", false},
+      {u"C:\\USR\\LOCAL\\bin", u"C:\\usr\\local", false},   // host names are case-sensitive
+      {u"C:\\opt\\tavirune", u"", false},
+      {u"C:\\anything", u"C:\\", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsUnderInstallPrefix(c.exeDir, c.prefix), c.under)
+        << std::string(c.exeDir, c.exeDir + std::char_traits<char16_t>::length(c.exeDir));
+  }
+}
+
+TEST(SettingsLocation, StatePathReplacesOnlyAnExtensionOfThreeOrMore) {
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"C:\\x\\Tavirune.ini", u"C:\\x\\Tavirune.str"},
+      {u"C:\\x\\Tavirune.config", u"C:\\x\\Tavirune.str"},
+      {u"C:\\x\\Tavirune.in", u"C:\\x\\Tavirune.in"},
+      {u"C:\\x.dir\\Tavirune", u"C:\\x.dir\\Tavirune"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(StateFilePath(in), out);
+}
+
+TEST(SettingsLocation, BuildTreeKeepsSettingsBesideTheExecutableUnlessOverridden) {
+  const std::u16string exe = host::ExecutablePath();
+  const std::u16string exeDir = exe.substr(0, exe.rfind(u'\\'));
+  // The tests run from the build tree, never from the install prefix.
+  ASSERT_FALSE(IsUnderInstallPrefix(exeDir, InstallPrefix()));
+  {
+    ScopedEnv unset("TAVIRUNE_SETTINGS_DIR", "");
+    EXPECT_EQ(SettingsDirectory(), exeDir);
+    EXPECT_EQ(SettingsFilePath(), exeDir + u"\\Tavirune.ini");
+  }
+  testenv::TempDir dir;
+  const auto chosen = dir.path() / "portable" / "settings";
+  ScopedEnv set("TAVIRUNE_SETTINGS_DIR", chosen.c_str());
+  EXPECT_EQ(SettingsDirectory(), Internal(chosen));
+  EXPECT_TRUE(std::filesystem::is_directory(chosen));  // made when missing
+}
