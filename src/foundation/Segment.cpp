@@ -28,24 +28,25 @@ void Segment::Insert(std::uint32_t pos, VrnStrW* item) {
   std::copy_backward(items_.begin() + pos, items_.begin() + count_, items_.begin() + count_ + 1);
   items_[pos] = item;
   ++count_;
-  item->segment = this;
-  item->positionInSegment = static_cast<std::int32_t>(pos);
-  Renumber(pos + 1);
+  item->segment_ = this;
+  item->position_ = static_cast<std::int32_t>(pos);
+  MarkStale(pos + 1);
   lastInserted_ = item;
 }
 
 void Segment::Remove(std::uint32_t pos, std::uint32_t n) {
   for (std::uint32_t k = pos; k < pos + n; ++k) {
-    items_[k]->segment = nullptr;
-    items_[k]->positionInSegment = -1;
+    items_[k]->segment_ = nullptr;
+    items_[k]->position_ = -1;
     if (items_[k] == lastInserted_) lastInserted_ = nullptr;
   }
   std::copy(items_.begin() + pos + n, items_.begin() + count_, items_.begin() + pos);
   std::fill(items_.begin() + count_ - n, items_.begin() + count_, nullptr);
   count_ -= n;
-  Renumber(pos);
+  MarkStale(pos);
 }
 
-void Segment::Renumber(std::uint32_t pos) {
-  for (std::uint32_t k = pos; k < count_; ++k) items_[k]->positionInSegment = static_cast<std::int32_t>(k);
+void Segment::Refresh() const {
+  for (std::uint32_t k = staleFrom_; k < count_; ++k) items_[k]->position_ = static_cast<std::int32_t>(k);
+  staleFrom_ = UINT32_MAX;
 }

@@ -4,8 +4,10 @@
 // A segment starts with room for 4096 items and grows by 2048 up to 8192;
 // a full segment of 8192 gets a new segment linked in after it instead, so
 // one insertion or deletion never moves more than one segment's pointers.
-// Every item knows its position in its segment and the segment itself; any
-// shift updates those positions.
+// Every item knows its segment and its position in it. A shift does not
+// rewrite the positions of the items behind it at once (with 100,000 sorted
+// insertions that would touch every item thousands of times): the segment
+// notes from where positions are stale and renumbers when one is asked for.
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
   VrnStrW* LastInserted() const { return lastInserted_; }
   Segment* Previous() const { return previous_; }
   Segment* Next() const { return next_; }
+  // Brings the items' stored positions up to date.
+  void Refresh() const;
 
 private:
   friend class VrnStringsWABC;
@@ -42,13 +46,15 @@ private:
   // Takes n items out from pos; the items behind move back. The removed
   // items lose their links; the caller decides about destroying them.
   void Remove(std::uint32_t pos, std::uint32_t n);
-  // Rewrites the stored positions from pos on.
-  void Renumber(std::uint32_t pos);
+  void MarkStale(std::uint32_t pos) {
+    if (pos < staleFrom_) staleFrom_ = pos;
+  }
 
   VrnStringsWABC* owner_;
   std::uint32_t count_ = 0;
   std::vector<VrnStrW*> items_;  // capacity entries; free entries null. The list owns the items.
   VrnStrW* lastInserted_ = nullptr;
+  mutable std::uint32_t staleFrom_ = UINT32_MAX;  // positions from here on may be out of date
   Segment* previous_ = nullptr;
   Segment* next_ = nullptr;  // the list owns the chain
 };

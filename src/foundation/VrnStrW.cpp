@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/Message.h"
+#include "foundation/Segment.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ bool NarrowToWide(const char* bytes, std::size_t count, std::uint32_t codePage, 
 }
 
 StrW::~StrW() = default;
+
+std::int32_t VrnStrW::PositionInSegment() const {
+  if (segment_) segment_->Refresh();
+  return position_;
+}
 
 // ---------------------------------------------------------------------------
 // Construction

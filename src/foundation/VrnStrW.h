@@ -152,12 +152,22 @@ public:
   void FormatArgs(const char16_t* format, int argumentCount, const StrArg* args, std::size_t given);
 
   // --- List links (maintained by the string lists) ---
-  std::int32_t positionInSegment = -1;
-  Segment* segment = nullptr;
+  // The segment holding this item and the item's index in it; null and -1
+  // when the string is in no list.
+  Segment* OwningSegment() const { return segment_; }
+  std::int32_t PositionInSegment() const;
 
   friend bool operator==(const VrnStrW& a, std::u16string_view b) { return a.View() == b; }
 
 private:
+  friend class Segment;
+  friend class VrnStringsWABC;
+
+  // Positions are brought up to date by the segment when asked for, so an
+  // insertion does not have to touch every item behind it.
+  std::int32_t position_ = -1;
+  Segment* segment_ = nullptr;
+
   void ResetToEmpty();
   bool Reserve(std::int64_t n);  // the buffer rule; sets length_ = n, terminators written by caller
   bool Allocate(std::int64_t n); // a fresh buffer of n + 2 zeros, length n

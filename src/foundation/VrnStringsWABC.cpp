@@ -140,12 +140,13 @@ std::int64_t VrnStringsWABC::InsertItemAt(std::int64_t index, VrnStrW* item) {
 }
 
 std::int64_t VrnStringsWABC::IndexOfLinked(const VrnStrW* item) const {
-  if (!item || !item->segment || item->segment->Owner() != this) return -1;
-  const Segment* own = item->segment;
-  if (item->positionInSegment < 0 || own->At(static_cast<std::uint32_t>(item->positionInSegment)) != item) return -1;
+  if (!item || !item->segment_ || item->segment_->Owner() != this) return -1;
+  const Segment* own = item->segment_;
+  const std::int32_t pos = item->PositionInSegment();
+  if (pos < 0 || own->At(static_cast<std::uint32_t>(pos)) != item) return -1;
   std::int64_t start = 0;
   for (const Segment* s = first_; s && s != own; s = s->next_) start += s->Count();
-  return start + item->positionInSegment;
+  return start + pos;
 }
 
 void VrnStringsWABC::RemoveInSegment(Segment* s, std::uint32_t pos, std::uint32_t n, bool destroy) {
@@ -205,7 +206,7 @@ VrnStrW* VrnStringsWABC::InsertAt(std::int64_t index, const char16_t* text, std:
 }
 
 std::int64_t VrnStringsWABC::AddItem(VrnStrW* item) {
-  if (!item || item->segment) return -1;  // an item can sit in one list only
+  if (!item || item->segment_) return -1;  // an item can sit in one list only
   std::int64_t index = count_;
   if (sorted_) {
     BinarySearch(item->View(), item->data, false, kSortByListMode, 0, count_ - 1);
@@ -223,8 +224,8 @@ void VrnStringsWABC::Clear(bool freeOnly) {
     Segment* next = s->next_;
     for (std::uint32_t k = 0; k < s->count_; ++k) {
       VrnStrW* item = s->items_[k];
-      item->segment = nullptr;
-      item->positionInSegment = -1;
+      item->segment_ = nullptr;
+      item->position_ = -1;
       if (!freeOnly) DestroyItem(item);
     }
     s->count_ = 0;
@@ -305,15 +306,15 @@ std::uintptr_t VrnStringsWABC::DataAt(std::int64_t index) {
 
 bool VrnStringsWABC::SetItemAt(std::int64_t index, VrnStrW* item) {
   Cursor c;
-  if (!item || item->segment || !Locate(index, c)) return false;
+  if (!item || item->segment_ || !Locate(index, c)) return false;
   Segment* s = c.segment;
   const auto pos = static_cast<std::uint32_t>(c.inside);
   VrnStrW* old = s->items_[pos];
   s->items_[pos] = item;
-  item->segment = s;
-  item->positionInSegment = c.inside;
-  old->segment = nullptr;
-  old->positionInSegment = -1;
+  item->segment_ = s;
+  item->position_ = c.inside;
+  old->segment_ = nullptr;
+  old->position_ = -1;
   if (old == lastFound_) lastFound_ = nullptr;
   DestroyItem(old);
   return true;
@@ -453,10 +454,10 @@ bool VrnStringsWABC::Exchange(std::int64_t a, std::int64_t b) {
   VrnStrW*& ia = ca.segment->items_[static_cast<std::uint32_t>(ca.inside)];
   VrnStrW*& ib = cb.segment->items_[static_cast<std::uint32_t>(cb.inside)];
   std::swap(ia, ib);
-  ia->segment = ca.segment;
-  ia->positionInSegment = ca.inside;
-  ib->segment = cb.segment;
-  ib->positionInSegment = cb.inside;
+  ia->segment_ = ca.segment;
+  ia->position_ = ca.inside;
+  ib->segment_ = cb.segment;
+  ib->position_ = cb.inside;
   return true;
 }
 

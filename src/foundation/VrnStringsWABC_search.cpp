@@ -195,8 +195,8 @@ bool VrnStringsWABC::Sort(int mode, std::int64_t first, std::int64_t last) {
       pos = 0;
     }
     s->items_[pos] = item;
-    item->segment = s;
-    item->positionInSegment = static_cast<std::int32_t>(pos);
+    item->segment_ = s;
+    item->position_ = static_cast<std::int32_t>(pos);
     ++pos;
   }
   ResetCursor();

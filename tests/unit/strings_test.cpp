@@ -52,8 +52,8 @@ void ExpectConsistent(const VrnStringsWABC& list) {
     for (std::uint32_t k = 0; k < s->Count(); ++k) {
       const VrnStrW* item = s->At(k);
       ASSERT_NE(item, nullptr);
-      EXPECT_EQ(item->segment, s);
-      EXPECT_EQ(item->positionInSegment, static_cast<std::int32_t>(k));
+      EXPECT_EQ(item->OwningSegment(), s);
+      EXPECT_EQ(item->PositionInSegment(), static_cast<std::int32_t>(k));
     }
     total += s->Count();
     capacity += s->Capacity();
@@ -263,7 +263,7 @@ TEST(StringLists, UniqueListRefusesEqualText) {
   list.Add(u"x");
   VrnStrW mine(u"X");
   EXPECT_EQ(list.AddItem(&mine), -1);
-  EXPECT_EQ(mine.segment, nullptr);
+  EXPECT_EQ(mine.OwningSegment(), nullptr);
 }
 
 TEST(StringLists, EmptyTextsSortFirstAscendingAndLastDescending) {
@@ -297,7 +297,7 @@ TEST(StringLists, FindInSortedAndUnsortedLists) {
     VrnStrW* fig = list.FindSorted(u"FIG");
     ASSERT_NE(fig, nullptr);
     EXPECT_EQ(fig->ToU16(), u"fig");
-    EXPECT_EQ(list.CurrentCursor().segment, fig->segment);
+    EXPECT_EQ(list.CurrentCursor().segment, fig->OwningSegment());
     EXPECT_EQ(list.ItemAt(list.CurrentCursor().global), fig);
   }
 }
@@ -379,8 +379,8 @@ TEST(StringLists, DeleteForms) {
   std::unique_ptr<VrnStrW> released(list.Delete(1));
   ASSERT_TRUE(released);
   EXPECT_EQ(released->ToU16(), u"b");
-  EXPECT_EQ(released->segment, nullptr);
-  EXPECT_EQ(released->positionInSegment, -1);
+  EXPECT_EQ(released->OwningSegment(), nullptr);
+  EXPECT_EQ(released->PositionInSegment(), -1);
   EXPECT_TRUE(list.DeleteText(u"D"));
   EXPECT_FALSE(list.DeleteText(u"zz"));
   const std::int64_t many[] = {0, 2, 4};  // a c e f g -> removed from the last: g, e, a
@@ -410,8 +410,8 @@ TEST(StringLists, ClearFreeOnlyLeavesTheItems) {
   EXPECT_EQ(list.SegmentCount(), 0);
   std::unique_ptr<VrnStrW> ownA(a), ownB(b);
   EXPECT_EQ(a->ToU16(), u"a");
-  EXPECT_EQ(a->segment, nullptr);
-  EXPECT_EQ(b->positionInSegment, -1);
+  EXPECT_EQ(a->OwningSegment(), nullptr);
+  EXPECT_EQ(b->PositionInSegment(), -1);
 }
 
 // --- Exchange and reposition ------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "foundation/Message.h"
 #include "foundation/VrnStrW.h"
+#include "foundation/VrnStringsW.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST(VrnStrW, EmptyStringHasTwoZeroBuffer) {
   EXPECT_EQ(s.Text()[0], 0);
   EXPECT_EQ(s.Text()[1], 0);
   EXPECT_EQ(s.data, 0u);
-  EXPECT_EQ(s.positionInSegment, -1);
-  EXPECT_EQ(s.segment, nullptr);
+  EXPECT_EQ(s.PositionInSegment(), -1);
+  EXPECT_EQ(s.OwningSegment(), nullptr);
 
   VrnStrW fromNull(static_cast<const char16_t*>(nullptr));
   EXPECT_TRUE(fromNull.IsEmpty());
@@ -66,20 +67,27 @@ TEST(VrnStrW, ConstructionMeasuresOrTakesLength) {
 }
 
 TEST(VrnStrW, CopyKeepsTextAndCodePageButNotDataOrLinks) {
-  VrnStrW a(u"name", 0, 7);
+  VrnStringsW list;
+  VrnStrW* inList = list.AddText(u"first");
+  VrnStrW& a = *list.AddText(u"name", 7);
   a.SetCodePage(20127);
-  a.positionInSegment = 3;
+  ASSERT_EQ(a.PositionInSegment(), 1);
   VrnStrW b(a);
   EXPECT_EQ(b.ToU16(), u"name");
   EXPECT_EQ(b.CodePage(), 20127u);
   EXPECT_EQ(b.data, 0u);
-  EXPECT_EQ(b.positionInSegment, -1);
+  EXPECT_EQ(b.PositionInSegment(), -1);
+  EXPECT_EQ(b.OwningSegment(), nullptr);
   EXPECT_NE(b.Text(), a.Text());
 
   VrnStrW c(u"x", 0, 9);
   c = a;
   EXPECT_EQ(c.ToU16(), u"name");
   EXPECT_EQ(c.data, 9u);  // the target's own data word stays
+  // An item in a list assigned new text stays in its place.
+  *inList = c;
+  EXPECT_EQ(inList->PositionInSegment(), 0);
+  EXPECT_EQ(list.TextAt(0), u"name");
 }
 
 TEST(VrnStrW, MoveTakesBufferAndLeavesSourceReadable) {
