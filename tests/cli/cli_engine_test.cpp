@@ -1,0 +1,432 @@
+// tavirune-cli as a black box on temporary directories: what it lists,
+// previews and renames, that undo brings every name back byte for byte, also
+// after a batch cut off halfway, and that nothing is ever lost.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/TestEnv.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+  // Runs the program with args (no shell); extraEnv entries are "NAME=value".
+  CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> argStore = {TAVIRUNE_CLI_PATH};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("XDG_STATE_HOME=", 0) != 0) envStore.emplace_back(*e);
+    envStore.push_back("XDG_STATE_HOME=" + state.path().string());
+    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path outPath = io.path() / "out", errPath = io.path() / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    CliResult r;
+    int rc = posix_spawn(&pid, TAVIRUNE_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      ADD_FAILURE() << "cannot start " << TAVIRUNE_CLI_PATH;
+      return r;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    r.out = testenv::ReadFileBytes(outPath);
+    r.err = testenv::ReadFileBytes(errPath);
+    return r;
+  }
+
+  std::string Dir() const { return dir.path().string(); }
+
+  void Make(const std::vector<std::string>& names) {
+    for (const auto& n : names) dir.MakeFile(n, "contents of " + n);
+  }
+  // name -> contents of every file in the directory (sub-directories by name).
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir.path()))
+      out[e.path().filename().string()] = e.is_directory() ? "<dir>" : testenv::ReadFileBytes(e.path());
+    return out;
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> out;
+    for (auto& e : fs::directory_iterator(dir.path())) out.insert(e.path().filename().string());
+    return out;
+  }
+
+  testenv::TempDir dir;
+  testenv::TempDir state;
+  testenv::TempDir io;
+};
+
+// ---- New names through preview and rename ----
+
+struct NameCase {
+  std::vector<std::string> args;   // options before DIR
+  std::vector<std::string> files;  // made in DIR
+  std::string preview;             // expected standard output of preview
+  std::vector<std::string> after;  // names in DIR after rename
+};
+
+TEST_F(CliTest, NewNamesPreviewedAndRenamed) {
+  const NameCase cases[] = {
+      {{"--from", "a", "--to", "x", "--range", "all", "--scope", "full"}, {"banana.a"}, "banana.a\tbxnxnx.x\n",
+       {"bxnxnx.x"}},
+      {{"--from", "a", "--to", "x", "--range", "all"}, {"banana.a"}, "banana.a\tbxnxnx.a\n", {"bxnxnx.a"}},
+      {{"--from", "a", "--to", "x", "--scope", "full"}, {"banana.a"}, "banana.a\tbxnana.a\n", {"bxnana.a"}},
+      {{"--from", "a", "--to", "x", "--range", "last"}, {"banana.a"}, "banana.a\tbananx.a\n", {"bananx.a"}},
+      {{"--from", "a", "--to", "x", "--range", "inner"}, {"banana.txt", "java.txt"}, "banana.txt\tbanxna.txt\n",
+       {"banxna.txt", "java.txt"}},
+      {{"--from", "ABC", "--to", "Q"}, {"xabcx.txt"}, "xabcx.txt\txQx.txt\n", {"xQx.txt"}},
+      {{"--from", "aa", "--to", "b", "--range", "all", "--scope", "full"}, {"aaa"}, "aaa\tba\n", {"ba"}},
+      {{"--interposer", "-", "--from", "x", "--to", "y"}, {"axb"}, "axb\ta-y-b\n", {"a-y-b"}},
+      {{"--interposer", "-", "--from", "x", "--to", ""}, {"axb"}, "axb\tab\n", {"ab"}},
+      {{"--interposer", "-", "--interposer-position", "trailing", "--from", "x", "--to", "y"}, {"axb"},
+       "axb\tay-b\n", {"ay-b"}},
+      {{"--mode", "conditional", "--place", "leading", "--count", "2"}, {"abcdef.txt"}, "abcdef.txt\tcdef.txt\n",
+       {"cdef.txt"}},
+      {{"--mode", "conditional", "--place", "trailing", "--count", "2", "--to", "Z"}, {"abcdef.txt"},
+       "abcdef.txt\tabcdZ.txt\n", {"abcdZ.txt"}},
+      {{"--mode", "conditional", "--place", "index", "--index", "3", "--count", "2", "--to", "_"}, {"abcdef.txt"},
+       "abcdef.txt\tab_ef.txt\n", {"ab_ef.txt"}},
+      {{"--mode", "conditional", "--place", "index", "--index", "5", "--count", "10"}, {"abcdef.txt"},
+       "abcdef.txt\tabcd.txt\n", {"abcd.txt"}},
+      {{"--mode", "conditional", "--place", "leading", "--count", "6"}, {"abcdef.txt"}, "abcdef.txt\t.txt\n",
+       {".txt"}},
+      {{"--mode", "conditional", "--scope", "ext", "--place", "trailing", "--to", "bak"}, {"readme"},
+       "readme\treadme.bak\n", {"readme.bak"}},
+      {{"--from", "a", "--to", "o"}, {"archive.tar.gz"}, "archive.tar.gz\torchive.tar.gz\n", {"orchive.tar.gz"}},
+  };
+  for (const auto& c : cases) {
+    testenv::TempDir fresh;
+    std::vector<std::string> args = {"preview"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    for (const auto& f : c.files) fresh.MakeFile(f, "data " + f);
+    args.push_back(fresh.path().string());
+    CliResult p = Run(args);
+    EXPECT_EQ(p.status, 0) << c.args[1] << " " << p.err;
+    EXPECT_EQ(p.out, c.preview) << c.args[1];
+
+    args[0] = "rename";
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.preview);  // one line per success, as previewed
+    std::vector<std::string> now;
+    for (auto& e : fs::directory_iterator(fresh.path())) now.push_back(e.path().filename().string());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, c.after) << c.preview;
+  }
+}
+
+TEST_F(CliTest, NothingRenamedWhenComputationFails) {
+  Make({"abcdef.txt"});
+  // Index past the end, and a whole name removed completely: no new name.
+  for (const std::vector<std::string>& opts :
+       {std::vector<std::string>{"--mode", "conditional", "--place", "index", "--index", "7"},
+        std::vector<std::string>{"--mode", "conditional", "--scope", "full", "--count", "10"}}) {
+    std::vector<std::string> args = {"rename"};
+    args.insert(args.end(), opts.begin(), opts.end());
+    args.push_back(Dir());
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("No item identified for re-naming."), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Names(), std::set<std::string>{"abcdef.txt"});
+}
+
+struct SequentialCase {
+  std::vector<std::string> args;
+  std::string first, last;
+};
+
+TEST_F(CliTest, SequentialNumbersOverTwelveFiles) {
+  const SequentialCase cases[] = {
+      {{"--lz"}, "pic01.jpg", "pic12.jpg"},
+      {{"--lz", "--how", "no-str"}, "01pic.jpg", "12pic.jpg"},
+      {{}, "pic1.jpg", "pic12.jpg"},
+      {{"--min-digits", "5"}, "pic00001.jpg", "pic00012.jpg"},
+      {{"--lz", "--seq-interposer", "_"}, "pic_01.jpg", "pic_12.jpg"},
+      {{"--lz", "--seq-interposer", "_", "--how", "no-str"}, "01_pic.jpg", "12_pic.jpg"},
+  };
+  for (const auto& c : cases) {
+    testenv::TempDir fresh;
+    for (int i = 0; i < 12; ++i) fresh.MakeFile("shot" + std::string(1, static_cast<char>('a' + i)) + ".jpg", "x");
+    std::vector<std::string> args = {"preview", "--mode", "sequential", "--to", "pic", "--start", "1", "--inc", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(fresh.path().string());
+    CliResult p = Run(args);
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out.substr(0, p.out.find('\n')), "shota.jpg\t" + c.first);
+    std::string lastLine = p.out.substr(p.out.rfind('\n', p.out.size() - 2) + 1);
+    EXPECT_EQ(lastLine, "shotl.jpg\t" + c.last + "\n");
+    EXPECT_NE(p.err.find("12 candidate(s) for renaming."), std::string::npos);
+  }
+}
+
+TEST_F(CliTest, SequentialInterposerLeftOutWithoutToText) {
+  Make({"a.jpg", "b.jpg"});
+  CliResult p = Run({"preview", "--mode", "sequential", "--lz", "--seq-interposer", "_", "--start", "1", Dir()});
+  EXPECT_EQ(p.out, "a.jpg\t1.jpg\nb.jpg\t2.jpg\n");
+}
+
+TEST_F(CliTest, DirectoryModeRenamesWholeNames) {
+  dir.MakeDir("v1.2");
+  dir.MakeFile("v1.2/keep.txt", "kept");
+  dir.MakeFile("f1.2", "file");
+  CliResult r = Run({"rename", "--dirs", "--from", ".", "--to", "_", "--range", "all", Dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "v1.2\tv1_2\n");
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "v1_2" / "keep.txt"), "kept");
+  EXPECT_TRUE(fs::exists(dir.path() / "f1.2"));
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{"f1.2", "v1.2"}));
+}
+
+// ---- Listing and filters ----
+
+struct FilterCase {
+  std::vector<std::string> options;
+  std::string listed;
+};
+
+TEST_F(CliTest, FiltersDecideWhatIsListed) {
+  Make({"a.htm", "b.html", "c.shtml", "noext", "D.HTM", "e.txt"});
+  dir.MakeDir("sub.htm");
+  const FilterCase cases[] = {
+      {{}, "a.htm\nb.html\nc.shtml\nD.HTM\ne.txt\nnoext\n"},
+      {{"--filter", "*"}, "a.htm\nb.html\nc.shtml\nD.HTM\ne.txt\nnoext\n"},
+      {{"--filter", "htm;html"}, "a.htm\nb.html\nD.HTM\n"},
+      {{"--filter", "HTM;HTML"}, "a.htm\nb.html\nD.HTM\n"},
+      {{"--filter", "htm"}, "a.htm\nD.HTM\n"},
+      {{"--filter", "htm;;txt"}, "a.htm\nD.HTM\ne.txt\n"},
+      {{"--filter", "h?m"}, "a.htm\nD.HTM\n"},
+      {{"--filter", "png"}, ""},
+      {{"--dirs"}, "sub.htm\n"},
+      {{"-0", "--filter", "txt;htm"}, std::string("a.htm\0D.HTM\0e.txt\0", 18)},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"list"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(Dir());
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.listed) << (c.options.empty() ? "" : c.options.back());
+  }
+}
+
+TEST_F(CliTest, FilterLengthLimit) {
+  Make({"a.txt"});
+  std::string longest(2048, 'x');
+  EXPECT_EQ(Run({"list", "--filter", longest, Dir()}).status, 0);
+  CliResult r = Run({"list", "--filter", longest + "x", Dir()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error applying filters: Too many extensions!"), std::string::npos);
+}
+
+TEST_F(CliTest, ExclusionSwitches) {
+  Make({".hidden.txt", "shown.txt"});
+  EXPECT_EQ(Run({"list", Dir()}).out, ".hidden.txt\nshown.txt\n");
+  EXPECT_EQ(Run({"list", "--exclude", "hidden,readonly", Dir()}).out, "shown.txt\n");
+}
+
+TEST_F(CliTest, InternalPathAsDirectory) {
+  Make({"one.txt"});
+  // "C:" is the host root, so C:\tmp\x is /tmp/x.
+  std::string internal = "C:" + Dir();
+  std::replace(internal.begin(), internal.end(), '/', '\\');
+  CliResult r = Run({"list", internal});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "one.txt\n");
+}
+
+// ---- Undo ----
+
+TEST_F(CliTest, RenameThenUndoRestoresEveryNameByteForByte) {
+  const std::vector<std::string> names = {
+      "plain.txt",       "caf\xC3\xA9.txt", "bad\xFF\xFE.bin", "new\nline.txt", "back\\slash.txt",
+      "co:lon.txt",      "st*r?.txt",       "q\"uote<>|.txt",  "many.dots.in.name", "\xE2\x9C\x93.check",
+  };
+  Make(names);
+  const auto before = Snapshot();
+  CliResult r = Run({"rename", "--from", ".", "--to", "_", "--range", "all", "--scope", "full", Dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Renamed 10 item(s)."), std::string::npos) << r.err;
+  EXPECT_EQ(Names().count("plain_txt"), 1u);
+  EXPECT_EQ(Names().count("bad\xFF\xFE_bin"), 1u);
+  EXPECT_EQ(Names().size(), names.size());
+
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_NE(u.err.find("Undo successfully done for 10 of 10 name(s)."), std::string::npos) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+
+  // The batch is forgotten once undone.
+  CliResult again = Run({"undo"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, NulSeparatedPairs) {
+  Make({"a b.txt"});
+  CliResult r = Run({"preview", "-0", "--from", " ", "--to", "_", Dir()});
+  EXPECT_EQ(r.out, std::string("a b.txt\0a_b.txt\0", 16));
+}
+
+TEST_F(CliTest, CutOffBatchIsUndoneCompletely) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("file" + std::to_string(1000 + i) + ".dat");
+  Make(names);
+  const auto before = Snapshot();
+  CliResult r = Run({"rename", "--from", "file", "--to", "item", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=15"});
+  EXPECT_EQ(r.status, 137);
+  // Fifteen renamed, the rest untouched, nothing lost.
+  int renamed = 0;
+  for (const auto& n : Names()) renamed += n.rfind("item", 0) == 0;
+  EXPECT_EQ(renamed, 15);
+  EXPECT_EQ(Names().size(), names.size());
+
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_NE(u.err.find("Undo successfully done for 15 of 15 name(s)."), std::string::npos) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, CutOffBatchDoesNotTouchUnrelatedEntries) {
+  Make({"a1.txt", "a2.txt", "a3.txt", "b2.txt"});
+  // a2 -> b2 will fail (taken); the process stops after the second success.
+  CliResult r = Run({"rename", "--from", "a", "--to", "b", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=2"});
+  EXPECT_EQ(r.status, 137);
+  EXPECT_EQ(Names(), (std::set<std::string>{"a2.txt", "b1.txt", "b2.txt", "b3.txt"}));
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  // b2.txt was never renamed by the batch: it stays where it is.
+  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"a1.txt", "contents of a1.txt"},
+                                                            {"a2.txt", "contents of a2.txt"},
+                                                            {"a3.txt", "contents of a3.txt"},
+                                                            {"b2.txt", "contents of b2.txt"}}));
+}
+
+TEST_F(CliTest, BatchWithoutSuccessKeepsTheLastRecord) {
+  Make({"a1.txt", "a2.txt"});
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}).status, 0);
+  Make({"c1.txt", "c2.txt"});
+  CliResult second = Run({"rename", "--from", "b", "--to", "c", Dir()});
+  EXPECT_EQ(second.status, 3);
+  EXPECT_NE(second.err.find("Failed renaming 2 name(s)."), std::string::npos) << second.err;
+  EXPECT_EQ(second.out, "");
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{"a1.txt", "a2.txt", "c1.txt", "c2.txt"}));
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "c1.txt"), "contents of c1.txt");
+}
+
+TEST_F(CliTest, UndoSkipsEntriesWhoseOldNameIsTaken) {
+  Make({"a1.txt", "a2.txt"});
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}).status, 0);
+  dir.MakeFile("a1.txt", "newcomer");
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 3);
+  EXPECT_NE(u.err.find("Undo successfully done for 1 of 2 name(s)."), std::string::npos) << u.err;
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a1.txt"), "newcomer");
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "b1.txt"), "contents of a1.txt");
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a2.txt"), "contents of a2.txt");
+}
+
+// ---- Failures, refusals and usage ----
+
+TEST_F(CliTest, TakenTargetIsReportedAndKept) {
+  Make({"a1.txt", "a2.txt", "a3.txt", "x2.txt"});
+  const auto before = Snapshot();
+  CliResult r = Run({"rename", "--from", "a", "--to", "x", Dir()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "a1.txt\tx1.txt\na3.txt\tx3.txt\n");
+  EXPECT_NE(r.err.find("Failed renaming 1 name(s)."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("/a2.txt\n"), std::string::npos) << r.err;
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "x2.txt"), "contents of x2.txt");
+  EXPECT_EQ(Names().size(), before.size());
+  ASSERT_EQ(Run({"undo"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+struct RefusalCase {
+  std::vector<std::string> args;
+  int status;
+  std::string message;
+};
+
+TEST_F(CliTest, RefusalsAndUsageErrors) {
+  Make({"abc.txt"});
+  const RefusalCase cases[] = {
+      {{"preview", "--from", "", "--to", "x"}, 1, "Nothing to do with a blank string!"},
+      {{"rename", "--from", "a", "--to", "x/y"}, 1, "The following chararacters are not allowed"},
+      {{"rename", "--from", "abc", "--to", "ABC"}, 1, "No effect with the same strings!"},
+      {{"preview", "--from", "zzz", "--to", "y"}, 1, "No item identified for re-naming."},
+      {{"preview", "--mode", "bogus"}, 2, "Usage:"},
+      {{"preview", "--mode", "sequential", "--range", "all"}, 2, "Usage:"},
+      {{"preview", "--start", "-1"}, 2, "Usage:"},
+      {{"preview", "--index", "0"}, 2, "Usage:"},
+      {{"preview", "--exclude", "hidden,bogus"}, 2, "Usage:"},
+      {{"preview", "--from"}, 2, "Usage:"},
+      {{"frobnicate"}, 2, "Usage:"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (c.status != 2 || args[0] == "preview") args.push_back(Dir());
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.message << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Run({}).status, 2);
+  EXPECT_EQ(Run({"undo", Dir()}).status, 2);
+  EXPECT_EQ(Run({"list"}).status, 2);
+  EXPECT_EQ(Names(), std::set<std::string>{"abc.txt"});
+}
+
+TEST_F(CliTest, MissingDirectory) {
+  CliResult r = Run({"list", (dir.path() / "nowhere").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot change the current directory to ["), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, NothingToUndo) {
+  CliResult r = Run({"undo"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
