@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "foundation/Message.h"
 #include "foundation/Segment.h"
+#include "host/CodePages.h"
 
 namespace {
 
@@ -38,18 +40,17 @@ struct Piece {
 bool NarrowToWide(const char* bytes, std::size_t count, std::uint32_t codePage, std::u16string& out) {
   out.clear();
   if (!bytes || count == 0) return true;
-  std::string_view in(bytes, count);
-  // 0 is the ANSI code page, which is UTF-8 on a UTF-8 locale.
-  if (codePage == 0 || codePage == 65001) {
-    out = FromUtf8(in);
-    return true;
-  }
+  const std::string_view in(bytes, count);
+  // US-ASCII is not a code page every iconv knows by number.
   if (codePage == 20127) {
     out.reserve(count);
     for (unsigned char b : in) out += b < 0x80 ? static_cast<char16_t>(b) : u'\uFFFD';
     return true;
   }
-  return false;
+  std::optional<std::u16string> wide = host::MultiByteToUtf16(codePage, in);
+  if (!wide) return false;
+  out = std::move(*wide);
+  return true;
 }
 
 StrW::~StrW() = default;

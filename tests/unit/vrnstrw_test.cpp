@@ -183,6 +183,25 @@ TEST(VrnStrW, AssignMultiByteConvertsAndRemembersCodePage) {
   EXPECT_EQ(narrow.ToU16(), u"café");
 }
 
+TEST(VrnStrW, NarrowCodePagesConvert) {
+  struct Case {
+    std::uint32_t codePage;
+    std::string bytes;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {1252, "\x80 caf\xE9", u"\u20AC café"},
+      {437, "\x82t\xE9", u"\u00E9t\u0398"},
+      {932, "\x5C\x82\xA0", u"\\\u3042"},  // 0x5C stays a backslash
+      {65001, "\xE2\x82\xAC", u"\u20AC"},
+  };
+  for (const Case& c : cases) {
+    VrnStrW s;
+    s.AssignMultiByte(c.bytes.c_str(), c.codePage, static_cast<std::int64_t>(c.bytes.size()));
+    EXPECT_EQ(s.ToU16(), c.expected) << c.codePage;
+  }
+}
+
 TEST(VrnStrW, AssignNumber) {
   const std::pair<std::int32_t, std::u16string> cases[] = {
       {0, u"0"}, {-1, u"-1"}, {2147483647, u"2147483647"}, {-2147483647 - 1, u"-2147483648"}};
