@@ -1,0 +1,226 @@
+#include "rename/ui/DlgRenPreview.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/stockitem.h>
+
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListViewABC.h"
+#include "controls/VrnStaticText.h"
+#include "controls/WxText.h"
+#include "controls/wxXiButton.h"
+#include "host/Names.h"
+#include "rename/ui/PreviewRow.h"
+
+namespace {
+
+const wxColour kFileInfoBackground(255, 255, 230);
+const wxColour kFileInfoText(40, 105, 130);
+const wxColour kDirectoryInfoText(110, 60, 150);
+
+// A path as the user reads it: the host's spelling, forward slashes.
+wxString PathForUser(std::u16string_view internal) {
+  std::u16string text = host::DisplayName(internal);
+  for (char16_t& c : text)
+    if (c == u'\\') c = u'/';
+  return ToWx(text);
+}
+
+}  // namespace
+
+DlgRenPreview::DlgRenPreview(const Links& links, bool maximised) : links_(links), maximised_(maximised) {}
+
+DlgRenPreview::~DlgRenPreview() {
+  // The handlers go with the dialog; the list must not report into a
+  // half-destroyed dialog while its rows are freed.
+  if (list_) list_->SetEventsSuppressed(true);
+}
+
+bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint& pos, const wxSize& size) {
+  if (!wxDialog::Create(parent, kId, "Preview Rename Results", pos, size,
+                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER))
+    return false;
+
+  auto* box = new wxBoxSizer(wxVERTICAL);
+  status_ = new wxStaticText(this, wxID_ANY, wxString());
+  box->Add(status_, 0, wxEXPAND | wxALL, 5);
+
+  list_ = new PreviewCheckList(this, kListId, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
+  box->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
+  auto* infoRow = new wxBoxSizer(wxHORIZONTAL);
+  info_ = new VrnStaticText(this, "Select one for its original name.", wxST_NO_AUTORESIZE);
+  info_->SetAlignment(wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+  info_->SetMargins(4, 0, 4, 0);
+  info_->SetMinSize(wxSize(-1, GetCharHeight() + 8));
+  if (links_.directoryMode) {
+    info_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    info_->SetForegroundColour(kDirectoryInfoText);
+  } else {
+    info_->SetBackgroundColour(kFileInfoBackground);
+    info_->SetForegroundColour(kFileInfoText);
+  }
+  infoRow->Add(info_, 1, wxEXPAND | wxRIGHT, 5);
+  fullPath_ = new wxCheckBox(this, kFullPathId, "Full Path");
+  infoRow->Add(fullPath_, 0, wxALIGN_CENTRE_VERTICAL);
+  box->Add(infoRow, 0, wxEXPAND | wxALL, 5);
+
+  auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+  buttonRow->AddSpacer(5);
+  checkAll_ = new wxCheckBox(this, kCheckAllId, "Check All / None");
+  checkAll_->SetValue(true);
+  buttonRow->Add(checkAll_, 0, wxALIGN_CENTRE_VERTICAL);
+  buttonRow->AddStretchSpacer();
+  renameNow_ = new wxXiButton(this, kRenameNowId, "Rename &Now", wxSize(96, 26), gradientButtons);
+  buttonRow->Add(renameNow_, 0, wxALIGN_CENTRE_VERTICAL);
+  buttonRow->AddSpacer(5);
+  cancel_ = new wxXiButton(this, kCancelId, wxGetStockLabel(wxID_CANCEL), wxSize(96, 26), gradientButtons);
+  buttonRow->Add(cancel_, 0, wxALIGN_CENTRE_VERTICAL);
+  buttonRow->AddSpacer(10);
+  box->Add(buttonRow, 0, wxEXPAND | wxBOTTOM, 6);
+  SetSizer(box);
+
+  renameNow_->SetDefault();
+  renameNow_->Disable();
+  // Escape is ours (it ends with 16); the toolkit would end with wxID_CANCEL.
+  SetEscapeId(wxID_NONE);
+
+  renameNow_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kRenameNow); });
+  cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kCancel); });
+  list_->Bind(wxEVT_CHECKLISTBOX, &DlgRenPreview::OnRowToggled, this);
+  list_->Bind(wxEVT_LISTBOX, &DlgRenPreview::OnRowSelected, this);
+  checkAll_->Bind(wxEVT_CHECKBOX, &DlgRenPreview::OnCheckAll, this);
+  fullPath_->Bind(wxEVT_CHECKBOX, &DlgRenPreview::OnFullPath, this);
+  BindKeys(this);
+  for (wxWindow* child : GetChildren()) BindKeys(child);
+
+  UpdatePreviewState(CountChecked());
+  if (maximised_) Maximize(true);
+  return true;
+}
+
+void DlgRenPreview::BindKeys(wxWindow* window) { window->Bind(wxEVT_KEY_DOWN, &DlgRenPreview::OnKeyDown, this); }
+
+void DlgRenPreview::OnKeyDown(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE && IsModal()) {
+    EndModal(kCancel);
+    return;
+  }
+  event.Skip();
+}
+
+void DlgRenPreview::EndModal(int code) {
+  maximised_ = IsMaximized();
+  if (!maximised_) closedRect_ = GetRect();
+  wxDialog::EndModal(code);
+}
+
+// ---------------------------------------------------------------- preview list
+
+std::int64_t DlgRenPreview::AppendRow(std::unique_ptr<PreviewRow> row) { return list_->AddRow(std::move(row)); }
+
+std::int64_t DlgRenPreview::RowCount() const { return list_->RowCount(); }
+
+const PreviewRow* DlgRenPreview::RowAt(std::int64_t i) const { return list_->RowAt(i); }
+
+bool DlgRenPreview::IsRowChecked(std::int64_t i) const { return list_->IsChecked(i); }
+
+void DlgRenPreview::BeginAppend() { list_->Freeze(); }
+
+void DlgRenPreview::EndAppend() {
+  list_->SyncRowCount();
+  list_->Thaw();
+}
+
+std::int64_t DlgRenPreview::CountChecked() const { return list_->CheckedCount(); }
+
+void DlgRenPreview::UpdatePreviewState(std::int64_t checked) {
+  checkAll_->SetValue(checked > 0 && checked == RowCount());
+  renameNow_->Enable(checked > 0);
+  status_->SetLabel(checked > 0 ? wxString::Format("%lld item(s) will be renamed.", static_cast<long long>(checked))
+                                : wxString("No item selected for renaming."));
+}
+
+// ---------------------------------------------------------------- handlers
+
+void DlgRenPreview::OnRowToggled(wxCommandEvent&) {
+  if (!bulkUpdate_) UpdatePreviewState(CountChecked());
+}
+
+void DlgRenPreview::OnCheckAll(wxCommandEvent&) {
+  const bool on = checkAll_->GetValue();
+  bulkUpdate_ = true;
+  list_->Freeze();
+  try {
+    list_->CheckAll(on);
+  } catch (...) {
+    list_->Thaw();
+    bulkUpdate_ = false;
+    throw;
+  }
+  list_->Thaw();
+  list_->Refresh();
+  bulkUpdate_ = false;
+  UpdatePreviewState(CountChecked());
+}
+
+void DlgRenPreview::OnRowSelected(wxCommandEvent& event) {
+  selectedRow_ = event.GetInt();
+  ShowSelectedRow();
+}
+
+void DlgRenPreview::OnFullPath(wxCommandEvent&) {
+  if (selectedRow_ >= 0) ShowSelectedRow();
+}
+
+void DlgRenPreview::ShowSelectedRow() {
+  const VrnStrW* oldName = list_->OldNameAt(selectedRow_);
+  if (!oldName) return;
+  wxString text = ToWx(host::DisplayName(oldName->View()));
+  if (fullPath_->GetValue() && links_.directories) text = PathForUser(links_.directories->GetDirNoSep()) + "/" + text;
+  info_->SetLabel(text);
+  info_->Refresh();
+  info_->Update();
+
+  selectedCandidate_ = -1;
+  if (!links_.candidates) return;
+  VrnFileListViewABC* candidates = links_.candidates;
+  selectedCandidate_ = candidates->FindByName(oldName->View());
+  if (selectedCandidate_ < 0) return;
+  const long item = static_cast<long>(selectedCandidate_);
+  for (long sel = candidates->NextSelected(-1); sel != -1; sel = candidates->NextSelected(sel))
+    if (sel != item) candidates->SetItemState(sel, 0, wxLIST_STATE_SELECTED);
+  candidates->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  candidates->EnsureVisible(item);
+  if (list_->IsShownOnScreen() && list_->IsEnabled()) list_->SetFocus();
+}
+
+// ---------------------------------------------------------------- as the user would
+
+void DlgRenPreview::SelectRow(int row) {
+  if (row < 0 || row >= static_cast<int>(list_->GetItemCount())) return;
+  list_->SetSelection(row);
+  wxCommandEvent event(wxEVT_LISTBOX, kListId);
+  event.SetEventObject(list_);
+  event.SetInt(row);
+  list_->ProcessWindowEvent(event);
+}
+
+void DlgRenPreview::SetCheckAll(bool on) {
+  checkAll_->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, kCheckAllId);
+  event.SetEventObject(checkAll_);
+  event.SetInt(on ? 1 : 0);
+  checkAll_->ProcessWindowEvent(event);
+}
+
+void DlgRenPreview::SetFullPath(bool on) {
+  fullPath_->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, kFullPathId);
+  event.SetEventObject(fullPath_);
+  event.SetInt(on ? 1 : 0);
+  fullPath_->ProcessWindowEvent(event);
+}

@@ -1,0 +1,184 @@
+#include "rename/ui/PreviewRow.h"
+
+#include <algorithm>
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#include "controls/ItemPainters.h"
+#include "controls/WxText.h"
+#include "host/Names.h"
+
+namespace {
+
+constexpr int kBoxSize = 14;
+constexpr int kGlyphRoom = 16;
+const wxColour kCheckedPen(120, 110, 160);
+const wxColour kUncheckedPen(128, 128, 128);
+
+}  // namespace
+
+PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                   long style)
+    : wxVListBox(parent, id, pos, size, style, "wxVListBox"),
+      selectedText_(kDefaultSelectedText),
+      initial_(kDefaultGradientInitial),
+      final_(kDefaultGradientFinal) {
+  SetBackgroundColour(initial_);
+  MeasureRowHeight();
+  Bind(wxEVT_KEY_DOWN, &PreviewCheckList::OnKeyDown, this);
+  Bind(wxEVT_LEFT_DOWN, &PreviewCheckList::OnLeftDown, this);
+}
+
+std::int64_t PreviewCheckList::AddRow(std::unique_ptr<PreviewRow> row) {
+  if (!row || !row->oldName) return -1;
+  auto shown = std::make_unique<PreviewListRow>();
+  shown->oldName = *row->oldName;
+  shown->row = std::move(*row);
+  shown->row.oldName = &shown->oldName;
+  shown->row.checked = true;
+  rows_.push_back(std::move(shown));
+  return RowCount() - 1;
+}
+
+void PreviewCheckList::SyncRowCount() {
+  if (static_cast<std::int64_t>(GetItemCount()) != RowCount()) SetItemCount(rows_.size());
+}
+
+const PreviewRow* PreviewCheckList::RowAt(std::int64_t i) const {
+  return i >= 0 && i < RowCount() ? &rows_[static_cast<std::size_t>(i)]->row : nullptr;
+}
+
+const VrnStrW* PreviewCheckList::OldNameAt(std::int64_t i) const {
+  return i >= 0 && i < RowCount() ? &rows_[static_cast<std::size_t>(i)]->oldName : nullptr;
+}
+
+bool PreviewCheckList::IsChecked(std::int64_t i) const {
+  const PreviewRow* r = RowAt(i);
+  return r && r->checked;
+}
+
+void PreviewCheckList::Check(std::int64_t i, bool on) {
+  if (i < 0 || i >= RowCount()) return;
+  PreviewRow& r = rows_[static_cast<std::size_t>(i)]->row;
+  if (r.checked == on) return;
+  r.checked = on;
+  Changed(i);
+}
+
+void PreviewCheckList::Toggle(std::int64_t i) {
+  if (i < 0 || i >= RowCount()) return;
+  Check(i, !IsChecked(i));
+}
+
+std::int64_t PreviewCheckList::CheckedCount() const {
+  return std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->row.checked; });
+}
+
+void PreviewCheckList::CheckAll(bool on) {
+  for (auto& r : rows_) r->row.checked = on;
+  Refresh();
+}
+
+void PreviewCheckList::Changed(std::int64_t i) {
+  if (i < static_cast<std::int64_t>(GetItemCount())) RefreshRow(static_cast<size_t>(i));
+  if (eventsSuppressed_) return;
+  wxCommandEvent event(wxEVT_CHECKLISTBOX, GetId());
+  event.SetEventObject(this);
+  event.SetInt(static_cast<int>(i));
+  ProcessWindowEvent(event);
+}
+
+void PreviewCheckList::SetGradientColours(const wxColour& initial, const wxColour& final) {
+  SetBackgroundColour(initial);
+  if (initial == initial_ && final == final_) return;
+  initial_ = initial;
+  final_ = final;
+  Refresh();
+}
+
+void PreviewCheckList::SetSelectedTextColour(const wxColour& colour) {
+  if (colour == selectedText_) return;
+  selectedText_ = colour;
+  Refresh();
+}
+
+bool PreviewCheckList::SetFont(const wxFont& font) {
+  const bool changed = wxVListBox::SetFont(font);
+  MeasureRowHeight();
+  RefreshAll();
+  return changed;
+}
+
+void PreviewCheckList::MeasureRowHeight() {
+  const int pixels = GetFont().IsOk() ? GetCharHeight() : 13;
+  rowHeight_ = pixels + 6;
+  if (rowHeight_ <= 16) rowHeight_ = 18;
+}
+
+wxCoord PreviewCheckList::OnMeasureItem(size_t) const { return rowHeight_; }
+
+// The gradient of the row is the row's whole background; OnDrawItem paints it.
+void PreviewCheckList::OnDrawBackground(wxDC&, const wxRect&, size_t) const {}
+
+wxRect PreviewCheckList::CheckBoxRect(const wxRect& rowRect) const {
+  return wxRect(rowRect.x + 2, rowRect.y + (rowRect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
+}
+
+void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+  if (n >= rows_.size()) return;
+  const PreviewListRow& shown = *rows_[n];
+  DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial_, final_);
+
+  const int x = rect.x + 4 + kGlyphRoom + 2;
+  const wxRect box(rect.x + 3, rect.y + (rect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.SetPen(shown.row.checked ? wxPen(kCheckedPen, 2) : wxPen(kUncheckedPen, 1));
+  dc.DrawRectangle(box);
+  if (shown.row.checked) {
+    dc.SetBrush(*wxBLUE_BRUSH);
+    dc.SetPen(wxPen(kCheckedPen, 1));
+    dc.DrawRectangle(box.x + 4, box.y + 4, 4, 4);
+  }
+  const wxString text = ToWx(host::DisplayName(shown.row.newName.View()));
+  wxCoord w = 0, h = 0;
+  dc.GetTextExtent(text, &w, &h);
+  dc.DrawText(text, x, rect.y + (rect.height - h) / 4);
+}
+
+void PreviewCheckList::OnKeyDown(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  int action = 0;  // 1 toggle, 2 check, 3 uncheck
+  if (key == WXK_SPACE)
+    action = 1;
+  else if (key == '+' || key == WXK_NUMPAD_ADD)
+    action = 2;
+  else if (key == '-' || key == WXK_NUMPAD_SUBTRACT)
+    action = 3;
+  const int current = GetSelection();
+  if (action == 0 || current == wxNOT_FOUND) {
+    event.Skip();
+    return;
+  }
+  if (action == 1)
+    Toggle(current);
+  else
+    Check(current, action == 2);
+}
+
+void PreviewCheckList::OnLeftDown(wxMouseEvent& event) {
+  const int row = VirtualHitTest(event.GetPosition().y);
+  if (row == wxNOT_FOUND) {
+    event.Skip();
+    return;
+  }
+  const wxRect rowRect = GetItemRect(static_cast<size_t>(row));
+  if (!CheckBoxRect(rowRect).Contains(event.GetPosition())) {
+    event.Skip();
+    return;
+  }
+  SetFocus();
+  Toggle(row);
+  // A row cut off at the bottom comes fully into view.
+  if (rowRect.GetBottom() >= GetClientSize().y) ScrollRows(1);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The rows of the rename preview and the check list that shows them.
+//
+// A row keeps its own copy of the old name: the candidate list may reload
+// while the preview is open (the directory check of Rename Now changes the
+// directory), and the execution must still know which entry a row meant.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/vlbox.h>
+
+#include "foundation/VrnStrW.h"
+#include "rename/PreviewRow.h"
+
+// One row of the preview list as the dialog keeps it.
+struct PreviewListRow {
+  PreviewRow row;   // new name, check mark, candidate record; row.oldName points at oldName below
+  VrnStrW oldName;  // the candidate's name when the preview was computed
+};
+
+// A virtual list box whose rows carry a check mark. Rows are drawn by their
+// new name, in the order they were added. Space toggles the current row, "+"
+// checks it and "-" unchecks it; a click on the small box toggles it. Every
+// change sends wxEVT_CHECKLISTBOX with the row index, unless the owner is
+// changing all rows at once.
+class PreviewCheckList : public wxVListBox {
+public:
+  static constexpr wxWindowID kId = 11025;
+
+  PreviewCheckList(wxWindow* parent, wxWindowID id = kId, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize, long style = 0);
+
+  // Takes the row; returns its index, or -1 when it has no old name.
+  std::int64_t AddRow(std::unique_ptr<PreviewRow> row);
+  // Makes the rows added since the last call visible (one SetItemCount).
+  void SyncRowCount();
+  std::int64_t RowCount() const { return static_cast<std::int64_t>(rows_.size()); }
+  const PreviewRow* RowAt(std::int64_t i) const;
+  const VrnStrW* OldNameAt(std::int64_t i) const;
+
+  bool IsChecked(std::int64_t i) const;
+  void Check(std::int64_t i, bool on);
+  void Toggle(std::int64_t i);
+  std::int64_t CheckedCount() const;
+  // Sets every row without sending events, then repaints.
+  void CheckAll(bool on);
+
+  void SetEventsSuppressed(bool on) { eventsSuppressed_ = on; }
+  void SetGradientColours(const wxColour& initial, const wxColour& final);
+  void SetSelectedTextColour(const wxColour& colour);
+  bool SetFont(const wxFont& font) override;
+  int RowHeight() const { return rowHeight_; }
+
+  // The 14 x 14 box of a row's check mark, in client coordinates (row visible).
+  wxRect CheckBoxRect(const wxRect& rowRect) const;
+
+protected:
+  void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+  void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
+  wxCoord OnMeasureItem(size_t n) const override;
+
+private:
+  void OnKeyDown(wxKeyEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void Changed(std::int64_t i);
+  void MeasureRowHeight();
+
+  std::vector<std::unique_ptr<PreviewListRow>> rows_;
+  wxColour selectedText_;
+  wxColour initial_;
+  wxColour final_;
+  int rowHeight_ = 18;
+  bool eventsSuppressed_ = false;
+};

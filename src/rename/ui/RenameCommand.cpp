@@ -1,0 +1,267 @@
+#include "rename/ui/RenameCommand.h"
+
+#include <algorithm>
+
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListViewABC.h"
+#include "controls/VrnGradComboBox.h"
+#include "controls/WxText.h"
+#include "foundation/CandidateRecord.h"
+#include "foundation/Message.h"
+#include "host/Names.h"
+#include "rename/RenameCommand.h"
+#include "rename/RenameRun.h"
+#include "rename/RenameUi.h"
+#include "rename/RenameWorkspace.h"
+#include "rename/ui/DlgHelp.h"
+#include "rename/ui/DlgRenPreview.h"
+#include "rename/ui/ModeNotebook.h"
+#include "rename/ui/RenamePanel.h"
+
+#include <wx/choice.h>
+
+namespace {
+
+bool Usable(wxWindow* window) { return window && window->IsShownOnScreen() && window->IsEnabled(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the user side
+
+class RenameCommand::Ui : public RenameUi {
+public:
+  explicit Ui(RenameHost& host) : host_(host) {}
+
+  int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) override {
+    if (kind == MessageKind::Dialog) return ShowCoreMessage(style, text, caption);
+    // The system's own box: the caption stands alone.
+    const int answer = wxMessageBox(ToWx(text), ToWx(caption), style, host_.Window());
+    return answer;
+  }
+
+  void SetStatus(int field, std::u16string_view text) override { host_.SetStatus(field, ToWx(text)); }
+
+  RenameControlValues ReadControls() override {
+    RenameControlValues v;
+    OptionInts& ints = host_.Ints();
+    if (ModeNotebook* book = host_.Notebook()) {
+      v.modePage = book->Mode();
+      v.fromText = FromWx(book->FromText());
+      v.toText = FromWx(book->ToText());
+      v.startNumber = book->StartNumber();
+      v.increment = book->Increment();
+      v.howPosition = book->HowPosition();
+      v.leadingZeros = book->LeadingZeros();
+      v.conditionalPlace = book->ConditionalPlace();
+      v.fromIndex = book->FromIndex();
+      v.charCount = book->CharCount();
+    }
+    if (RenamePanel* panel = host_.Panel()) {
+      v.scopePosition = std::max(0, panel->ScopeList()->GetSelection());
+      v.rangePosition = std::max(0, panel->RangeList()->GetSelection());
+    }
+    const OptionBits& bits = host_.Bits();
+    v.useGeneralInterposer = bits.Test(optbit::kGeneralInterposer);
+    v.generalInterposer = host_.GeneralInterposer();
+    v.interposerPosition = host_.InterposerPosition();
+    v.useSequentialInterposer = bits.Test(optbit::kSequentialInterposer);
+    v.sequentialInterposer = host_.SequentialInterposer();
+    v.alwaysUseCustomDigits = bits.Test(optbit::kAlwaysUseCustomDigits);
+    if (ints[optint::kMinimumDigits] >= 0) v.customMinimumDigits = ints[optint::kMinimumDigits];
+    if (VrnFileListViewABC* list = host_.Candidates()) v.directoryMode = list->IsDirectoryMode();
+    return v;
+  }
+
+  void Focus(RenameInput input) override {
+    ModeNotebook* book = host_.Notebook();
+    if (!book) return;
+    wxWindow* box = input == RenameInput::From ? static_cast<wxWindow*>(book->FromBox()) : book->ToBox();
+    if (Usable(box)) box->SetFocus();
+  }
+
+  void SetUndoEnabled(bool on) override { host_.EnableCommand(renamecmd::kUndoMultiple, on); }
+  void SetUndoSingleEnabled(bool on) override { host_.EnableCommand(renamecmd::kUndoSingle, on); }
+
+  void AddToHistories(std::u16string_view, std::u16string_view) override {
+    if (ModeNotebook* book = host_.Notebook()) book->AddTextsToHistories();
+  }
+
+  void ShowFailureList(std::u16string_view text) override {
+    if (host_.Bits().Test(renamecmd::kNoFailedItemsList)) return;
+    DlgHelp dialog(host_.Window(), ToWx(failuretext::kListTitle), ToWx(host::DisplayName(text)));
+    dialog.ShowModal();
+  }
+
+  void RepaintNow() override {
+    if (wxWindow* window = host_.Window()) {
+      window->Refresh();
+      window->Update();
+    }
+  }
+
+private:
+  RenameHost& host_;
+};
+
+// ---------------------------------------------------------------- the lists
+
+class RenameCommand::Workspace : public RenameWorkspace {
+public:
+  explicit Workspace(RenameHost& host) : host_(host) {}
+
+  std::int64_t CandidateCount() const override {
+    VrnFileListViewABC* list = host_.Candidates();
+    return list ? list->Count() : 0;
+  }
+  const VrnStrW& CandidateName(std::int64_t i) const override {
+    static const VrnStrW empty;
+    VrnFileListViewABC* list = host_.Candidates();
+    const VrnStrW* item = list ? list->Storage().ItemAt(i) : nullptr;
+    return item ? *item : empty;
+  }
+  CandidateRecord* CandidateRecordAt(std::int64_t i) override {
+    VrnFileListViewABC* list = host_.Candidates();
+    return list ? list->GetRecordAt(i) : nullptr;
+  }
+  void LinkNewName(std::int64_t i, const VrnStrW* newName) override {
+    if (CandidateRecord* record = CandidateRecordAt(i)) {
+      // The link is read only; the record keeps a plain pointer.
+      record->newNameLink = const_cast<VrnStrW*>(newName);
+      linked_ = linked_ || newName;
+    }
+  }
+  std::int64_t FindCandidate(std::u16string_view name) const override {
+    VrnFileListViewABC* list = host_.Candidates();
+    return list ? list->FindByName(name) : -1;
+  }
+  bool DirectoryMode() const override {
+    VrnFileListViewABC* list = host_.Candidates();
+    return list && list->IsDirectoryMode();
+  }
+  void RelistCandidates() override {
+    if (VrnFileListViewABC* list = host_.Candidates()) list->RefreshKeepSelection();
+  }
+  bool FilterSelected() const override { return host_.FilterSelected(); }
+  std::u16string CurrentDirectory() const override {
+    if (VrnDirList* dirs = host_.Directories()) return dirs->GetCurrentDirW();
+    VrnFileListViewABC* list = host_.Candidates();
+    return list ? list->GetCurrentDirW() : std::u16string();
+  }
+  bool ChangeDirectory(std::u16string_view directory) override {
+    if (VrnDirList* dirs = host_.Directories()) return dirs->SetDirectoryW(directory, true);
+    VrnFileListViewABC* list = host_.Candidates();
+    return list && list->SetDirCW(directory, false, true);
+  }
+  void DirectoriesRenamed() override {
+    VrnDirList* dirs = host_.Directories();
+    if (!dirs) return;
+    dirs->FillList();
+    if (VrnFileListViewABC* list = host_.Candidates()) list->SetDirCW(dirs->GetCurrentDirW(), true, true);
+  }
+  void RefillDirectoryList() override {
+    if (VrnDirList* dirs = host_.Directories()) dirs->FillList();
+  }
+
+  // Clears the new-name links of the listed candidates (the rows they point
+  // at are gone with the dialog).
+  void ForgetLinks() {
+    if (!linked_) return;
+    linked_ = false;
+    VrnFileListViewABC* list = host_.Candidates();
+    if (!list) return;
+    for (std::int64_t i = 0, n = list->Count(); i < n; ++i)
+      if (CandidateRecord* record = list->GetRecordAt(i)) record->newNameLink = nullptr;
+  }
+
+private:
+  RenameHost& host_;
+  bool linked_ = false;
+};
+
+// ---------------------------------------------------------------- the command
+
+RenameCommand::RenameCommand(RenameHost& host)
+    : host_(host),
+      ui_(std::make_unique<Ui>(host)),
+      workspace_(std::make_unique<Workspace>(host)),
+      run_(std::make_unique<RenameRun>(*ui_, *workspace_)) {}
+
+RenameCommand::~RenameCommand() = default;
+
+RenameRun& RenameCommand::Run() { return *run_; }
+
+RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
+  PreviewPlacement& placement = host_.Placement();
+  wxWindow* frame = host_.Window();
+  ModeNotebook* book = host_.Notebook();
+  if (!placement.PositionKnown()) {
+    if (host_.IsFirstRun()) {
+      // First run: beside the rename controls, level with the window's top.
+      if (book && frame) {
+        const wxPoint corner = book->GetScreenPosition();
+        placement.values[1] = corner.x;
+        placement.values[2] = frame->GetPosition().y;
+      }
+    } else {
+      host_.ReadStoredPlacement(placement);
+    }
+  }
+  DialogPlacement out;
+  int frameWidth = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, frame);
+  if (frameWidth < 0) frameWidth = 0;
+  const int width = (book ? book->GetSize().x : 400) + frameWidth;
+  out.minSize = wxSize(width, 256);
+  out.position = placement.PositionKnown() ? wxPoint(placement.values[1], placement.values[2]) : wxDefaultPosition;
+  if (placement.SizeKnown())
+    out.size = wxSize(placement.values[3], placement.values[4]);
+  else
+    out.size = wxSize(width, frame ? frame->GetSize().y : 480);
+  out.maximised = placement.Maximised();
+  return out;
+}
+
+void RenameCommand::OnRenameCommand() {
+  const DialogPlacement place = PlaceDialog();
+  DlgRenPreview::Links links;
+  links.candidates = host_.Candidates();
+  links.directories = host_.Directories();
+  links.directoryMode = links.candidates && links.candidates->IsDirectoryMode();
+
+  try {
+    DlgRenPreview dialog(links, place.maximised);
+    if (!dialog.Build(host_.Window(), host_.Bits().Test(optbit::kUseGradientButtons), place.position, place.size))
+      return;
+    dialog.SetMinSize(place.minSize);
+
+    RunRenameCommand(*run_, *ui_, dialog, [&dialog](std::int64_t) {
+      dialog.UpdatePreviewState(dialog.CountChecked());
+      return dialog.ShowModal();
+    });
+
+    PreviewPlacement& placement = host_.Placement();
+    const bool maximised = dialog.WasMaximised();
+    placement.values[0] = (placement.values[0] & ~0xFF) | (maximised ? 1 : 0);
+    if (!maximised) {
+      const wxRect rect = dialog.ClosedRect().IsEmpty() ? dialog.GetRect() : dialog.ClosedRect();
+      placement.values[1] = rect.x;
+      placement.values[2] = rect.y;
+      placement.values[3] = rect.width;
+      placement.values[4] = rect.height;
+    }
+    workspace_->ForgetLinks();
+  } catch (const std::exception&) {
+    // The dialog is gone with the scope; nothing more is reported.
+    workspace_->ForgetLinks();
+  }
+}
+
+void RenameCommand::OnUndoMultiple() { UndoMultiple(run_->Undo(), *ui_, workspace_.get()); }
+
+void RenameCommand::OnUndoSingle() { UndoSingle(*ui_); }
+
+void RenameCommand::ForgetNewNameLinks() { workspace_->ForgetLinks(); }
