@@ -102,10 +102,12 @@ public:
   // Adds the lines of a UTF-16LE file (a byte-order mark is skipped): lines
   // longer than kLineBuffer - 1 characters give several items; blank lines
   // as in SplitLines. The list is not cleared first. False when unreadable.
-  bool LoadLines(const std::string& hostPath);
+  // The path is in the program's own form, as C:\dir\file.txt.
+  bool LoadLines(std::u16string_view path);
   // Writes every item as UTF-16LE followed by CR LF, an empty item as
-  // CR LF CR LF; no byte-order mark.
-  bool SaveLines(const std::string& hostPath) const;
+  // CR LF CR LF; no byte-order mark. The old file is replaced only when the
+  // new one is complete.
+  bool SaveLines(std::u16string_view path) const;
   static constexpr std::size_t kLineBuffer = 8191;
 
   // --- Reading ---

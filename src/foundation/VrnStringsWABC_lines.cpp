@@ -1,10 +1,8 @@
 // Lines in and out of the string lists: splitting, joining, line files.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "foundation/VrnStringsWABC.h"
+#include "host/FileIo.h"
 
 namespace {
 
@@ -93,11 +91,9 @@ const std::uintptr_t* VrnStringsWABC::DataArray(std::int64_t* count) {
   return dataArray_.get();
 }
 
-bool VrnStringsWABC::LoadLines(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+bool VrnStringsWABC::LoadLines(std::u16string_view path) {
+  std::string bytes;
+  if (host::ReadFileBytes(path, bytes) != host::Error::None) return false;
   std::size_t offset = 0;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
     offset = 2;
@@ -120,9 +116,7 @@ bool VrnStringsWABC::LoadLines(const std::string& hostPath) {
   return true;
 }
 
-// Written beside the target and then moved over it, so a failed write leaves
-// the old file as it was.
-bool VrnStringsWABC::SaveLines(const std::string& hostPath) const {
+bool VrnStringsWABC::SaveLines(std::u16string_view path) const {
   std::string bytes;
   auto put = [&bytes](char16_t c) {
     bytes += static_cast<char>(c & 0xFF);
@@ -137,22 +131,5 @@ bool VrnStringsWABC::SaveLines(const std::string& hostPath) const {
       put(u'\n');
     }
   }
-  const std::string temp = hostPath + ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, hostPath, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return host::WriteFileBytes(path, bytes) == host::Error::None;
 }

@@ -9,6 +9,7 @@
 #include "foundation/Message.h"
 #include "foundation/VrnStringsW.h"
 #include "foundation/VrnStringsW_vlv.h"
+#include "host/Paths.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -525,11 +526,12 @@ std::string Utf16Le(std::u16string_view text) {
 
 TEST(StringLists, SaveLinesWritesUtf16LeWithCrLf) {
   testenv::TempDir dir;
-  const std::string path = (dir.path() / "lines.txt").string();
+  const std::filesystem::path hostPath = dir.path() / "lines.txt";
+  const std::u16string path = host::PathToInternal(hostPath.string());
   VrnStringsW list;
   AddAll(list, {u"ab", u"", u"\u00E9"});
   ASSERT_TRUE(list.SaveLines(path));
-  EXPECT_EQ(testenv::ReadFileBytes(path), Utf16Le(u"ab\r\n\r\n\r\n\u00E9\r\n"));
+  EXPECT_EQ(testenv::ReadFileBytes(hostPath), Utf16Le(u"ab\r\n\r\n\r\n\u00E9\r\n"));
 
   VrnStringsW back;
   ASSERT_TRUE(back.LoadLines(path));
@@ -543,18 +545,18 @@ TEST(StringLists, LoadLinesReadsForeignFiles) {
   const auto bom = dir.MakeFile("bom.txt", std::string("\xFF\xFE", 2) + Utf16Le(u"one\ntwo"));
   const auto longer = dir.MakeFile("long.txt", Utf16Le(longLine + u"\r\nend\r\n"));
   VrnStringsW list;
-  ASSERT_TRUE(list.LoadLines(bom.string()));
+  ASSERT_TRUE(list.LoadLines(host::PathToInternal(bom.string())));
   EXPECT_EQ(Texts(list), (std::vector<std::u16string>{u"one", u"two"}));
 
   VrnStringsW pieces;
-  ASSERT_TRUE(pieces.LoadLines(longer.string()));
+  ASSERT_TRUE(pieces.LoadLines(host::PathToInternal(longer.string())));
   ASSERT_EQ(pieces.Count(), 3);
   EXPECT_EQ(pieces.TextAt(0).size(), VrnStringsWABC::kLineBuffer - 1);
   EXPECT_EQ(pieces.TextAt(0).size() + pieces.TextAt(1).size(), longLine.size());
   EXPECT_EQ(pieces.TextAt(2), u"end");
 
-  EXPECT_FALSE(pieces.LoadLines((dir.path() / "missing.txt").string()));
-  EXPECT_FALSE(pieces.SaveLines((dir.path() / "no" / "such" / "dir.txt").string()));
+  EXPECT_FALSE(pieces.LoadLines(host::PathToInternal((dir.path() / "missing.txt").string())));
+  EXPECT_FALSE(pieces.SaveLines(host::PathToInternal((dir.path() / "no" / "such" / "dir.txt").string())));
 }
 
 // --- Copies -----------------------------------------------------------------
