@@ -14,7 +14,7 @@ bool ShiftText(char16_t* text, char16_t* destination) {
   return true;
 }
 
-std::u16string ShiftText(std::u16string_view text) {
+std::u16string ShiftedCopy(std::u16string_view text) {
   std::u16string out(text);
   for (char16_t& c : out) c = ShiftUnit(c);
   return out;

@@ -15,4 +15,4 @@ char16_t ShiftUnit(char16_t c);
 // terminated). False for an empty text.
 bool ShiftText(char16_t* text, char16_t* destination = nullptr);
 // The shifted copy of a text; empty for an empty text.
-std::u16string ShiftText(std::u16string_view text);
+std::u16string ShiftedCopy(std::u16string_view text);
