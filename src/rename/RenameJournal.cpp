@@ -1,6 +1,9 @@
 #include "rename/RenameJournal.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "foundation/Message.h"
@@ -71,6 +74,26 @@ private:
   const std::string& bytes_;
   std::size_t pos_ = 0;
 };
+
+// Writes a journal file whole: beside it first, then put in place, so a
+// reader never sees half a file. It is not synced to the disk: the journal
+// has to outlive the process (a crash, a kill), and the renames it records
+// are not synced either; syncing it would flush every rename of the batch
+// with it and double the cost of a large batch.
+bool WriteJournalFile(std::u16string_view internalPath, std::string_view bytes) {
+  std::optional<std::string> path = host::PathToHost(internalPath);
+  if (!path) return false;
+  const std::string temp = *path + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, *path, ec);  // our own file: replacing it is the point
+  return !ec;
+}
 
 std::string EmptyJournal() {
   FieldWriter w;
@@ -174,7 +197,7 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
     w.Field(row->oldName->View());
     w.Field(row->newName.View());
   }
-  if (EnsureFolder() && host::WriteFileBytes(PathOf(kPending), w.Bytes()) == host::Error::None) return true;
+  if (EnsureFolder() && WriteJournalFile(PathOf(kPending), w.Bytes())) return true;
   ShowCoreMessage(msg::kOk | msg::kIconError,
                   u"Cannot write the rename journal in " + host::DisplayName(folder_) +
                       u"; nothing has been renamed.",
@@ -184,7 +207,7 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
 
 void RenameJournal::FirstSuccess() {
   // From now on the running batch is the one to undo, not the one before it.
-  host::WriteFileBytes(PathOf(kLast), EmptyJournal());
+  WriteJournalFile(PathOf(kLast), EmptyJournal());
 }
 
 void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned char>& renamed,
@@ -204,9 +227,9 @@ void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned
       w.Field(row->newName.View());
     }
     // Should this write fail, the pending file still describes the batch.
-    if (host::WriteFileBytes(PathOf(kLast), w.Bytes()) != host::Error::None) return;
+    if (!WriteJournalFile(PathOf(kLast), w.Bytes())) return;
   }
-  host::WriteFileBytes(PathOf(kPending), EmptyJournal());
+  WriteJournalFile(PathOf(kPending), EmptyJournal());
 }
 
 RenameJournal::Source RenameJournal::LoadUndo(UndoRecord& record) {
@@ -235,5 +258,5 @@ RenameJournal::Source RenameJournal::LoadUndo(UndoRecord& record) {
 
 void RenameJournal::Forget(Source source) {
   if (source == Source::None) return;
-  host::WriteFileBytes(PathOf(source == Source::Pending ? kPending : kLast), EmptyJournal());
+  WriteJournalFile(PathOf(source == Source::Pending ? kPending : kLast), EmptyJournal());
 }
