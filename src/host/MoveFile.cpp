@@ -1,5 +1,6 @@
 #include "host/MoveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -81,17 +82,47 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the directory holding `to` lists an entry spelled exactly like it.
+bool ListedExactly(int toDir, const char* to) {
+  std::string_view path = to;
+  const std::size_t slash = path.rfind('/');
+  int fd;
+  if (slash == std::string_view::npos) {
+    fd = openat(toDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } else {
+    const std::string parent(path.substr(0, slash == 0 ? 1 : slash));
+    fd = openat(toDir, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) return true;  // cannot tell: treat the name as taken
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return true;
+  }
+  const std::string_view name = BaseName(path);
+  bool found = false;
+  while (const dirent* e = readdir(dir)) {
+    if (name == e->d_name) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
 // A rename that changes only letter case meets "exists" on a case-insensitive
-// file system, because the target name finds the entry itself. Then it goes
-// in two steps through a unique temporary name.
+// file system, because the target name finds the entry itself. When no entry
+// is spelled exactly like the target, that is what happened, and the rename
+// goes in two steps through a unique temporary name. (Inode numbers cannot
+// tell: FUSE file systems give each spelling its own.)
 int MoveCaseOnly(int fromDir, const char* from, int toDir, const char* to) {
-  struct stat a {}, b {};
-  if (fstatat(fromDir, from, &a, AT_SYMLINK_NOFOLLOW) != 0 || fstatat(toDir, to, &b, AT_SYMLINK_NOFOLLOW) != 0 ||
-      a.st_dev != b.st_dev || a.st_ino != b.st_ino)
-    return EEXIST;
+  struct stat st {};
+  if (fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (ListedExactly(toDir, to)) return EEXIST;
   std::string temp = to;
   temp += ".tvr~" + std::to_string(getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
-  if (const int err = MoveNoReplace(fromDir, from, toDir, temp.c_str())) return err == EEXIST ? EEXIST : err;
+  if (const int err = MoveNoReplace(fromDir, from, toDir, temp.c_str())) return err;
   if (const int err = MoveNoReplace(toDir, temp.c_str(), toDir, to)) {
     MoveNoReplace(toDir, temp.c_str(), fromDir, from);  // put it back
     return err;
