@@ -246,6 +246,7 @@ HostPathDrive DriveOfHostPath(std::string_view path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   HostPathDrive best;
+  best.rest = path;  // a map without "/" (only in tests) leaves everything on C:
   std::size_t bestLength = 0;
   for (const auto& d : LoadedDrives(s)) {
     const std::string& r = d.mountRoot;

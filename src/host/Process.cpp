@@ -38,6 +38,12 @@ std::optional<std::u16string> GetEnv(std::string_view name) {
   return Utf8ToUtf16(v);
 }
 
+std::optional<std::u16string> GetEnvPath(std::string_view name) {
+  const char* v = std::getenv(std::string(name).c_str());
+  if (!v || *v != '/') return std::nullopt;
+  return PathToInternal(v);
+}
+
 std::u16string TempDirectory() {
   const char* t = std::getenv("TMPDIR");
   return PathToInternal(t && *t == '/' ? t : "/tmp");
@@ -48,6 +54,11 @@ std::u16string HomeDirectory() { return PathToInternal(HostHome()); }
 std::u16string UserConfigDirectory() {
   if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c == '/') return PathToInternal(c);
   return PathToInternal(HostHome() + "/.config");
+}
+
+std::u16string UserStateDirectory() {
+  if (const char* c = std::getenv("XDG_STATE_HOME"); c && *c == '/') return PathToInternal(c);
+  return PathToInternal(HostHome() + "/.local/state");
 }
 
 }  // namespace host
