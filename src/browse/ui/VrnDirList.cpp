@@ -14,6 +14,7 @@
 #include "browse/ui/VrnDriveCombo.h"
 #include "browse/ui/VrnFileListViewABC.h"
 #include "browse/ui/vrnNotifyEvent.h"
+#include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "host/CurrentDirectory.h"
@@ -377,7 +378,7 @@ wxCoord VrnDirList::OnMeasureItem(size_t) const { return itemHeight_; }
 
 void VrnDirList::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
   if (IsSelected(n)) {
-    browseart::FillSelection(dc, rect, selFrom_, selTo_);
+    DrawItemGradient(textColour_, dc, rect, true, false, selText_, selFrom_, selTo_);
   } else {
     dc.SetBrush(backColour_);
     dc.SetPen(*wxTRANSPARENT_PEN);

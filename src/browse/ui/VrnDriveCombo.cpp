@@ -5,6 +5,7 @@
 
 #include "browse/ui/BrowseArt.h"
 #include "browse/ui/VrnDirList.h"
+#include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "host/CurrentDirectory.h"
@@ -68,7 +69,8 @@ void VrnDriveCombo::FillDrives() {
     for (auto& c : text)
       if (c == u'\\') c = u'/';
     rows_.push_back({Upper(d.letter), kind});
-    Append(ToWx(text));
+    // The row's picture rides along as client data, as the row painter expects.
+    Append(ToWx(text), static_cast<void*>(&bitmaps_[kind]));
   }
   if (current_) SelectRowOnly(current_);
 }
@@ -133,31 +135,11 @@ bool VrnDriveCombo::SetFont(const wxFont& font) {
 
 wxCoord VrnDriveCombo::OnMeasureItem(size_t) const { return itemHeight_; }
 
-void VrnDriveCombo::OnDrawBackground(wxDC& dc, const wxRect& rect, int, int flags) const {
-  const bool selected = (flags & wxODCB_PAINTING_SELECTED) && !(flags & wxODCB_PAINTING_CONTROL);
-  if (!IsEnabled()) {
-    dc.SetBrush(wxColour(224, 224, 224));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(rect);
-  } else if (selected) {
-    browseart::FillSelection(dc, rect, wxColour(210, 210, 250), wxColour(100, 100, 140));
-  } else {
-    browseart::FillSelection(dc, rect, wxColour(250, 250, 250), wxColour(225, 225, 225));
-  }
+void VrnDriveCombo::OnDrawBackground(wxDC&, const wxRect&, int, int) const {
+  // The row painter fills the background itself.
 }
 
 void VrnDriveCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
-  if (item < 0 || item >= static_cast<int>(rows_.size())) return;
-  const bool selected = (flags & wxODCB_PAINTING_SELECTED) && !(flags & wxODCB_PAINTING_CONTROL);
-  const Row& row = rows_[item];
-  const wxBitmap& bmp = bitmaps_[row.letter == current_ ? kCurrent : row.kind];
-  int x = rect.x + 3;
-  if (bmp.IsOk()) {
-    dc.DrawBitmap(bmp, x, rect.y + (rect.height - bmp.GetHeight()) / 2, true);
-    x += bmp.GetWidth() + 6;
-  }
-  dc.SetTextForeground(selected ? *wxWHITE : (IsEnabled() ? GetForegroundColour() : wxColour(128, 128, 128)));
-  const wxString text = GetString(item);
-  const wxSize ext = dc.GetTextExtent(text);
-  dc.DrawText(text, x, rect.y + (rect.height - ext.GetHeight()) / 2);
+  auto* self = const_cast<VrnDriveCombo*>(this);
+  DrawComboItem(self, &bitmaps_[kCurrent], dc, rect, item, flags, RowOf(current_), true);
 }
