@@ -28,20 +28,23 @@ constexpr std::u16string_view kEmpty = u"empty";
 class FieldWriter {
 public:
   void Field(std::u16string_view text) {
-    for (char16_t c : text) Unit(c);
-    Unit(0);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 2 * (text.size() + 1));
+    char* out = bytes_.data() + at;
+    for (char16_t c : text) {
+      *out++ = static_cast<char>(c & 0xFF);
+      *out++ = static_cast<char>(c >> 8);
+    }
+    out[0] = out[1] = 0;
   }
   void Number(std::int64_t n) {
     std::string s = std::to_string(n);
     Field(std::u16string(s.begin(), s.end()));
   }
   std::string& Bytes() { return bytes_; }
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
 
 private:
-  void Unit(char16_t c) {
-    bytes_ += static_cast<char>(c & 0xFF);
-    bytes_ += static_cast<char>(c >> 8);
-  }
   std::string bytes_;
 };
 
@@ -190,6 +193,7 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   for (std::int64_t r = 0; r < rows.RowCount(); ++r)
     if (rows.IsRowChecked(r) && rows.RowAt(r)->oldName) ++checked;
   w.Number(checked);
+  w.Reserve(static_cast<std::size_t>(checked) * 64);
   for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
     const PreviewRow* row = rows.RowAt(r);
     if (!rows.IsRowChecked(r) || !row->oldName) continue;

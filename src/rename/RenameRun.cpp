@@ -111,6 +111,11 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
     const std::u16string* insert = options.toText.empty() ? nullptr : &insertText;
     NewNameEngine engine;
     preview.BeginAppend();
+    // The list is thawed again however the loop ends.
+    struct EndAppend {
+      PreviewList& list;
+      ~EndAppend() { list.EndAppend(); }
+    } endAppend{preview};
     for (std::int64_t i = 0; i < count; ++i) {
       if (i == ownIndex) continue;
       const VrnStrW& name = workspace_.CandidateName(i);
@@ -125,7 +130,6 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       ++result;
       workspace_.LinkNewName(i, &preview.RowAt(index)->newName);
     }
-    preview.EndAppend();
   } else {
     result = Execute(preview, count);
     if (result == renamerun::kAbandoned) return result;
