@@ -154,16 +154,7 @@ std::optional<Batch> ReadBatch(const std::u16string& path) {
 
 RenameJournal::RenameJournal(std::u16string folder) : folder_(std::move(folder)) {}
 
-std::u16string RenameJournal::DefaultFolder() {
-  // Only an absolute XDG_STATE_HOME counts; a relative one is to be ignored.
-  std::optional<std::u16string> state = host::GetEnv("XDG_STATE_HOME");
-  std::u16string base;
-  if (state && !state->empty() && (*state)[0] == u'/')
-    base = host::PathToInternal(host::Utf16ToUtf8(*state));
-  else
-    base = Join(Join(host::HomeDirectory(), u".local"), u"state");
-  return Join(base, u"tavirune");
-}
+std::u16string RenameJournal::DefaultFolder() { return Join(host::UserStateDirectory(), u"tavirune"); }
 
 std::u16string RenameJournal::PathOf(std::u16string_view file) const { return Join(folder_, file); }
 
