@@ -21,6 +21,7 @@ std::uint32_t Win32ErrorCode(Error e) {
     case Error::DiskFull: return 112;      // ERROR_DISK_FULL
     case Error::InvalidName: return 123;   // ERROR_INVALID_NAME
     case Error::Exists: return 183;        // ERROR_ALREADY_EXISTS
+    case Error::NotSupported: return 50;   // ERROR_NOT_SUPPORTED
     case Error::Other: return 31;          // ERROR_GEN_FAILURE
   }
   return 31;
@@ -49,6 +50,7 @@ Error ErrorFromErrno(int err) {
     case ENODEV: return Error::NotReady;
     case ENOSPC:
     case EDQUOT: return Error::DiskFull;
+    case ENOTSUP: return Error::NotSupported;
     default: return Error::Other;
   }
 }

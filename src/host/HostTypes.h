@@ -20,10 +20,11 @@ enum class Error {
   InvalidName,    // empty name, NUL, a separator inside a single name, name too long
   NotReady,       // no medium
   DiskFull,
+  NotSupported,   // the file system or service cannot do it (e.g. no trash there)
   Other,
 };
 
-// Win32-style numbers for the errors above (2, 3, 183, 5, 17, 32, 123, 21, 112; 31 for Other).
+// Win32-style numbers for the errors above (2, 3, 183, 5, 17, 32, 123, 21, 112, 50; 31 for Other).
 std::uint32_t Win32ErrorCode(Error e);
 // Maps an errno value to an Error.
 Error ErrorFromErrno(int err);

@@ -1,0 +1,209 @@
+#include "host/Shell.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "host/Names.h"
+#include "host/Paths.h"
+
+namespace host {
+namespace {
+
+struct GFree {
+  void operator()(void* p) const { g_free(p); }
+};
+struct GUnref {
+  void operator()(void* p) const {
+    if (p) g_object_unref(p);
+  }
+};
+using GChars = std::unique_ptr<gchar, GFree>;
+template <class T>
+using GRef = std::unique_ptr<T, GUnref>;
+
+struct ErrorHolder {
+  GError* error = nullptr;
+  ~ErrorHolder() {
+    if (error) g_error_free(error);
+  }
+};
+
+LaunchResult FromGError(const GError* e) {
+  if (!e || e->domain != G_IO_ERROR) return LaunchResult::Failed;
+  switch (e->code) {
+    case G_IO_ERROR_NOT_FOUND: return LaunchResult::NotFound;
+    case G_IO_ERROR_PERMISSION_DENIED: return LaunchResult::AccessDenied;
+    case G_IO_ERROR_NOT_SUPPORTED: return LaunchResult::NoAssociation;
+    default: return LaunchResult::Failed;
+  }
+}
+
+std::optional<std::string> ExistingHostPath(std::u16string_view internalPath) {
+  auto p = PathToHost(internalPath);
+  if (!p || !g_file_test(p->c_str(), G_FILE_TEST_EXISTS)) return std::nullopt;
+  return p;
+}
+
+LaunchResult LaunchWith(GAppInfo* app, GFile* file) {
+  GList files{file, nullptr, nullptr};
+  ErrorHolder err;
+  if (g_app_info_launch(app, &files, nullptr, &err.error)) return LaunchResult::Ok;
+  return FromGError(err.error);
+}
+
+// Opens a host file or directory with the application for its content type
+// (sniffed from the file: it exists).
+LaunchResult OpenHostPath(const std::string& hostPath) {
+  GRef<GFile> file(g_file_new_for_path(hostPath.c_str()));
+  ErrorHolder err;
+  GRef<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, &err.error));
+  if (!app) {
+    const LaunchResult r = FromGError(err.error);
+    return r == LaunchResult::Failed ? LaunchResult::NoAssociation : r;
+  }
+  return LaunchWith(app.get(), file.get());
+}
+
+bool NeedsTerminal(GAppInfo* app) {
+  return G_IS_DESKTOP_APP_INFO(app) && g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal");
+}
+
+// Calls a FileManager1 method with one URI; false when nobody answers.
+bool CallFileManager(const char* method, const std::string& uri) {
+  ErrorHolder err;
+  GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &err.error));
+  if (!bus) return false;
+  const gchar* uris[] = {uri.c_str(), nullptr};
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+      method, g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &err.error);
+  if (!reply) return false;
+  g_variant_unref(reply);
+  return true;
+}
+
+std::string UriOf(const std::string& hostPath) {
+  GRef<GFile> file(g_file_new_for_path(hostPath.c_str()));
+  GChars uri(g_file_get_uri(file.get()));
+  return uri ? std::string(uri.get()) : std::string();
+}
+
+}  // namespace
+
+int ShellExecuteCode(LaunchResult r) {
+  switch (r) {
+    case LaunchResult::Ok: return 42;
+    case LaunchResult::NotFound: return 2;
+    case LaunchResult::AccessDenied: return 5;
+    case LaunchResult::NoAssociation: return 31;
+    case LaunchResult::Failed: return 1;
+  }
+  return 1;
+}
+
+std::optional<std::u16string> DefaultApplicationName(std::u16string_view extension) {
+  if (extension.empty()) return std::nullopt;
+  const std::string name = "x." + Utf16ToUtf8(DisplayName(extension));
+  gboolean uncertain = FALSE;
+  GChars type(g_content_type_guess(name.c_str(), nullptr, 0, &uncertain));
+  if (!type || g_content_type_is_unknown(type.get())) return std::nullopt;
+  GRef<GAppInfo> app(g_app_info_get_default_for_type(type.get(), FALSE));
+  if (!app) return std::nullopt;
+  const char* display = g_app_info_get_display_name(app.get());
+  if (!display) display = g_app_info_get_name(app.get());
+  return display ? std::optional<std::u16string>(Utf8ToUtf16(display)) : std::nullopt;
+}
+
+LaunchResult OpenWithDefaultApplication(std::u16string_view internalPath) {
+  const auto p = ExistingHostPath(internalPath);
+  if (!p) return LaunchResult::NotFound;
+  return OpenHostPath(*p);
+}
+
+LaunchResult OpenFolder(std::u16string_view internalDir) {
+  const auto p = ExistingHostPath(internalDir);
+  if (!p || !g_file_test(p->c_str(), G_FILE_TEST_IS_DIR)) return LaunchResult::NotFound;
+  return OpenHostPath(*p);
+}
+
+LaunchResult OpenUri(std::string_view uri) {
+  const std::string text(uri);
+  ErrorHolder err;
+  if (g_app_info_launch_default_for_uri(text.c_str(), nullptr, &err.error)) return LaunchResult::Ok;
+  return FromGError(err.error);
+}
+
+LaunchResult ShowInFileManager(std::u16string_view internalPath) {
+  const auto p = ExistingHostPath(internalPath);
+  if (!p) return LaunchResult::NotFound;
+  if (CallFileManager("ShowItems", UriOf(*p))) return LaunchResult::Ok;
+  GChars parent(g_path_get_dirname(p->c_str()));
+  return OpenHostPath(parent.get());
+}
+
+LaunchResult ShowProperties(std::u16string_view internalPath) {
+  const auto p = ExistingHostPath(internalPath);
+  if (!p) return LaunchResult::NotFound;
+  if (CallFileManager("ShowItemProperties", UriOf(*p))) return LaunchResult::Ok;
+  return ShowInFileManager(internalPath);
+}
+
+LaunchResult OpenInTextEditor(std::u16string_view internalPath) {
+  const auto p = ExistingHostPath(internalPath);
+  if (!p) return LaunchResult::NotFound;
+  GRef<GFile> file(g_file_new_for_path(p->c_str()));
+  GRef<GAppInfo> preferred(g_app_info_get_default_for_type("text/plain", FALSE));
+  if (preferred && !NeedsTerminal(preferred.get())) return LaunchWith(preferred.get(), file.get());
+  GList* all = g_app_info_get_all_for_type("text/plain");
+  GAppInfo* graphical = nullptr;
+  for (GList* l = all; l && !graphical; l = l->next)
+    if (!NeedsTerminal(G_APP_INFO(l->data))) graphical = G_APP_INFO(l->data);
+  LaunchResult result = LaunchResult::Failed;
+  if (graphical) result = LaunchWith(graphical, file.get());
+  g_list_free_full(all, g_object_unref);
+  if (graphical) return result;
+  // A terminal editor in a terminal window.
+  std::string editor = "sensible-editor";
+  for (const char* var : {"VISUAL", "EDITOR"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) {
+      editor = v;
+      break;
+    }
+  }
+  return SpawnDetached({"x-terminal-emulator", "-e", editor, *p}) ? LaunchResult::Ok : LaunchResult::Failed;
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return false;
+  std::vector<gchar*> args;
+  for (const auto& a : argv) args.push_back(const_cast<gchar*>(a.c_str()));
+  args.push_back(nullptr);
+  ErrorHolder err;
+  // Without a pid asked for and without DO_NOT_REAP_CHILD, GLib starts the
+  // program through an intermediate child that it reaps at once.
+  return g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &err.error);
+}
+
+Error MoveToTrash(std::u16string_view internalPath) {
+  const auto p = PathToHost(internalPath);
+  if (!p) return SetLastError(Error::PathNotFound);
+  GRef<GFile> file(g_file_new_for_path(p->c_str()));
+  ErrorHolder err;
+  if (g_file_trash(file.get(), nullptr, &err.error)) return SetLastError(Error::None);
+  if (err.error && err.error->domain == G_IO_ERROR) {
+    switch (err.error->code) {
+      case G_IO_ERROR_NOT_FOUND: return SetLastError(Error::NotFound);
+      case G_IO_ERROR_PERMISSION_DENIED: return SetLastError(Error::AccessDenied);
+      case G_IO_ERROR_NOT_SUPPORTED: return SetLastError(Error::NotSupported);
+      case G_IO_ERROR_BUSY: return SetLastError(Error::Busy);
+      default: break;
+    }
+  }
+  return SetLastError(Error::Other);
+}
+
+}  // namespace host
