@@ -77,8 +77,9 @@ bool VrnImgPanel::LoadFile(std::u16string_view path) {
   return ok;
 }
 
-bool VrnImgPanel::LoadData(const unsigned char* data, std::size_t size) {
-  wxImage image = ImageFromPngData(data, size);
+bool VrnImgPanel::LoadData(const unsigned char* data, std::size_t size) { return SetImage(ImageFromPngData(data, size)); }
+
+bool VrnImgPanel::SetImage(const wxImage& image) {
   if (!image.IsOk()) {
     Clear();
     return false;

@@ -46,6 +46,8 @@ public:
   bool LoadFile(std::u16string_view path);
   // Shows PNG data the program holds; without data the panel is emptied.
   bool LoadData(const unsigned char* data, std::size_t size);
+  // Shows a picture the caller already has (an icon from the theme).
+  bool SetImage(const wxImage& image);
   // Forgets the shown picture.
   void Clear();
 
