@@ -77,7 +77,7 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
   RenameCommandOutcome out = RunRenameCommand(run, ui, preview, [&](std::int64_t) {
     if (renaming) return renamecommand::kRenameNow;
     for (std::int64_t r = 0; r < preview.RowCount(); ++r)
-      ui.PrintPair(preview.RowAt(r)->oldName->View(), preview.RowAt(r)->newName.View());
+      ui.PrintPair(preview.RowAt(r)->oldName.View(), preview.RowAt(r)->newName.View());
     return 0;  // a preview only looks
   });
   if (out.previewCount <= 0) return exitcode::kNothing;

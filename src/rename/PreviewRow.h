@@ -10,8 +10,10 @@ struct CandidateRecord;
 
 struct PreviewRow {
   VrnStrW newName;
-  const VrnStrW* oldName = nullptr;   // the candidate's name, owned by the candidate list
-  CandidateRecord* record = nullptr;  // the candidate's record, where the list keeps one
+  // A copy of the candidate's name: the execution phase may change the
+  // directory first, which re-lists the candidates and ends their records.
+  VrnStrW oldName;
+  CandidateRecord* record = nullptr;  // the candidate's record while the list is unchanged; may be null
   bool checked = true;
 };
 

@@ -182,14 +182,14 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   w.Number(directoryFlag ? 1 : 0);
   std::int64_t checked = 0;
   for (std::int64_t r = 0; r < rows.RowCount(); ++r)
-    if (rows.IsRowChecked(r) && rows.RowAt(r)->oldName) ++checked;
+    if (rows.IsRowChecked(r)) ++checked;
   w.Number(checked);
   w.Reserve(static_cast<std::size_t>(checked) * 64);
   for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
     const PreviewRow* row = rows.RowAt(r);
-    if (!rows.IsRowChecked(r) || !row->oldName) continue;
+    if (!rows.IsRowChecked(r)) continue;
     w.Field(u"?");
-    w.Field(row->oldName->View());
+    w.Field(row->oldName.View());
     w.Field(row->newName.View());
   }
   if (EnsureFolder() && WriteJournalFile(PathOf(kPending), w.Bytes())) return true;
@@ -218,7 +218,7 @@ void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned
       if (static_cast<std::size_t>(r) >= renamed.size() || !renamed[static_cast<std::size_t>(r)]) continue;
       const PreviewRow* row = rows.RowAt(r);
       w.Field(u"+");
-      w.Field(row->oldName->View());
+      w.Field(row->oldName.View());
       w.Field(row->newName.View());
     }
     // Should this write fail, the pending file still describes the batch.

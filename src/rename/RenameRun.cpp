@@ -123,7 +123,7 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       if (engine.Result().empty()) continue;
       auto row = std::make_unique<PreviewRow>();
       row->newName.Assign(engine.Result());
-      row->oldName = &name;
+      row->oldName.Assign(name.View());
       row->record = workspace_.CandidateRecordAt(i);
       const std::int64_t index = preview.AppendRow(std::move(row));
       if (index < 0) continue;
@@ -164,10 +164,10 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   for (std::int64_t r = 0; r < count; ++r) {
     if (!preview.IsRowChecked(r)) continue;
     const PreviewRow* row = preview.RowAt(r);
-    if (!row || !row->oldName) continue;
-    const bool ok = renamer.ok() && renamer.Rename(row->oldName->View(), row->newName.View()) == host::Error::None;
+    if (!row) continue;
+    const bool ok = renamer.ok() && renamer.Rename(row->oldName.View(), row->newName.View()) == host::Error::None;
     if (!ok) {
-      failures_.Add(JoinPath(directory, row->oldName->View()));
+      failures_.Add(JoinPath(directory, row->oldName.View()));
       continue;
     }
     if (result++ == 0) {
@@ -176,12 +176,12 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
     }
     if (journal_) renamed[static_cast<std::size_t>(r)] = 1;
     try {
-      undo_.Add(row->oldName->View(), row->newName.View());
+      undo_.Add(row->oldName.View(), row->newName.View());
     } catch (const std::bad_alloc&) {
       ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"Error processing undo list!",
                   renamerun::kExecutionCaption);
     }
-    ui_.Renamed(*row->oldName, row->newName);
+    ui_.Renamed(row->oldName, row->newName);
   }
   if (journal_ && count > 0) journal_->EndBatch(preview, renamed, result);
 

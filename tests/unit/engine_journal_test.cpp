@@ -28,7 +28,7 @@ protected:
     for (auto& [o, n] : pairs) {
       olds.push_back(std::make_unique<VrnStrW>(FromUtf8(o)));
       auto row = std::make_unique<PreviewRow>();
-      row->oldName = olds.back().get();
+      row->oldName.Assign(olds.back()->View());
       row->newName.Assign(FromUtf8(n));
       rows.AppendRow(std::move(row));
       dir.MakeFile(o, "data " + o);
@@ -86,7 +86,7 @@ TEST_F(JournalTest, BatchWithoutSuccessLeavesTheLastOne) {
   PreviewRows second;
   auto row = std::make_unique<PreviewRow>();
   VrnStrW old(u"zz");
-  row->oldName = &old;
+  row->oldName.Assign(old.View());
   row->newName.Assign(u"yy");
   second.AppendRow(std::move(row));
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, second));

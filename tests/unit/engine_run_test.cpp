@@ -76,7 +76,7 @@ public:
 
   void Load() {
     std::vector<Candidate> found;
-    ASSERT_TRUE(ListCandidates(dir_, filter, found));
+    ASSERT_TRUE(ListCandidates(CurrentDirectory(), filter, found));
     names_.clear();
     for (auto& c : found) names_.emplace_back(std::u16string_view(c.name));
   }
@@ -94,9 +94,12 @@ public:
   void RelistCandidates() override { ++relists; }
   bool FilterSelected() const override { return filterSelected; }
   std::u16string CurrentDirectory() const override { return current.empty() ? dir_ : current; }
+  // Like the directory list: going elsewhere re-lists the candidates, which
+  // ends the names the preview was computed from.
   bool ChangeDirectory(std::u16string_view d) override {
     current.assign(d);
     ++directoryChanges;
+    Load();
     return true;
   }
   void DirectoriesRenamed() override { ++directoryRefills; }
@@ -141,7 +144,7 @@ protected:
   std::vector<std::string> RowNames(const PreviewRows& rows) const {
     std::vector<std::string> out;
     for (std::int64_t r = 0; r < rows.RowCount(); ++r)
-      out.push_back(ToUtf8(rows.RowAt(r)->oldName->View()) + ">" + ToUtf8(rows.RowAt(r)->newName.View()));
+      out.push_back(ToUtf8(rows.RowAt(r)->oldName.View()) + ">" + ToUtf8(rows.RowAt(r)->newName.View()));
     return out;
   }
   std::u16string InternalPath(const std::string& name) const {
