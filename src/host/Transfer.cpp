@@ -1,0 +1,249 @@
+#include "host/Transfer.h"
+
+#include <gio/gio.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "host/Directory.h"
+#include "host/MoveFile.h"
+#include "host/Names.h"
+#include "host/Paths.h"
+
+namespace host {
+namespace {
+
+struct Job {
+  Job(TransferObserver& o, GCancellable* c) : observer(o), cancellable(c) {}
+  TransferObserver& observer;
+  GCancellable* cancellable;
+  std::uint64_t total = 0;
+  std::uint64_t done = 0;       // bytes of finished files
+  std::uint64_t current = 0;    // bytes of the file being copied
+  std::u16string currentPath;
+  bool cancelled = false;
+  bool conflict = false;  // a name at or below the current entry was taken
+  bool error = false;     // something at or below the current entry failed
+  Error firstError = Error::None;
+
+  void Fail(Error e) {
+    error = true;
+    if (firstError == Error::None) firstError = e;
+  }
+  bool Report() {
+    if (!cancelled && !observer.Progress(currentPath, done + current, total)) {
+      cancelled = true;
+      g_cancellable_cancel(cancellable);
+    }
+    return !cancelled;
+  }
+};
+
+std::u16string Join(std::u16string_view dir, std::u16string_view name) {
+  std::u16string out(dir);
+  if (!out.empty() && out.back() != u'\\') out.push_back(u'\\');
+  out += name;
+  return out;
+}
+
+bool Lexists(const std::string& hostPath) {
+  struct stat st {};
+  return lstat(hostPath.c_str(), &st) == 0;
+}
+
+// Total bytes of regular files below an entry (links not followed).
+std::uint64_t SizeOf(const std::u16string& path) {
+  DirEntry e;
+  if (!QueryEntry(path, e)) return 0;
+  if (!(e.attributes & attr::Directory) || (e.attributes & attr::ReparsePoint)) return e.size;
+  std::uint64_t sum = 0;
+  DirectoryReader reader(path);
+  DirEntry child;
+  while (reader.Next(child)) sum += SizeOf(Join(path, child.name));
+  return sum;
+}
+
+Error FromGError(const GError* e) {
+  if (!e || e->domain != G_IO_ERROR) return Error::Other;
+  switch (e->code) {
+    case G_IO_ERROR_NOT_FOUND: return Error::NotFound;
+    case G_IO_ERROR_EXISTS: return Error::Exists;
+    case G_IO_ERROR_PERMISSION_DENIED: return Error::AccessDenied;
+    case G_IO_ERROR_NO_SPACE: return Error::DiskFull;
+    case G_IO_ERROR_BUSY: return Error::Busy;
+    case G_IO_ERROR_READ_ONLY: return Error::AccessDenied;
+    case G_IO_ERROR_NOT_SUPPORTED: return Error::NotSupported;
+    default: return Error::Other;
+  }
+}
+
+void OnProgress(goffset current, goffset, gpointer data) {
+  auto* job = static_cast<Job*>(data);
+  job->current = static_cast<std::uint64_t>(current);
+  job->Report();
+}
+
+// Removes an entry and everything below it (our own source after a move
+// across volumes, or our own half-made copy).
+bool RemoveTree(const std::string& hostPath) {
+  struct stat st {};
+  if (lstat(hostPath.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) return unlink(hostPath.c_str()) == 0;
+  const std::u16string internal = PathToInternal(hostPath);
+  bool ok = true;
+  {
+    DirectoryReader reader(internal);
+    DirEntry e;
+    while (reader.Next(e)) ok = RemoveTree(hostPath + "/" + NameToHost(e.name)) && ok;
+  }
+  return rmdir(hostPath.c_str()) == 0 && ok;
+}
+
+// Asks about a taken name; false when the entry is to be left out.
+bool Proceed(Job& job, const std::u16string& target) {
+  if (job.observer.OnConflict(target) == ConflictChoice::Cancel) {
+    job.cancelled = true;
+    g_cancellable_cancel(job.cancellable);
+  }
+  job.conflict = true;
+  return false;
+}
+
+// Copies one entry; true when it was copied whole.
+bool CopyTree(Job& job, const std::u16string& from, const std::u16string& to) {
+  if (job.cancelled) return false;
+  const auto hostFrom = PathToHost(from), hostTo = PathToHost(to);
+  if (!hostFrom || !hostTo) {
+    job.Fail(Error::PathNotFound);
+    return false;
+  }
+  struct stat st {};
+  if (lstat(hostFrom->c_str(), &st) != 0) {
+    job.Fail(ErrorFromErrno(errno));
+    return false;
+  }
+  // A directory that meets a directory of the same name merges into it, as
+  // file managers do; any other taken name is a question.
+  bool merge = false;
+  if (struct stat target {}; lstat(hostTo->c_str(), &target) == 0) {
+    if (!S_ISDIR(st.st_mode) || !S_ISDIR(target.st_mode)) return Proceed(job, to);
+    merge = true;
+  }
+  job.currentPath = from;
+  if (S_ISDIR(st.st_mode)) {
+    if (!merge && mkdir(hostTo->c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) {
+      if (errno == EEXIST) return Proceed(job, to);
+      job.Fail(ErrorFromErrno(errno));
+      return false;
+    }
+    bool whole = true;
+    DirectoryReader reader(from);
+    DirEntry e;
+    while (!job.cancelled && reader.Next(e)) whole = CopyTree(job, Join(from, e.name), Join(to, e.name)) && whole;
+    if (reader.error() != Error::None) {
+      job.Fail(reader.error());
+      whole = false;
+    }
+    if (!merge) chmod(hostTo->c_str(), st.st_mode & 07777);
+    return whole && !job.cancelled;
+  }
+  std::unique_ptr<GFile, decltype(&g_object_unref)> src(g_file_new_for_path(hostFrom->c_str()), g_object_unref);
+  std::unique_ptr<GFile, decltype(&g_object_unref)> dst(g_file_new_for_path(hostTo->c_str()), g_object_unref);
+  GError* error = nullptr;
+  job.current = 0;
+  // No OVERWRITE flag: GIO creates the target exclusively.
+  const bool ok = g_file_copy(src.get(), dst.get(),
+                              static_cast<GFileCopyFlags>(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA),
+                              job.cancellable, OnProgress, &job, &error);
+  job.current = 0;
+  if (ok) {
+    if (S_ISREG(st.st_mode)) job.done += static_cast<std::uint64_t>(st.st_size);
+    job.Report();
+    return !job.cancelled;
+  }
+  const Error e = FromGError(error);
+  const bool wasCancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  g_error_free(error);
+  if (e == Error::Exists) return Proceed(job, to);
+  // The target did not exist before (checked above): what is there now is our half copy.
+  RemoveTree(*hostTo);
+  if (!wasCancelled) job.Fail(e);
+  return false;
+}
+
+bool Inside(const std::string& inner, const std::string& outer) {
+  return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+                            (outer == "/" || inner[outer.size()] == '/'));
+}
+
+}  // namespace
+
+TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir,
+                                const std::vector<std::u16string>& names, std::u16string_view destinationDir,
+                                TransferObserver& observer) {
+  TransferOutcome outcome;
+  const std::u16string source = FullPath(sourceDir), destination = FullPath(destinationDir);
+  const auto hostDestination = PathToHost(destination);
+  if (!IsDirectory(source) || !IsDirectory(destination) || !hostDestination) {
+    outcome.firstError = Error::PathNotFound;
+    outcome.failed = static_cast<int>(names.size());
+    return outcome;
+  }
+  std::unique_ptr<GCancellable, decltype(&g_object_unref)> cancellable(g_cancellable_new(), g_object_unref);
+  Job job(observer, cancellable.get());
+  for (const auto& n : names) job.total += SizeOf(Join(source, n));
+
+  for (const auto& name : names) {
+    if (job.cancelled) break;
+    const std::u16string from = Join(source, name), to = Join(destination, name);
+    const auto hostFrom = PathToHost(from);
+    job.conflict = job.error = false;
+    job.currentPath = from;
+    if (!hostFrom || !Lexists(*hostFrom)) {
+      job.Fail(Error::NotFound);
+      ++outcome.failed;
+      continue;
+    }
+    // A directory never goes into itself or below itself.
+    if (Inside(*hostDestination, *hostFrom)) {
+      job.Fail(Error::InvalidName);
+      ++outcome.failed;
+      continue;
+    }
+    bool whole = false;
+    if (kind == TransferKind::Move) {
+      const Error e = MoveFile(from, to);
+      if (e == Error::None) {
+        job.done += SizeOf(to);
+        job.Report();
+        whole = true;
+      } else if (e == Error::Exists && !(IsDirectory(from) && IsDirectory(to))) {
+        Proceed(job, to);
+      } else if (e != Error::NotSameDevice && e != Error::Exists) {
+        job.Fail(e);
+      } else {
+        // Across volumes, or into a directory of the same name: copy, then
+        // remove the source only when the copy is whole.
+        whole = CopyTree(job, from, to) && !job.conflict && !job.error;
+        if (whole && !RemoveTree(*hostFrom)) {
+          job.Fail(Error::AccessDenied);
+          whole = false;
+        }
+      }
+    } else {
+      whole = CopyTree(job, from, to) && !job.conflict && !job.error;
+    }
+    if (whole) ++outcome.completed;
+    else if (job.error) ++outcome.failed;
+    else if (job.conflict) ++outcome.skipped;
+  }
+  outcome.cancelled = job.cancelled;
+  outcome.firstError = job.firstError;
+  SetLastError(job.firstError);
+  return outcome;
+}
+
+}  // namespace host

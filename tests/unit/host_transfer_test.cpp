@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/Names.h"
+#include "host/Paths.h"
+#include "host/Transfer.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.string()); }
+
+// Records what the operation asked and answers as told.
+class Recorder : public host::TransferObserver {
+public:
+  host::ConflictChoice answer = host::ConflictChoice::Skip;
+  int cancelAfterReports = -1;  // cancel at this progress report (-1: never)
+  std::vector<std::u16string> conflicts;
+  int reports = 0;
+  std::uint64_t lastDone = 0, lastTotal = 0;
+
+  bool Progress(std::u16string_view, std::uint64_t done, std::uint64_t total) override {
+    EXPECT_LE(done, total);
+    lastDone = done;
+    lastTotal = total;
+    return cancelAfterReports < 0 || ++reports <= cancelAfterReports;
+  }
+  host::ConflictChoice OnConflict(std::u16string_view target) override {
+    conflicts.emplace_back(target);
+    return answer;
+  }
+};
+
+class HostTransfer : public testing::Test {
+protected:
+  void SetUp() override {
+    tmp_.MakeFile("src/a.txt", "alpha");
+    tmp_.MakeFile("src/b.txt", "bravo");
+    tmp_.MakeFile("src/dir/child", "child");
+    tmp_.MakeFile("src/dir/deeper/leaf\xFF", "leaf");
+    fs::create_symlink("a.txt", tmp_.path() / "src/link");
+    tmp_.MakeDir("dst");
+  }
+  host::TransferOutcome Run(host::TransferKind kind, std::vector<std::u16string> names, const fs::path& dst) {
+    return host::TransferEntries(kind, Internal(tmp_.path() / "src"), names, Internal(dst), recorder_);
+  }
+  std::string Read(const std::string& rel) { return testenv::ReadFileBytes(tmp_.path() / rel); }
+
+  testenv::TempDir tmp_;
+  Recorder recorder_;
+};
+
+TEST_F(HostTransfer, CopiesFilesTreesAndLinks) {
+  const auto out = Run(host::TransferKind::Copy, {u"a.txt", u"dir", u"link"}, tmp_.path() / "dst");
+  EXPECT_EQ(out.completed, 3);
+  EXPECT_TRUE(out.AllDone(3));
+  EXPECT_EQ(Read("dst/a.txt"), "alpha");
+  EXPECT_EQ(Read("dst/dir/child"), "child");
+  EXPECT_EQ(Read("dst/dir/deeper/leaf\xFF"), "leaf");
+  EXPECT_TRUE(fs::is_symlink(tmp_.path() / "dst/link"));
+  EXPECT_EQ(fs::read_symlink(tmp_.path() / "dst/link"), "a.txt");
+  EXPECT_EQ(Read("src/dir/child"), "child");  // a copy leaves the sources
+  EXPECT_EQ(recorder_.lastDone, recorder_.lastTotal);
+  EXPECT_EQ(recorder_.lastTotal, 5u + 5u + 4u);  // the link counts nothing
+}
+
+TEST_F(HostTransfer, TakenNamesAreAskedAboutAndNeverReplaced) {
+  tmp_.MakeFile("dst/b.txt", "theirs");
+  tmp_.MakeFile("dst/dir/child", "their child");
+  const auto out = Run(host::TransferKind::Copy, {u"a.txt", u"b.txt", u"dir"}, tmp_.path() / "dst");
+  EXPECT_EQ(out.completed, 1);
+  EXPECT_EQ(out.skipped, 2);  // b.txt, and dir which is not whole
+  EXPECT_FALSE(out.cancelled);
+  EXPECT_EQ(recorder_.conflicts.size(), 2u);
+  EXPECT_EQ(Read("dst/b.txt"), "theirs");
+  EXPECT_EQ(Read("dst/dir/child"), "their child");
+  EXPECT_EQ(Read("dst/dir/deeper/leaf\xFF"), "leaf");  // the rest of the tree still comes
+  EXPECT_EQ(Read("dst/a.txt"), "alpha");
+}
+
+TEST_F(HostTransfer, CancelAtAConflictStopsTheRest) {
+  tmp_.MakeFile("dst/a.txt", "theirs");
+  recorder_.answer = host::ConflictChoice::Cancel;
+  const auto out = Run(host::TransferKind::Move, {u"a.txt", u"b.txt"}, tmp_.path() / "dst");
+  EXPECT_TRUE(out.cancelled);
+  EXPECT_EQ(out.completed, 0);
+  EXPECT_EQ(Read("dst/a.txt"), "theirs");
+  EXPECT_FALSE(fs::exists(tmp_.path() / "dst/b.txt"));
+  EXPECT_EQ(Read("src/a.txt"), "alpha");
+  EXPECT_EQ(Read("src/b.txt"), "bravo");
+}
+
+TEST_F(HostTransfer, MovesWithinAVolume) {
+  const auto out = Run(host::TransferKind::Move, {u"a.txt", u"dir"}, tmp_.path() / "dst");
+  EXPECT_EQ(out.completed, 2);
+  EXPECT_FALSE(fs::exists(tmp_.path() / "src/a.txt"));
+  EXPECT_FALSE(fs::exists(tmp_.path() / "src/dir"));
+  EXPECT_EQ(Read("dst/dir/deeper/leaf\xFF"), "leaf");
+}
+
+TEST_F(HostTransfer, MovesAcrossVolumesByCopyingThenRemoving) {
+  const fs::path shm = "/dev/shm";
+  struct stat a {}, b {};
+  if (stat(tmp_.path().c_str(), &a) != 0 || stat(shm.c_str(), &b) != 0 || a.st_dev == b.st_dev ||
+      access(shm.c_str(), W_OK) != 0)
+    GTEST_SKIP() << "no second writable volume";
+  const fs::path dst = shm / ("tavirune-transfer-" + std::to_string(getpid()));
+  fs::create_directory(dst);
+  fs::create_directory(dst / "b.txt");  // taken: b.txt must stay where it is
+  const auto out = Run(host::TransferKind::Move, {u"dir", u"b.txt"}, dst);
+  EXPECT_EQ(out.completed, 1);
+  EXPECT_EQ(out.skipped, 1);
+  EXPECT_EQ(testenv::ReadFileBytes(dst / "dir/deeper/leaf\xFF"), "leaf");
+  EXPECT_FALSE(fs::exists(tmp_.path() / "src/dir"));
+  EXPECT_EQ(Read("src/b.txt"), "bravo");
+  fs::remove_all(dst);
+}
+
+TEST_F(HostTransfer, CancelDuringACopyLeavesNoHalfFile) {
+  tmp_.MakeFile("src/big.bin", std::string(8 << 20, 'x'));
+  recorder_.cancelAfterReports = 0;
+  const auto out = Run(host::TransferKind::Copy, {u"big.bin", u"a.txt"}, tmp_.path() / "dst");
+  EXPECT_TRUE(out.cancelled);
+  EXPECT_EQ(out.completed, 0);
+  // Never a half file: a copy that a file system finishes in one step (a
+  // reflink) may stand whole, anything else is taken away again.
+  if (fs::exists(tmp_.path() / "dst/big.bin")) EXPECT_EQ(fs::file_size(tmp_.path() / "dst/big.bin"), 8u << 20);
+  EXPECT_FALSE(fs::exists(tmp_.path() / "dst/a.txt"));
+  EXPECT_EQ(fs::file_size(tmp_.path() / "src/big.bin"), 8u << 20);
+}
+
+TEST_F(HostTransfer, RefusesWhatCannotBeDone) {
+  // A directory into itself.
+  auto out = host::TransferEntries(host::TransferKind::Copy, Internal(tmp_.path() / "src"), {u"dir"},
+                                   Internal(tmp_.path() / "src/dir/deeper"), recorder_);
+  EXPECT_EQ(out.failed, 1);
+  EXPECT_EQ(out.firstError, host::Error::InvalidName);
+  EXPECT_FALSE(fs::exists(tmp_.path() / "src/dir/deeper/dir"));
+  // A missing name among good ones.
+  out = Run(host::TransferKind::Copy, {u"missing", u"a.txt"}, tmp_.path() / "dst");
+  EXPECT_EQ(out.failed, 1);
+  EXPECT_EQ(out.completed, 1);
+  EXPECT_EQ(out.firstError, host::Error::NotFound);
+  // A missing destination.
+  out = Run(host::TransferKind::Move, {u"b.txt"}, tmp_.path() / "nowhere");
+  EXPECT_EQ(out.firstError, host::Error::PathNotFound);
+  EXPECT_EQ(out.completed, 0);
+  EXPECT_EQ(Read("src/b.txt"), "bravo");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostTransfer, MoveMergesIntoADirectoryOfTheSameName) {
+  tmp_.MakeFile("dst/dir/child", "their child");
+  tmp_.MakeFile("dst/dir/own", "own");
+  auto out = Run(host::TransferKind::Move, {u"dir"}, tmp_.path() / "dst");
+  // Not whole: the source stays, nothing of theirs is touched.
+  EXPECT_EQ(out.skipped, 1);
+  EXPECT_EQ(Read("dst/dir/child"), "their child");
+  EXPECT_EQ(Read("dst/dir/own"), "own");
+  EXPECT_EQ(Read("dst/dir/deeper/leaf\xFF"), "leaf");
+  EXPECT_EQ(Read("src/dir/child"), "child");
+  // Without the taken name the merge is whole and the source goes.
+  fs::remove(tmp_.path() / "dst/dir/child");
+  fs::remove_all(tmp_.path() / "dst/dir/deeper");
+  out = Run(host::TransferKind::Move, {u"dir"}, tmp_.path() / "dst");
+  EXPECT_EQ(out.completed, 1);
+  EXPECT_FALSE(fs::exists(tmp_.path() / "src/dir"));
+  EXPECT_EQ(Read("dst/dir/child"), "child");
+  EXPECT_EQ(Read("dst/dir/own"), "own");
+}
+
+}  // namespace
