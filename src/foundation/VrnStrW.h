@@ -119,6 +119,8 @@ public:
   bool SpareSlotUsed() const { return spareUsed_; }
   // A copy with one terminator (delete[] it), or null for an empty string.
   char16_t* Duplicate() const;
+  // Copies at most maxChars characters and a zero (destination holds
+  // maxChars + 1). False for an empty string.
   bool CopyTo(char16_t* destination, std::int64_t maxChars) const;
 
   // --- Building from pieces ---

@@ -64,6 +64,7 @@ public:
   virtual bool CopyFrom(const VrnStringsWABC& other);
   // Index of an item whose data word is value; even indices are tried first.
   virtual std::int64_t IndexOfData(std::uintptr_t value);
+  // The item's own index when it is in this list, else Find with its text and data.
   virtual std::int64_t FindItem(const VrnStrW* item);
   // Index of an equal item or -1; binary search in a sorted list, else a scan.
   virtual std::int64_t Find(const char16_t* text, std::uintptr_t data = 0);

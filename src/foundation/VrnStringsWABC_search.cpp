@@ -107,9 +107,17 @@ std::int64_t VrnStringsWABC::Find(std::u16string_view text, std::uintptr_t data)
   return foundIndex_;
 }
 
+// An item of this list is its own best match: among equal items (same name,
+// or same size when sorted by size) the caller means this one.
 std::int64_t VrnStringsWABC::FindItem(const VrnStrW* item) {
   if (!item) return -1;
-  return Find(item->View(), item->data);
+  const std::int64_t own = IndexOfLinked(item);
+  if (own < 0) return Find(item->View(), item->data);
+  found_ = true;
+  foundIndex_ = own;
+  lastFound_ = const_cast<VrnStrW*>(item);
+  equalFirst_ = equalLast_ = own;
+  return own;
 }
 
 std::int64_t VrnStringsWABC::IndexOfData(std::uintptr_t value) {

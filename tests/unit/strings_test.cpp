@@ -651,6 +651,16 @@ TEST(CandidateStorage, ResortByKeyAndFindByName) {
   EXPECT_EQ(list.FindSorted(u"nothing"), nullptr);
 }
 
+TEST(CandidateStorage, FindItemPicksThatItemAmongEqualKeys) {
+  VrnStringsW_vlv list;
+  list.SetSorted(true);
+  list.SetCompareByData(VrnStringsW_vlv::kKeySize);
+  for (int i = 0; i < 10; ++i) list.AddRecord(Name(i), Record(7, u"", 0));  // all the same size
+  for (std::int64_t k = 0; k < 10; ++k) EXPECT_EQ(list.FindItem(list.ItemAt(k)), k);
+  VrnStrW outsider(u"item3");
+  EXPECT_EQ(list.FindItem(&outsider), -1);  // no record: no entry of that size
+}
+
 TEST(CandidateStorage, FindSortedPosCAsksToSortAnUnsortedList) {
   for (int answer : {msg::kNo, msg::kYes}) {
     MessageRecorder rec(answer);
