@@ -132,7 +132,9 @@ TEST_F(HostTransfer, CancelDuringACopyLeavesNoHalfFile) {
   EXPECT_EQ(out.completed, 0);
   // Never a half file: a copy that a file system finishes in one step (a
   // reflink) may stand whole, anything else is taken away again.
-  if (fs::exists(tmp_.path() / "dst/big.bin")) EXPECT_EQ(fs::file_size(tmp_.path() / "dst/big.bin"), 8u << 20);
+  if (fs::exists(tmp_.path() / "dst/big.bin")) {
+    EXPECT_EQ(fs::file_size(tmp_.path() / "dst/big.bin"), 8u << 20);
+  }
   EXPECT_FALSE(fs::exists(tmp_.path() / "dst/a.txt"));
   EXPECT_EQ(fs::file_size(tmp_.path() / "src/big.bin"), 8u << 20);
 }
