@@ -194,7 +194,7 @@ VrnStrW* VrnStringsWABC::InsertAt(std::int64_t index, const char16_t* text, std:
   if (sorted_) return Add(text, length);
   auto* item = new (std::nothrow) VrnStrW(text, length);
   if (!item) return nullptr;
-  if (unique_ && ScanFind(item->View(), 0, kSortByText) >= 0) {
+  if (unique_ && ScanFind(item->View(), item->data, kSortByListMode) >= 0) {
     delete item;
     return nullptr;
   }

@@ -265,6 +265,14 @@ TEST(StringLists, UniqueListRefusesEqualText) {
   VrnStrW mine(u"X");
   EXPECT_EQ(list.AddItem(&mine), -1);
   EXPECT_EQ(mine.OwningSegment(), nullptr);
+  EXPECT_EQ(list.InsertAt(0, u"X"), nullptr);
+  EXPECT_EQ(list.Count(), 1);
+
+  // An item already held by a list cannot be added to another.
+  VrnStringsW other;
+  EXPECT_EQ(other.AddItem(list.ItemAt(0)), -1);
+  EXPECT_EQ(other.Count(), 0);
+  EXPECT_EQ(list.ItemAt(0)->OwningSegment(), list.FirstSegment());
 }
 
 TEST(StringLists, EmptyTextsSortFirstAscendingAndLastDescending) {
