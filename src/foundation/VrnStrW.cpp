@@ -529,10 +529,10 @@ double AsDouble(const StrArg& a) {
 }
 
 // One specifier through the C formatter, in a working buffer of 34 characters.
-std::u16string FormatOne(std::u16string_view spec, const StrArg& arg, std::uint32_t codePage) {
-  const char16_t conv = spec.back();
-  const char16_t size = spec.size() >= 3 && kSizes.find(spec[spec.size() - 2]) != std::u16string_view::npos
-                            ? spec[spec.size() - 2]
+std::u16string FormatOne(std::u16string_view piece, const StrArg& arg, std::uint32_t codePage) {
+  const char16_t conv = piece.back();
+  const char16_t size = piece.size() >= 3 && kSizes.find(piece[piece.size() - 2]) != std::u16string_view::npos
+                            ? piece[piece.size() - 2]
                             : 0;
   if (conv == u'c') {
     if (size == u'h') {
@@ -559,8 +559,8 @@ std::u16string FormatOne(std::u16string_view spec, const StrArg& arg, std::uint3
   // Flags, width and precision pass to the C formatter; size characters are
   // replaced by the C form of the argument's width.
   std::string c = "%";
-  for (std::size_t k = 1; k + 1 < spec.size(); ++k) {
-    const char16_t m = spec[k];
+  for (std::size_t k = 1; k + 1 < piece.size(); ++k) {
+    const char16_t m = piece[k];
     if (m == u'*' || kSizes.find(m) != std::u16string_view::npos) continue;
     c += static_cast<char>(m);
   }
