@@ -9,8 +9,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,14 +31,33 @@ namespace {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// A time in wall-clock seconds and in processor seconds (user + system). On a
+// busy machine the wall clock also counts waiting for a processor; the
+// processor time does not.
+struct Timing {
+  double wall = 1e9;
+  double cpu = 1e9;
+  void Keep(const Timing& t) {
+    wall = std::min(wall, t.wall);
+    cpu = std::min(cpu, t.cpu);
+  }
+};
+
+double ProcessCpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 std::string Name(const char* stem, int i) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s%06d.dat", stem, i);
   return buf;
 }
 
-double ListingFloor(const fs::path& dir) {
+Timing ListingFloor(const fs::path& dir) {
   auto t0 = Clock::now();
+  const double c0 = ProcessCpu();
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   DIR* d = fdopendir(fd);
   std::vector<std::string> names;
@@ -48,10 +69,10 @@ double ListingFloor(const fs::path& dir) {
   }
   closedir(d);
   std::sort(names.begin(), names.end());
-  return Seconds(t0, Clock::now());
+  return {Seconds(t0, Clock::now()), ProcessCpu() - c0};
 }
 
-double RenameFloor(const fs::path& dir, int n, const char* from, const char* to) {
+Timing RenameFloor(const fs::path& dir, int n, const char* from, const char* to) {
   std::vector<std::string> a, b;
   for (int i = 0; i < n; ++i) {
     a.push_back(Name(from, i));
@@ -59,14 +80,15 @@ double RenameFloor(const fs::path& dir, int n, const char* from, const char* to)
   }
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   auto t0 = Clock::now();
+  const double c0 = ProcessCpu();
   for (int i = 0; i < n; ++i)
     if (renameat2(fd, a[i].c_str(), fd, b[i].c_str(), RENAME_NOREPLACE) != 0) std::perror("renameat2");
-  double s = Seconds(t0, Clock::now());
+  Timing t{Seconds(t0, Clock::now()), ProcessCpu() - c0};
   close(fd);
-  return s;
+  return t;
 }
 
-double RunCli(const std::string& cli, const std::vector<std::string>& args, const fs::path& state) {
+Timing RunCli(const std::string& cli, const std::vector<std::string>& args, const fs::path& state) {
   std::vector<std::string> store = {cli};
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -91,8 +113,10 @@ double RunCli(const std::string& cli, const std::vector<std::string>& args, cons
     std::exit(1);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  double s = Seconds(t0, Clock::now());
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  auto secs = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
+  Timing s{Seconds(t0, Clock::now()), secs(usage.ru_utime) + secs(usage.ru_stime)};
   posix_spawn_file_actions_destroy(&fa);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "  (%s exited with %d)\n", args[0].c_str(), status);
   return s;
@@ -109,23 +133,29 @@ void Bench(const std::string& cli, const fs::path& work, int n) {
     if (fd >= 0) close(fd);
   }
   constexpr int kRounds = 3;
-  double listFloor = 1e9, list = 1e9, preview = 1e9, renameFloor = 1e9, rename = 1e9;
+  Timing listFloor, list, preview, renameFloor, rename;
   for (int r = 0; r < kRounds; ++r) {
-    listFloor = std::min(listFloor, ListingFloor(dir));
-    list = std::min(list, RunCli(cli, {"list", dir.string()}, state));
-    preview = std::min(preview, RunCli(cli, {"preview", "--from", "file", "--to", "item", dir.string()}, state));
+    listFloor.Keep(ListingFloor(dir));
+    list.Keep(RunCli(cli, {"list", dir.string()}, state));
+    preview.Keep(RunCli(cli, {"preview", "--from", "file", "--to", "item", dir.string()}, state));
   }
   for (int r = 0; r < kRounds; ++r) {
     // Forth and back: every sample renames all n entries in a directory of n.
-    renameFloor = std::min(renameFloor, RenameFloor(dir, n, "file", "item"));
-    renameFloor = std::min(renameFloor, RenameFloor(dir, n, "item", "file"));
-    rename = std::min(rename, RunCli(cli, {"rename", "--from", "file", "--to", "item", dir.string()}, state));
-    rename = std::min(rename, RunCli(cli, {"rename", "--from", "item", "--to", "file", dir.string()}, state));
+    renameFloor.Keep(RenameFloor(dir, n, "file", "item"));
+    renameFloor.Keep(RenameFloor(dir, n, "item", "file"));
+    rename.Keep(RunCli(cli, {"rename", "--from", "file", "--to", "item", dir.string()}, state));
+    rename.Keep(RunCli(cli, {"rename", "--from", "item", "--to", "file", dir.string()}, state));
   }
-  std::printf("N = %d\n", n);
-  std::printf("  listing floor %.3f s | list %.3f s = %.2fx | preview %.3f s = %.2fx\n", listFloor, list,
-              list / listFloor, preview, preview / listFloor);
-  std::printf("  rename floor  %.3f s | rename %.3f s = %.2fx\n", renameFloor, rename, rename / renameFloor);
+  auto line = [](const char* what, const Timing& t, const Timing& floor) {
+    std::printf("  %-8s wall %7.3f s = %5.2fx   cpu %7.3f s = %5.2fx\n", what, t.wall, t.wall / floor.wall, t.cpu,
+                t.cpu / floor.cpu);
+  };
+  std::printf("N = %d (best of %d; ratios against the floor of the same kind)\n", n, kRounds);
+  std::printf("  listing floor wall %.3f s, cpu %.3f s\n", listFloor.wall, listFloor.cpu);
+  line("list", list, listFloor);
+  line("preview", preview, listFloor);
+  std::printf("  rename floor  wall %.3f s, cpu %.3f s\n", renameFloor.wall, renameFloor.cpu);
+  line("rename", rename, renameFloor);
   fs::remove_all(dir);
   fs::remove_all(state);
 }
