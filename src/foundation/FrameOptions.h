@@ -27,6 +27,7 @@ inline constexpr OptionBit kViewStatusBar{1, 0x00000008};
 inline constexpr OptionBit kGeneralInterposer{1, 0x00000200};
 inline constexpr OptionBit kAlwaysUseCustomDigits{1, 0x00001000};
 inline constexpr OptionBit kSequentialInterposer{1, 0x00004000};
+inline constexpr OptionBit kNoHistoryRefreshResult{2, 0x00000002};
 }  // namespace optbit
 
 struct OptionBits {

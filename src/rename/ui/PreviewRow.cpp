@@ -31,13 +31,9 @@ PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoin
 }
 
 std::int64_t PreviewCheckList::AddRow(std::unique_ptr<PreviewRow> row) {
-  if (!row || !row->oldName) return -1;
-  auto shown = std::make_unique<PreviewListRow>();
-  shown->oldName = *row->oldName;
-  shown->row = std::move(*row);
-  shown->row.oldName = &shown->oldName;
-  shown->row.checked = true;
-  rows_.push_back(std::move(shown));
+  if (!row) return -1;
+  row->checked = true;
+  rows_.push_back(std::move(row));
   return RowCount() - 1;
 }
 
@@ -46,7 +42,7 @@ void PreviewCheckList::SyncRowCount() {
 }
 
 const PreviewRow* PreviewCheckList::RowAt(std::int64_t i) const {
-  return i >= 0 && i < RowCount() ? &rows_[static_cast<std::size_t>(i)]->row : nullptr;
+  return i >= 0 && i < RowCount() ? rows_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 const VrnStrW* PreviewCheckList::OldNameAt(std::int64_t i) const {
@@ -60,7 +56,7 @@ bool PreviewCheckList::IsChecked(std::int64_t i) const {
 
 void PreviewCheckList::Check(std::int64_t i, bool on) {
   if (i < 0 || i >= RowCount()) return;
-  PreviewRow& r = rows_[static_cast<std::size_t>(i)]->row;
+  PreviewRow& r = *rows_[static_cast<std::size_t>(i)];
   if (r.checked == on) return;
   r.checked = on;
   Changed(i);
@@ -72,11 +68,11 @@ void PreviewCheckList::Toggle(std::int64_t i) {
 }
 
 std::int64_t PreviewCheckList::CheckedCount() const {
-  return std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->row.checked; });
+  return std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->checked; });
 }
 
 void PreviewCheckList::CheckAll(bool on) {
-  for (auto& r : rows_) r->row.checked = on;
+  for (auto& r : rows_) r->checked = on;
   Refresh();
 }
 
@@ -127,20 +123,20 @@ wxRect PreviewCheckList::CheckBoxRect(const wxRect& rowRect) const {
 
 void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   if (n >= rows_.size()) return;
-  const PreviewListRow& shown = *rows_[n];
+  const PreviewRow& shown = *rows_[n];
   DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial_, final_);
 
   const int x = rect.x + 4 + kGlyphRoom + 2;
   const wxRect box(rect.x + 3, rect.y + (rect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
   dc.SetBrush(*wxWHITE_BRUSH);
-  dc.SetPen(shown.row.checked ? wxPen(kCheckedPen, 2) : wxPen(kUncheckedPen, 1));
+  dc.SetPen(shown.checked ? wxPen(kCheckedPen, 2) : wxPen(kUncheckedPen, 1));
   dc.DrawRectangle(box);
-  if (shown.row.checked) {
+  if (shown.checked) {
     dc.SetBrush(*wxBLUE_BRUSH);
     dc.SetPen(wxPen(kCheckedPen, 1));
     dc.DrawRectangle(box.x + 4, box.y + 4, 4, 4);
   }
-  const wxString text = ToWx(host::DisplayName(shown.row.newName.View()));
+  const wxString text = ToWx(host::DisplayName(shown.newName.View()));
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(text, &w, &h);
   dc.DrawText(text, x, rect.y + (rect.height - h) / 4);

@@ -1,9 +1,5 @@
 #pragma once
 // The rows of the rename preview and the check list that shows them.
-//
-// A row keeps its own copy of the old name: the candidate list may reload
-// while the preview is open (the directory check of Rename Now changes the
-// directory), and the execution must still know which entry a row meant.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,12 +9,6 @@
 
 #include "foundation/VrnStrW.h"
 #include "rename/PreviewRow.h"
-
-// One row of the preview list as the dialog keeps it.
-struct PreviewListRow {
-  PreviewRow row;   // new name, check mark, candidate record; row.oldName points at oldName below
-  VrnStrW oldName;  // the candidate's name when the preview was computed
-};
 
 // A virtual list box whose rows carry a check mark. Rows are drawn by their
 // new name, in the order they were added. Space toggles the current row, "+"
@@ -32,7 +22,7 @@ public:
   PreviewCheckList(wxWindow* parent, wxWindowID id = kId, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize, long style = 0);
 
-  // Takes the row; returns its index, or -1 when it has no old name.
+  // Takes the row (checked); returns its index, or -1 for no row.
   std::int64_t AddRow(std::unique_ptr<PreviewRow> row);
   // Makes the rows added since the last call visible (one SetItemCount).
   void SyncRowCount();
@@ -67,7 +57,7 @@ private:
   void Changed(std::int64_t i);
   void MeasureRowHeight();
 
-  std::vector<std::unique_ptr<PreviewListRow>> rows_;
+  std::vector<std::unique_ptr<PreviewRow>> rows_;
   wxColour selectedText_;
   wxColour initial_;
   wxColour final_;

@@ -52,8 +52,8 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   wxStaticBox* box = group->GetStaticBox();
   auto* grid = new wxFlexGridSizer(2, 2, 4, 4);
   scopeLabel_ = new wxStaticText(box, wxID_ANY, ToWx(renametext::kScopeLabel));
-  scope_ = new wxChoice(box, renameids::kScopeList, wxDefaultPosition, wxSize(150, -1));
-  range_ = new wxChoice(box, renameids::kRangeList, wxDefaultPosition, wxSize(150, -1));
+  scope_ = new wxChoice(box, renameids::kScopeList, wxDefaultPosition, wxSize(118, -1));
+  range_ = new wxChoice(box, renameids::kRangeList, wxDefaultPosition, wxSize(118, -1));
   grid->Add(scopeLabel_, 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(scope_, 1, wxEXPAND);
   grid->Add(new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel)), 0, wxALIGN_CENTER_VERTICAL);
@@ -70,7 +70,7 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
   repeekCaption_ = new VrnCaptionPanel(this, renamepanelids::kRepeekCaption, wxDefaultPosition, wxSize(24, 26));
   previewRow->Add(repeekCaption_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-  preview_ = new wxXiButton(this, renamepanelids::kPreviewResult, "&Preview Result", wxSize(120, 26),
+  preview_ = new wxXiButton(this, renamepanelids::kPreviewResult, "&Preview Result", wxSize(-1, 26),
                             gradientButtons);
   previewRow->Add(preview_, 1, wxALIGN_CENTER_VERTICAL);
   right->Add(previewRow, 0, wxEXPAND | wxBOTTOM, 6);

@@ -23,6 +23,7 @@ public:
   wxChoice* ScopeList() const { return scope_; }
   wxChoice* RangeList() const { return range_; }
   wxButton* ClearButton() const { return clear_; }
+  wxStaticText* CountLabel() const { return count_; }
   wxButton* PreviewButton() const { return preview_; }
   // The spot of the re-peek caption (id 11052), for the text peek.
   VrnCaptionPanel* RepeekCaption() const { return repeekCaption_; }

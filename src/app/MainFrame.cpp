@@ -1,0 +1,141 @@
+// MainFrame: construction, window composition, show and close.
+#include "app/MainFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+#include "app/MainMenuBar.h"
+#include "foundation/SettingsLocation.h"
+#include "rename/ui/ModeNotebook.h"
+#include "rename/ui/RenamePanel.h"
+
+const wxString kProgramName = "Tavirune";
+
+namespace {
+
+MainFrame* g_mainFrame = nullptr;
+
+constexpr int kRightColumnWidth = 400;
+
+wxString ProgramVersionText() {
+  return wxString::Format("%d.%d.%d", TAVIRUNE_VERSION_MAJOR, TAVIRUNE_VERSION_MINOR, TAVIRUNE_VERSION_PATCH);
+}
+
+}  // namespace
+
+MainFrame* TheMainFrame() { return g_mainFrame; }
+
+MainFrame::MainFrame(const wxString& title, const wxSize& size)
+    : wxFrame(nullptr, frameids::kFrame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
+  g_mainFrame = this;
+  SetIcon(wxArtProvider::GetIcon(wxART_FOLDER_OPEN, wxART_FRAME_ICON, wxSize(32, 32)));
+  SetMinSize(wxSize(640, 480));
+
+  store_.SetFilePath(SettingsFilePath());
+  SetMenuBar(BuildMainMenuBar());
+  BuildComposition();
+
+  wxString fullTitle = kProgramName;
+  if (const wxString version = ProgramVersionText(); !version.empty()) fullTitle += " v" + version;
+  SetTitle(fullTitle + " - File/Directory Rename Utility");
+
+  FrameSettings(false);
+  ints_.ApplyDefaults();
+
+  notebook_->onTextsPresent = [this](bool any) { OnTextsPresent(any); };
+  notebook_->SetHistoryCapacity(ints_[optint::kMaxComboHistory]);
+  notebook_->Start(renamePanel_, bits_.Test(optbit::kAlwaysUseCustomDigits));
+  StartBrowsing();
+  BindCommands();
+
+  ApplyViewToggles();
+  SyncCheckTools();
+  if (!bits_.Test(optbit::kMaximized)) Layout();
+  ListStartCandidates();
+}
+
+MainFrame::~MainFrame() {
+  if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+void MainFrame::BuildComposition() {
+  auto* root = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+  auto* box = new wxBoxSizer(wxHORIZONTAL);
+  box->Add(BuildDirectoryPanel(root), 1, wxEXPAND);
+  BuildRightColumn(root, box);
+  root->SetSizer(box);
+  auto* frameBox = new wxBoxSizer(wxVERTICAL);
+  frameBox->Add(root, 1, wxEXPAND);
+  SetSizer(frameBox);
+}
+
+void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
+  const bool gradient = bits_.Test(optbit::kUseGradientButtons);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  notebook_ = new ModeNotebook(root, ints_, gradient);
+  notebook_->SetMinSize(wxSize(kRightColumnWidth, 126));
+  column->Add(notebook_, 0, wxEXPAND);
+  peekPanel_ = new wxPanel(root, frameids::kPeekPanel, wxDefaultPosition, wxSize(kRightColumnWidth, -1),
+                           wxBORDER_THEME | wxTAB_TRAVERSAL);
+  column->Add(peekPanel_, 1, wxEXPAND | wxTOP | wxBOTTOM, 2);
+  renamePanel_ = new RenamePanel(root, gradient);
+  renamePanel_->SetMinSize(wxSize(kRightColumnWidth, 160));
+  column->Add(renamePanel_, 0, wxEXPAND);
+  box->Add(column, 0, wxEXPAND | wxLEFT, 2);
+}
+
+void MainFrame::ApplyViewToggles() {
+  wxMenuBar* bar = GetMenuBar();
+  const std::pair<int, OptionBit> toggles[] = {{cmd::StayOnTop, optbit::kStayOnTop},
+                                               {cmd::ViewDirInput, optbit::kViewDirInput},
+                                               {cmd::ViewToolBar, optbit::kViewToolBar},
+                                               {cmd::ViewStatusBar, optbit::kViewStatusBar},
+                                               {cmd::ViewCandidatesToolbar, optbit::kViewCandidatesToolbar}};
+  for (const auto& [id, bit] : toggles) {
+    const bool on = bits_.Test(bit);
+    bar->Check(id, on);
+    // Hidden parts that were never created stay uncreated.
+    if (on || id == cmd::ViewDirInput) ToggleView(id, on);
+  }
+  if (bits_.Test(optbit::kDirectoryMode)) {
+    bar->Check(cmd::DirectoryMode, true);
+    SetDirectoryMode(true);
+  }
+}
+
+bool MainFrame::Show(bool show) {
+  if (show && !IsShown()) {
+    if (bits_.Test(optbit::kMaximized)) Maximize(true);
+    const bool result = wxFrame::Show(true);
+    Update();
+    Layout();
+    return result;
+  }
+  return wxFrame::Show(show);
+}
+
+void MainFrame::SetStatusText(const wxString& text, int number) {
+  wxStatusBar* bar = GetStatusBar();
+  if (!bar || number < 0 || number >= bar->GetFieldsCount()) return;
+  if (bar->GetStatusText(number) != text) bar->SetStatusText(text, number);
+}
+
+void MainFrame::OnClose(wxCloseEvent& event) {
+  if (!closing_) {
+    closing_ = true;
+    UnbindDynamicHandlers();
+    Hide();
+    FrameSettings(true);
+  }
+  event.Skip();  // the toolkit destroys the window
+}
+
+void MainFrame::UnbindDynamicHandlers() {
+  // No rename, peek or list event may reach a window that is saving and going away.
+  notebook_->Stop();
+  Unbind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+}

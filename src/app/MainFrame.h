@@ -1,0 +1,235 @@
+#pragma once
+// The one top-level window: the directory browser and candidate list on the
+// left, the mode notebook, the peek area and the rename panel on the right,
+// the menus, tool bar and status bar. It owns every long-lived part of the
+// user interface and the options the other parts read.
+//
+// The class is split over several files by concern: construction
+// (MainFrame.cpp), menus, bars and pop-ups (MainFrameBars.cpp), command
+// dispatch (MainFrameDispatch.cpp), the browsing panes (MainFrameBrowse.cpp)
+// and the stored settings (MainFrameSettings.cpp).
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/frame.h>
+
+#include "foundation/FrameOptions.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/TextState.h"
+#include "prefs/ShortcutTable.h"
+
+class ModeNotebook;
+class RenamePanel;
+class VrnDirList;
+class VrnDriveCombo;
+class VrnFileListView;
+class VrnGradComboBox;
+class wxBoxSizer;
+class wxContextMenuEvent;
+class VrnFilterComboBox;
+class wxListEvent;
+class wxMenu;
+class wxPanel;
+class wxSplitterWindow;
+class wxTextCtrl;
+class wxToolBar;
+class vrnNotifyEvent;
+
+namespace frameids {
+inline constexpr int kFrame = 4136;
+inline constexpr int kDirInput = 4132;
+inline constexpr int kToolBar = 3330;
+inline constexpr int kStatusBar = 3331;
+inline constexpr int kStayOnTopTool = 3332;
+inline constexpr int kDirectoryModeTool = 3334;
+inline constexpr int kPeekPanel = 11036;
+inline constexpr int kEncodingCombo = 11032;
+inline constexpr int kParentButton = 11047;
+inline constexpr int kBackButton = 11048;
+inline constexpr int kForwardButton = 11049;
+inline constexpr int kBackMenuButton = 11050;
+inline constexpr int kForwardMenuButton = 11051;
+inline constexpr int kSortByName = 31;
+inline constexpr int kSortBySize = 32;
+inline constexpr int kSortByType = 33;
+inline constexpr int kSortByDate = 34;
+inline constexpr int kBackHistoryFirst = 11123;
+inline constexpr int kForwardHistoryFirst = 11223;
+}  // namespace frameids
+
+// "Tavirune": titles, captions and file names.
+extern const wxString kProgramName;
+
+class MainFrame : public wxFrame {
+public:
+  MainFrame(const wxString& title, const wxSize& size);
+  ~MainFrame() override;
+
+  bool Show(bool show = true) override;
+  // Nothing when there is no status bar or no such field; a field is set only
+  // when its text changes.
+  void SetStatusText(const wxString& text, int number = 0) override;
+
+  // --- State the other parts read ---
+  OptionBits& Bits() { return bits_; }
+  OptionInts& Ints() { return ints_; }
+  ShortcutTable& Shortcuts() { return shortcuts_; }
+  bool IsFirstRun() const { return firstRun_; }
+  ModeNotebook* Notebook() const { return notebook_; }
+  RenamePanel* Panel() const { return renamePanel_; }
+  wxPanel* PeekPanel() const { return peekPanel_; }
+  wxTextCtrl* DirInput() const { return dirInput_; }
+  wxToolBar* ToolBarIfCreated() const { return toolBar_; }
+  wxMenu* CandidatePopup() const { return candidatePopup_.get(); }
+  wxMenu* DirectoryPopup() const { return dirPopup_.get(); }
+  wxWindow* CandidatesToolRow() const { return candidatesToolRow_; }
+  VrnGradComboBox* EncodingCombo() const { return encodingCombo_; }
+  VrnDirList* DirList() const { return dirList_; }
+  VrnFileListView* FileList() const { return fileList_; }
+  VrnFilterComboBox* FilterBox() const { return filterBox_; }
+  bool DirectoryMode() const { return directoryMode_; }
+  const std::u16string& StartDirectory() const { return startDirectory_; }
+  std::vector<std::u16string>& GeneralInterposers() { return generalInterposers_; }
+  std::vector<std::u16string>& SequentialInterposers() { return sequentialInterposers_; }
+  std::vector<std::u16string>& Filters() { return filters_; }
+
+  // The settings files; tests and the preferences reach the store through here.
+  SettingsStore& Store() { return store_; }
+  std::u16string StateFilePathNow() const;
+
+  // Loads (save false) or saves all settings, then the text state file.
+  void FrameSettings(bool save);
+  // Shows the candidate list's context menu (built on first use) at pos.
+  void ShowCandidatePopup(const wxPoint& pos);
+  void ShowDirectoryPopup(const wxPoint& pos);
+  // Checks the sort item for a column of the candidate list.
+  void CheckSortItem(int column);
+  // Runs a command as the menu would.
+  void RunCommand(int id);
+
+private:
+  // Construction (MainFrame.cpp)
+  void BuildComposition();
+  void BuildRightColumn(wxWindow* root, wxBoxSizer* box);
+  void ApplyViewToggles();
+  void OnClose(wxCloseEvent& event);
+  void UnbindDynamicHandlers();
+
+  // Browsing panes (MainFrameBrowse.cpp)
+  wxWindow* BuildDirectoryPanel(wxWindow* parent);
+  void StartBrowsing();
+  void OnNotify(vrnNotifyEvent& event);
+  void OnCandidateActivated(wxListEvent& event);
+  void OnCandidateSelected(wxListEvent& event);
+  void ListStartCandidates();
+  void RememberListColumns();
+  wxPoint PopupPoint(const wxContextMenuEvent& event) const;
+  void SetDirectoryModeOfLists(bool on);
+  void GoToStartDirectory();
+
+  // Menus, bars, pop-ups (MainFrameBars.cpp)
+  void CreateToolBarOnce();
+  void CreateStatusBarOnce();
+  void CreateCandidatesToolRowOnce();
+  void FillEncodingCombo();
+  void BuildCandidatePopup();
+  void BuildDirectoryPopup();
+  void SyncCheckTools();
+  void UpdateSortItemsEnabled();
+  void OnEncodingChosen();
+  int SelectedEncoding() const;
+  void SelectEncodingItem(int encoding);
+  // The candidate list and the directory list, or their placeholders.
+  wxWindow* CandidateListWindow() const;
+  wxWindow* DirListWindow() const;
+  int CurrentSortColumn() const;
+  // The directory the text state file keeps: the directory list's, without a trailing separator.
+  std::u16string CurrentDirectoryForState() const;
+  // The extension filters of the filter box, in its order.
+  std::vector<std::u16string> FilterItems() const;
+  // The backward (true) or forward history, most recent first.
+  std::vector<std::u16string> HistoryEntries(bool backward) const;
+
+  // Dispatch (MainFrameDispatch.cpp)
+  void BindCommands();
+  void OnMenuCommand(wxCommandEvent& event);
+  void OnSortItem(wxCommandEvent& event);
+  void OnHistoryItem(wxCommandEvent& event);
+  void OnHistoryButton(int id);
+  void OnRefresh(int id);
+  void ToggleView(int id, bool on);
+  void SetDirectoryMode(bool on);
+  void SetStayOnTop(bool on);
+  void SetListFont();
+  void OnTextsPresent(bool any);
+  // Commands whose work belongs to other parts; each one entry point.
+  void OnFileCommand(int id);
+  void OnDiskOperation(int id);
+  void OnPreferences();
+  void OnAbout(int id);
+  void OnHelp();
+  void OnRenameCommand(int id);
+
+  // Settings (MainFrameSettings.cpp)
+  void LoadFrameSettings();
+  void SaveFrameSettings();
+  void LoadTextState();
+  void SaveTextState();
+  void UpdateBitsFromControls();
+
+  OptionBits bits_;
+  OptionInts ints_;
+  ShortcutTable shortcuts_;
+  SettingsStore store_;
+  bool firstRun_ = true;
+  bool closing_ = false;
+  bool directoryMode_ = false;
+
+  // Text state this window keeps for parts that are not built yet or that
+  // store their lists here.
+  std::u16string startDirectory_;
+  std::u16string extraLine_;
+  std::vector<std::u16string> backwardHistory_;
+  std::vector<std::u16string> forwardHistory_;
+  std::vector<std::u16string> generalInterposers_;
+  std::vector<std::u16string> sequentialInterposers_;
+  std::vector<std::u16string> filters_;
+
+  // Placements kept for dialogs (-1 until known).
+  std::int32_t prefPos_[2] = {-1, -1};
+  std::int32_t prefPage_[2] = {-1, -1};
+  std::int32_t aboutPos_[2] = {-1, -1};
+  std::int32_t previewState_[5] = {0, -1, -1, -1, -1};
+  std::int32_t peekCodePage_ = 0;
+  std::uint32_t imageExtensionBits_ = 0;
+  std::int32_t colours_[6] = {-1, -1, -1, -1, -1, -1};
+  std::int32_t interposerPosition_ = 0;
+  int colwFile_[5] = {-1, -1, -1, -1, -1};
+  int colwDir_[3] = {-1, -1, -1};
+
+  // Windows (children; the toolkit destroys them)
+  wxPanel* dirPanel_ = nullptr;
+  wxBoxSizer* dirPanelSizer_ = nullptr;
+  wxTextCtrl* dirInput_ = nullptr;
+  VrnDriveCombo* driveCombo_ = nullptr;
+  wxSplitterWindow* splitter_ = nullptr;
+  wxPanel* candidatePane_ = nullptr;
+  wxBoxSizer* candidatePaneSizer_ = nullptr;
+  VrnFilterComboBox* filterBox_ = nullptr;
+  VrnDirList* dirList_ = nullptr;
+  VrnFileListView* fileList_ = nullptr;
+  ModeNotebook* notebook_ = nullptr;
+  wxPanel* peekPanel_ = nullptr;
+  RenamePanel* renamePanel_ = nullptr;
+  wxToolBar* toolBar_ = nullptr;
+  wxWindow* candidatesToolRow_ = nullptr;
+  VrnGradComboBox* encodingCombo_ = nullptr;
+  int encodingSelection_ = 0;
+
+  std::unique_ptr<wxMenu> candidatePopup_;
+  std::unique_ptr<wxMenu> dirPopup_;
+  wxMenu* sortMenu_ = nullptr;  // owned by candidatePopup_
+};
+
+// The one main window of the process, null before it exists and after it closed.
+MainFrame* TheMainFrame();
