@@ -232,13 +232,6 @@ void VrnStringsWABC::Clear(bool freeOnly) {
     FreeSegment(s);
     s = next;
   }
-  if (segmentCount_ != 0) {
-    const std::u16string name(ClassName());
-    ShowCoreMessage(msg::kOk | msg::kIconError,
-                    u"Fatal !!!\n\nThe segmented items have not been deleted completely!\n\nPlease check if a " + name +
-                        u" instance has been allocated twice or more in memory.",
-                    name + u"::Clear");
-  }
   first_ = last_ = nullptr;
   count_ = 0;
   totalCapacity_ = 0;

@@ -208,8 +208,6 @@ protected:
   virtual VrnStrW* CopyItem(const VrnStrW& source) const;
   // Frees data the item's data word owns; the word is cleared afterwards.
   virtual void ReleaseData(VrnStrW& item);
-  // The name used in messages about Clear ("VrnStringsWABC").
-  virtual std::u16string_view ClassName() const { return u"VrnStringsWABC"; }
 
   // Shared implementations for the derived classes.
   VrnStrW* RemoveAt(std::int64_t index, bool destroy, bool& ok);

@@ -50,5 +50,4 @@ protected:
   void DestroyItem(VrnStrW* item) override;
   VrnStrW* CopyItem(const VrnStrW& source) const override;
   void ReleaseData(VrnStrW& item) override;
-  std::u16string_view ClassName() const override { return u"VrnStringsW_vlv"; }
 };
