@@ -37,6 +37,10 @@ void IsolateUserFolders() {
     setenv(var, (home / sub).c_str(), 1);
   }
   chmod((home / "runtime").c_str(), 0700);
+  // From a build tree the program keeps its settings beside the executable;
+  // tests keep them in the temporary home instead.
+  fs::create_directories(home / ".config/tavirune");
+  setenv("TAVIRUNE_SETTINGS_DIR", (home / ".config/tavirune").c_str(), 1);
 }
 
 const fs::path& TestHome() { return HomeSlot(); }
