@@ -143,10 +143,19 @@ TEST_F(CliTest, NewNamesPreviewedAndRenamed) {
     CliResult r = Run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.preview);  // one line per success, as previewed
-    std::vector<std::string> now;
-    for (auto& e : fs::directory_iterator(fresh.path())) now.push_back(e.path().filename().string());
+    std::vector<std::string> now, contents;
+    for (auto& e : fs::directory_iterator(fresh.path())) {
+      now.push_back(e.path().filename().string());
+      contents.push_back(testenv::ReadFileBytes(e.path()));
+    }
     std::sort(now.begin(), now.end());
     EXPECT_EQ(now, c.after) << c.preview;
+    // Every file is still there with its own contents.
+    std::vector<std::string> made;
+    for (const auto& f : c.files) made.push_back("data " + f);
+    std::sort(made.begin(), made.end());
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, made) << c.preview;
   }
 }
 
