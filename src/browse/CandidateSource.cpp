@@ -22,6 +22,7 @@ int CompareCandidateNames(std::u16string_view a, std::u16string_view b) {
   if (a.empty()) return -1;
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;  // names in one folder share long prefixes
     char16_t x = FoldAscii(a[i]), y = FoldAscii(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
@@ -43,6 +44,7 @@ bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter
   }
   const PatternSet patterns(filter.patternList, filter.directoryMode);
   host::DirEntry entry;
+  out.reserve(1024);
   while (reader.Next(entry)) {
     if (Excluded(filter, entry.attributes)) continue;
     if (entry.name.empty()) continue;
