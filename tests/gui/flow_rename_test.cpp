@@ -1,0 +1,493 @@
+// The rename command end to end on real directories: preview in the dialog,
+// rows unchecked, Rename Now, the failure report, cancel, the directory
+// check, directory renaming, and Undo Multiple.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/testing.h>
+
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListView.h"
+#include "controls/VrnGradComboBox.h"
+#include "controls/WxText.h"
+#include "foundation/Message.h"
+#include "host/Paths.h"
+#include "rename/RenameRun.h"
+#include "rename/UndoRecord.h"
+#include "rename/ui/DlgHelp.h"
+#include "rename/ui/DlgRenPreview.h"
+#include "rename/ui/ModeNotebook.h"
+#include "rename/ui/PreviewRow.h"
+#include "rename/ui/RenameCommand.h"
+#include "rename/ui/RenamePanel.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+// ---- Answering our dialogs from a test ----
+
+template <>
+class wxExpectModal<DlgRenPreview> : public wxExpectModalBase<DlgRenPreview> {
+public:
+  explicit wxExpectModal(std::function<int(DlgRenPreview*)> act) : act_(std::move(act)) {}
+
+protected:
+  int OnInvoked(DlgRenPreview* dialog) const override { return act_(dialog); }
+
+private:
+  std::function<int(DlgRenPreview*)> act_;
+};
+
+template <>
+class wxExpectModal<DlgHelp> : public wxExpectModalBase<DlgHelp> {
+public:
+  explicit wxExpectModal(std::shared_ptr<std::vector<wxString>> seen) : seen_(std::move(seen)) {}
+
+protected:
+  int OnInvoked(DlgHelp* dialog) const override {
+    seen_->push_back(dialog->GetTitle() + "|" + dialog->Text());
+    return wxID_OK;
+  }
+
+private:
+  std::shared_ptr<std::vector<wxString>> seen_;
+};
+
+namespace {
+
+// A system message box, answered with id; its text is recorded.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+public:
+  ExpectBox(std::shared_ptr<std::vector<wxString>> seen, int id) : seen_(std::move(seen)), id_(id) {}
+
+protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    seen_->push_back(dialog->GetTitle() + "|" + dialog->GetMessage());
+    return id_;
+  }
+
+private:
+  std::shared_ptr<std::vector<wxString>> seen_;
+  int id_;
+};
+
+struct Shown {
+  int style;
+  std::u16string text;
+  std::u16string caption;
+};
+
+// Records every message of the program's message dialog and answers from a
+// queue (OK or Yes when the queue is empty).
+class MessageRecorder {
+public:
+  MessageRecorder()
+      : scope_([this](int style, std::u16string_view text, std::u16string_view caption, unsigned char*) {
+          shown.push_back({style, std::u16string(text), std::u16string(caption)});
+          if (!answers.empty()) {
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+          }
+          return (style & msg::kYes) ? msg::kYes : msg::kOk;
+        }) {}
+  std::vector<Shown> shown;
+  std::deque<int> answers;
+
+private:
+  ScopedMessageFunction scope_;
+};
+
+// A window holding the parts the rename command works with: the directory
+// list, the candidate list, the mode notebook, the rename panel, a menu with
+// the two undo commands and a status bar of four fields.
+class Harness : public RenameHost {
+public:
+  Harness() {
+    ints_.ApplyDefaults();
+    frame_ = new wxFrame(nullptr, wxID_ANY, "rename", wxPoint(20, 20), wxSize(900, 640));
+    auto* menu = new wxMenu;
+    menu->Append(renamecmd::kUndoMultiple, "Undo &Multiple...");
+    menu->Append(renamecmd::kUndoSingle, "Undo &Single...");
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, "&Commands");
+    frame_->SetMenuBar(bar);
+    frame_->CreateStatusBar(4);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    dirs_ = new VrnDirList;
+    dirs_->Create(frame_, 0, 0, u"", u"");
+    files_ = new VrnFileListView;
+    files_->Create(frame_, 0, 0);
+    dirs_->LinkFileList(files_);
+    files_->LinkDirList(dirs_);
+    left->Add(dirs_, 1, wxEXPAND);
+    left->Add(files_, 2, wxEXPAND);
+    row->Add(left, 1, wxEXPAND);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    book_ = new ModeNotebook(frame_, ints_, false);
+    book_->SetMinSize(wxSize(400, 126));
+    right->Add(book_, 0, wxEXPAND);
+    panel_ = new RenamePanel(frame_, false);
+    right->Add(panel_, 0, wxEXPAND);
+    row->Add(right, 0, wxEXPAND);
+    frame_->SetSizer(row);
+    book_->Start(panel_, false);
+    frame_->Show();
+    frame_->Layout();
+    command_ = std::make_unique<RenameCommand>(*this);
+  }
+  ~Harness() override {
+    command_.reset();
+    book_->Stop();
+    frame_->Destroy();
+    wxTheApp->ProcessPendingEvents();
+  }
+
+  // RenameHost
+  wxWindow* Window() override { return frame_; }
+  VrnFileListViewABC* Candidates() override { return files_; }
+  VrnDirList* Directories() override { return dirs_; }
+  ModeNotebook* Notebook() override { return book_; }
+  RenamePanel* Panel() override { return panel_; }
+  bool FilterSelected() override { return filterSelected; }
+  void SetStatus(int field, const wxString& text) override { frame_->SetStatusText(text, field); }
+  void EnableCommand(int id, bool on) override {
+    frame_->GetMenuBar()->Enable(id, on);
+    enabled[id] = on;
+  }
+  OptionBits& Bits() override { return bits_; }
+  OptionInts& Ints() override { return ints_; }
+  bool IsFirstRun() override { return firstRun; }
+  PreviewPlacement& Placement() override { return placement; }
+
+  void GoTo(const fs::path& dir) { ASSERT_TRUE(dirs_->SetDirectoryW(host::PathToInternal(dir.string()), true)); }
+  void Texts(const std::u16string& from, const std::u16string& to) { book_->SetTexts(ToWx(from), ToWx(to)); }
+  wxString Status(int field) const { return frame_->GetStatusBar()->GetStatusText(field); }
+  RenameCommand& Command() { return *command_; }
+  const UndoRecord& Undo() { return command_->Run().Undo(); }
+  VrnDirList* DirList() { return dirs_; }
+  VrnFileListView* FileList() { return files_; }
+  ModeNotebook* Book() { return book_; }
+  wxFrame* Frame() { return frame_; }
+
+  bool filterSelected = true;
+  bool firstRun = false;
+  PreviewPlacement placement;
+  std::map<int, bool> enabled;
+
+private:
+  OptionBits bits_;
+  OptionInts ints_;
+  wxFrame* frame_ = nullptr;
+  VrnDirList* dirs_ = nullptr;
+  VrnFileListView* files_ = nullptr;
+  ModeNotebook* book_ = nullptr;
+  RenamePanel* panel_ = nullptr;
+  std::unique_ptr<RenameCommand> command_;
+};
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+std::vector<std::string> Numbered(const std::string& stem, const std::string& ext, int first, int last) {
+  std::vector<std::string> names;
+  for (int i = first; i <= last; ++i) names.push_back(stem + Two(i) + ext);
+  return names;
+}
+
+// The internal directory of a host path as the user reads it: forward slashes.
+std::u16string UserPath(const fs::path& dir) {
+  std::u16string p = host::PathToInternal(dir.string());
+  std::replace(p.begin(), p.end(), u'\\', u'/');
+  if (!p.empty() && p.back() == u'/') p.pop_back();
+  return p;
+}
+
+class FlowRename : public testing::Test {
+protected:
+  void MakeFiles(const std::vector<std::string>& names) {
+    for (const auto& n : names) dir_.MakeFile(n, n);
+  }
+  testenv::TempDir dir_;
+  MessageRecorder messages_;
+  Harness h_;
+};
+
+TEST_F(FlowRename, UncheckedRowsStayAndUndoMultipleRestoresTheRest) {
+  const auto before = Numbered("photo_", ".txt", 1, 12);
+  MakeFiles(before);
+  h_.GoTo(dir_.path());
+  ASSERT_EQ(h_.FileList()->Count(), 12);
+  h_.Texts(u"photo", u"pic");
+
+  std::vector<wxString> labels;
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview* dlg) {
+                  EXPECT_EQ(dlg->RowCount(), 12);
+                  labels.push_back(dlg->StatusLabel()->GetLabel());
+                  dlg->List()->Check(2, false);
+                  dlg->List()->Check(5, false);
+                  labels.push_back(dlg->StatusLabel()->GetLabel());
+                  EXPECT_FALSE(dlg->CheckAllBox()->GetValue());
+                  return DlgRenPreview::kRenameNow;
+                }));
+  EXPECT_EQ(labels, (std::vector<wxString>{"12 item(s) will be renamed.", "10 item(s) will be renamed."}));
+
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 12; ++i) expected.push_back((i == 3 || i == 6 ? "photo_" : "pic_") + Two(i) + ".txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(dir_.path()), expected);
+  EXPECT_EQ(h_.Status(1), "Rename performed.");
+  EXPECT_EQ(h_.Status(2), "Renamed 10 item(s).");
+  EXPECT_TRUE(h_.enabled[renamecmd::kUndoMultiple]);
+  EXPECT_EQ(h_.Undo().Count(), 10);
+  // The candidate list shows the disk as it is now, and both texts went to their histories.
+  EXPECT_GE(h_.FileList()->FindByName(u"pic_01.txt"), 0);
+  EXPECT_LT(h_.FileList()->FindByName(u"photo_01.txt"), 0);
+  EXPECT_EQ(h_.Book()->History(true).at(0), u"photo");
+  EXPECT_EQ(h_.Book()->History(false).at(0), u"pic");
+
+  messages_.shown.clear();
+  h_.Command().OnUndoMultiple();
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[0].caption, u"Undo Multiple");
+  EXPECT_EQ(messages_.shown[0].style, msg::kYesNo | msg::kIconQuestion);
+  // Nine pairs, then three lines of dots, then the question.
+  EXPECT_NE(messages_.shown[0].text.find(u"10 names will be returned to their original ones as shown below :\r\n\r\n"
+                                         u"pic_01.txt\t->\tphoto_01.txt\r\n"),
+            std::u16string::npos);
+  EXPECT_NE(messages_.shown[0].text.find(u"...\r\n...\r\n...\r\n\r\nProceed?"), std::u16string::npos);
+  EXPECT_EQ(messages_.shown[1].text, u"Undo successfully done for 10 of 10 name(s).");
+  EXPECT_EQ(Entries(dir_.path()), before);
+  EXPECT_FALSE(h_.enabled[renamecmd::kUndoMultiple]);
+  EXPECT_TRUE(h_.Undo().IsEmpty());
+  EXPECT_GE(h_.FileList()->FindByName(u"photo_12.txt"), 0);
+}
+
+TEST_F(FlowRename, SequentialRenameNumbersTwelveFilesWithTwoDigits) {
+  MakeFiles({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg",
+             "l.jpg"});
+  h_.GoTo(dir_.path());
+  h_.Ints()[optint::kStartNumber] = 1;  // "SN" as left by an earlier run
+  h_.Book()->SetSelection(1);
+  ASSERT_EQ(h_.Book()->StartNumber(), 1);
+  ASSERT_NE(h_.Book()->LeadingZerosBox(), nullptr);
+  h_.Book()->LeadingZerosBox()->SetValue(true);
+  h_.Texts(u"", u"pic");
+
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }));
+  EXPECT_EQ(Entries(dir_.path()), Numbered("pic", ".jpg", 1, 12));
+  EXPECT_EQ(h_.Status(2), "Renamed 12 item(s).");
+}
+
+TEST_F(FlowRename, TakenTargetIsReportedAndTheOthersAreRenamed) {
+  struct Case {
+    const char* name;
+    bool hideList;
+  };
+  for (const Case& c : {Case{"with the list", false}, Case{"list switched off", true}}) {
+    SCOPED_TRACE(c.name);
+    testenv::TempDir dir;
+    for (const char* n : {"a1.txt", "a2.txt", "a3.txt", "b2.txt"}) dir.MakeFile(n, n);
+    h_.GoTo(dir.path());
+    h_.Bits().Set(renamecmd::kNoFailedItemsList, c.hideList);
+    h_.Texts(u"a", u"b");
+    messages_.shown.clear();
+    auto lists = std::make_shared<std::vector<wxString>>();
+    if (c.hideList) {
+      wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                    wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }));
+    } else {
+      wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                    wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }),
+                    wxExpectModal<DlgHelp>(lists));
+    }
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].caption, u"Actual Renaming");
+    EXPECT_EQ(messages_.shown[0].style, msg::kOk | msg::kIconExclamation);
+    EXPECT_EQ(messages_.shown[0].text.rfind(u"Failed renaming 1 name(s).\n\n", 0), 0u);
+    if (c.hideList) {
+      EXPECT_TRUE(lists->empty());
+    } else {
+      ASSERT_EQ(lists->size(), 1u);
+      EXPECT_EQ(FromWx(lists->at(0)), u"Rename Failed Items List|" + UserPath(dir.path()) + u"/a2.txt\n");
+    }
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a2.txt", "b1.txt", "b2.txt", "b3.txt"}));
+    EXPECT_EQ(std::string(testenv::ReadFileBytes(dir.path() / "b2.txt")), "b2.txt");  // never replaced
+    ASSERT_EQ(h_.Undo().Count(), 2);
+    EXPECT_EQ(h_.Undo().OldName(0), u"a1.txt");
+    EXPECT_EQ(h_.Undo().OldName(1), u"a3.txt");
+    EXPECT_EQ(h_.Status(2), "Renamed 2 item(s).");
+  }
+}
+
+TEST_F(FlowRename, EveryCheckedRowFailingKeepsTheEarlierUndoRecord) {
+  MakeFiles({"x1.txt", "y1.txt", "z1.txt", "z2.txt"});
+  h_.GoTo(dir_.path());
+  h_.Texts(u"x", u"w");
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }));
+  ASSERT_EQ(h_.Undo().Count(), 1);
+
+  // y1 -> z1 is taken: nothing of this batch succeeds.
+  h_.Texts(u"y", u"z");
+  auto lists = std::make_shared<std::vector<wxString>>();
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }),
+                wxExpectModal<DlgHelp>(lists));
+  EXPECT_EQ(lists->size(), 1u);
+  EXPECT_EQ(h_.Status(1), "Rename not performed.");
+  EXPECT_EQ(h_.Status(2), "No item selected for renaming.");
+  ASSERT_EQ(h_.Undo().Count(), 1);
+  EXPECT_EQ(h_.Undo().OldName(0), u"x1.txt");
+  EXPECT_TRUE(h_.enabled[renamecmd::kUndoMultiple]);
+}
+
+TEST_F(FlowRename, EscapeInThePreviewRenamesNothingAndKeepsTheUndoRecord) {
+  MakeFiles({"m1.txt", "m2.txt", "n1.txt"});
+  h_.GoTo(dir_.path());
+  h_.Texts(u"n", u"k");
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }));
+  ASSERT_EQ(h_.Undo().Count(), 1);
+  const auto before = Entries(dir_.path());
+
+  // The dialog runs for real; Escape arrives at its list while it is modal.
+  h_.Texts(u"m", u"q");
+  bool escaped = false;
+  wxTheApp->CallAfter([&escaped] {
+    auto* dlg = dynamic_cast<DlgRenPreview*>(wxWindow::FindWindowById(DlgRenPreview::kId));
+    if (!dlg) return;
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(dlg->List());
+    escaped = dlg->List()->ProcessWindowEvent(key);
+    if (dlg->IsModal()) dlg->EndModal(wxID_CLOSE);  // never leave the test hanging
+  });
+  h_.Command().OnRenameCommand();
+  EXPECT_TRUE(escaped);
+  EXPECT_EQ(Entries(dir_.path()), before);
+  EXPECT_EQ(h_.Status(2), "Rename operation canceled.");
+  EXPECT_EQ(h_.Status(1), "Rename not performed.");
+  ASSERT_EQ(h_.Undo().Count(), 1);
+  EXPECT_EQ(h_.Undo().NewName(0), u"k1.txt");
+}
+
+TEST_F(FlowRename, DirectoryChangedSincePreviewAsksFirst) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool renamed;
+  };
+  for (const Case& c : {Case{"No quits", msg::kNo, false}, Case{"Yes goes back and renames", msg::kYes, true}}) {
+    SCOPED_TRACE(c.name);
+    testenv::TempDir first, second;
+    first.MakeFile("r1.txt", "1");
+    first.MakeFile("r2.txt", "2");
+    second.MakeFile("r1.txt", "other");
+    h_.GoTo(first.path());
+    h_.Texts(u"r", u"s");
+    messages_.shown.clear();
+    messages_.answers = {c.answer};
+    wxTEST_DIALOG(h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview*) {
+                    // The user went elsewhere while the preview was open.
+                    h_.GoTo(second.path());
+                    return DlgRenPreview::kRenameNow;
+                  }));
+    ASSERT_GE(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].caption, u"Rename &Now");
+    EXPECT_EQ(messages_.shown[0].style, msg::kYesNo | msg::kIconQuestion);
+    EXPECT_EQ(messages_.shown[0].text.rfind(u"The directory has changed since the preview has been created.", 0), 0u);
+    EXPECT_EQ(Entries(second.path()), (std::vector<std::string>{"r1.txt"}));
+    if (c.renamed) {
+      EXPECT_EQ(Entries(first.path()), (std::vector<std::string>{"s1.txt", "s2.txt"}));
+      EXPECT_TRUE(host::SamePath(h_.DirList()->GetCurrentDirW(), host::PathToInternal(first.path().string())));
+    } else {
+      EXPECT_EQ(Entries(first.path()), (std::vector<std::string>{"r1.txt", "r2.txt"}));
+      EXPECT_EQ(h_.Status(1), "Rename not performed.");
+    }
+  }
+}
+
+TEST_F(FlowRename, DirectoryModeRenamesSubDirectoriesAndTheDirectoryListFollows) {
+  dir_.MakeDir("old_a");
+  dir_.MakeDir("old_b");
+  dir_.MakeFile("old_c.txt", "c");
+  h_.GoTo(dir_.path());
+  h_.FileList()->SetDirectoryMode(true);
+  ASSERT_EQ(h_.FileList()->Count(), 2);
+  h_.Texts(u"old", u"new");
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([](DlgRenPreview* dlg) {
+                  EXPECT_EQ(dlg->RowCount(), 2);
+                  return DlgRenPreview::kRenameNow;
+                }));
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"new_a", "new_b", "old_c.txt"}));
+  std::vector<std::u16string> rows;
+  for (std::size_t i = 0; i < h_.DirList()->RowCount(); ++i)
+    if (h_.DirList()->RowAt(i).IsSubDirectory()) rows.push_back(h_.DirList()->RowAt(i).name);
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"new_a", u"new_b"}));
+  EXPECT_GE(h_.FileList()->FindByName(u"new_a"), 0);
+  EXPECT_TRUE(h_.Undo().DirectoryFlag());
+
+  h_.Command().OnUndoMultiple();
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"old_a", "old_b", "old_c.txt"}));
+  EXPECT_GE(h_.FileList()->FindByName(u"old_b"), 0);
+}
+
+TEST_F(FlowRename, NoMatchTellsTheUserWithoutShowingThePreview) {
+  MakeFiles({"abc.txt"});
+  h_.GoTo(dir_.path());
+  h_.Texts(u"zzz", u"y");
+  auto boxes = std::make_shared<std::vector<wxString>>();
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(), ExpectBox(boxes, wxID_OK));
+  EXPECT_EQ(*boxes, (std::vector<wxString>{"Preview Rename Results|No item identified for re-naming."}));
+  EXPECT_EQ(h_.Status(2), "No match found for renaming.");
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"abc.txt"}));
+}
+
+TEST_F(FlowRename, UndoSingleOnlyDisablesItself) {
+  h_.EnableCommand(renamecmd::kUndoSingle, true);
+  h_.Command().OnUndoSingle();
+  EXPECT_FALSE(h_.enabled[renamecmd::kUndoSingle]);
+  EXPECT_FALSE(h_.Frame()->GetMenuBar()->IsEnabled(renamecmd::kUndoSingle));
+}
+
+TEST_F(FlowRename, RefusedOptionsShowNoPreview) {
+  MakeFiles({"abc.txt"});
+  h_.GoTo(dir_.path());
+  h_.filterSelected = false;
+  h_.Texts(u"a", u"b");
+  bool previewShown = false;
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview*) {
+                  previewShown = true;
+                  return DlgRenPreview::kCancel;
+                }).Optional());
+  EXPECT_FALSE(previewShown);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, u"Please choose a file filter first!");
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"abc.txt"}));
+}
+
+}  // namespace
