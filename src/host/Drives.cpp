@@ -44,6 +44,13 @@ DriveType TypeOf(const std::string& fsType, const std::string& mountRoot, bool c
   return DriveType::Fixed;
 }
 
+// GLib shows volumes under /media, /run/media and the home folder; disks that
+// an administrator mounted under /mnt are the user's too.
+bool UserDiskUnderMnt(const std::string& path, const char* fs, const char* dev) {
+  return StartsWith(path, "/mnt/") && !(fs && g_unix_is_system_fs_type(fs)) &&
+         !(dev && g_unix_is_system_device_path(dev));
+}
+
 // /dev/disk/by-label names escape blanks and other bytes as \xNN.
 std::string UnescapeLabel(std::string_view s) {
   std::string out;
@@ -115,7 +122,7 @@ std::vector<DriveInfo> ReadDrives() {
       root.device = dev ? dev : "";
       continue;
     }
-    if (!g_unix_mount_guess_should_display(m)) continue;
+    if (!g_unix_mount_guess_should_display(m) && !UserDiskUnderMnt(path, fs, dev)) continue;
     DriveInfo d;
     d.mountRoot = path;
     d.fsType = fs ? fs : "";
