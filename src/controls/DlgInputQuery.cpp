@@ -44,6 +44,15 @@ DlgInputQuery::DlgInputQuery(const wxString& title)
     event.Skip();
     field_->SetFocus();
   });
+  // GTK selects an entry's whole text when it takes the focus; the value is
+  // meant to be shown with the caret after it, nothing selected.
+  field_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+      const long end = field_->GetLastPosition();
+      field_->SetSelection(end, end);
+    });
+  });
 }
 
 void DlgInputQuery::SetPrompt(const wxString& prompt) { prompt_->SetLabelText(prompt); }

@@ -72,5 +72,9 @@ void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc
   }
   const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;
   dc.SetBackgroundMode(wxTRANSPARENT);
-  dc.DrawText(text, x, rect.y + (rect.height - textHeight) / 4);
+  // List rows are barely taller than their text; the closed box is as tall
+  // as the theme's entry, and the text is centred there so it does not sit
+  // on the top edge.
+  const int offset = (flags & wxODCB_PAINTING_CONTROL) ? (rect.height - textHeight) / 2 : (rect.height - textHeight) / 4;
+  dc.DrawText(text, x, rect.y + offset);
 }

@@ -1,0 +1,271 @@
+#include "controls/VrnCheckListBox.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <wx/dc.h>
+
+#include "controls/EmbeddedImage.h"
+#include "controls/ItemPainters.h"
+#include "controls/WxText.h"
+
+VrnCheckListBox::VrnCheckListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                 bool radioMode)
+    : radio_(radioMode) {
+  if (radio_) {
+    wxImage on = LoadEmbeddedImage("list/radio_on.png");
+    wxImage off = LoadEmbeddedImage("list/radio_off.png");
+    if (!on.IsOk() || !off.IsOk()) throw std::runtime_error("Something went wrong with the glyphs!");
+    glyphOn_ = wxBitmap(on.Scale(16, 16, wxIMAGE_QUALITY_NORMAL));
+    glyphOff_ = wxBitmap(off.Scale(16, 16, wxIMAGE_QUALITY_NORMAL));
+  }
+  Create(parent, id, pos, size, style, "wxVListBox");
+  SetBackgroundColour(initial_);
+  const int pixelHeight = GetCharHeight() + 6;
+  rowHeight_ = pixelHeight <= 16 ? 18 : pixelHeight;
+  Bind(wxEVT_KEY_DOWN, &VrnCheckListBox::OnKeyDown, this);
+  Bind(wxEVT_CHAR, &VrnCheckListBox::OnChar, this);
+  Bind(wxEVT_LEFT_DOWN, &VrnCheckListBox::OnLeftDown, this);
+}
+
+bool VrnCheckListBox::SetFont(const wxFont& font) {
+  const bool changed = wxVListBox::SetFont(font);
+  const int pixelHeight = GetCharHeight() + 6;
+  rowHeight_ = pixelHeight <= 16 ? 18 : pixelHeight;
+  RefreshAll();
+  return changed;
+}
+
+// ---- Rows ----------------------------------------------------------------------
+
+int VrnCheckListBox::AddRow(std::u16string_view text, const wxBitmap& bitmap, std::uintptr_t data) {
+  rows_.push_back({std::u16string(text), false, bitmap, data});
+  SetItemCount(rows_.size());
+  return RowCount() - 1;
+}
+
+std::u16string VrnCheckListBox::RowText(int row) const { return Valid(row) ? rows_[row].text : std::u16string(); }
+
+void VrnCheckListBox::SetRowText(int row, std::u16string_view text) {
+  if (!Valid(row)) return;
+  rows_[row].text = text;
+  RefreshRow(row);
+}
+
+std::uintptr_t VrnCheckListBox::RowData(int row) const { return Valid(row) ? rows_[row].data : 0; }
+
+void VrnCheckListBox::SetRowBitmap(int row, const wxBitmap& bitmap) {
+  if (!Valid(row)) return;
+  rows_[row].bitmap = bitmap;
+  RefreshRow(row);
+}
+
+void VrnCheckListBox::DeleteRow(int row) {
+  if (!Valid(row)) return;
+  rows_.erase(rows_.begin() + row);
+  SetItemCount(rows_.size());
+  RefreshAll();
+}
+
+void VrnCheckListBox::ClearRows() {
+  rows_.clear();
+  wxVListBox::Clear();
+}
+
+// ---- Checks --------------------------------------------------------------------
+
+bool VrnCheckListBox::IsChecked(int row) const { return Valid(row) && rows_[row].checked; }
+
+void VrnCheckListBox::Check(int row, bool state) {
+  if (!Valid(row)) return;
+  if (radio_ && state) {
+    for (auto& r : rows_) r.checked = false;
+    rows_[row].checked = true;
+    RefreshAll();
+    return;
+  }
+  rows_[row].checked = state;
+  RefreshRow(row);
+}
+
+void VrnCheckListBox::Toggle(int row) {
+  if (Valid(row)) Check(row, !rows_[row].checked);
+}
+
+int VrnCheckListBox::CheckedCount() const {
+  int count = 0;
+  for (const auto& r : rows_) count += r.checked;
+  return radio_ ? std::min(count, 1) : count;
+}
+
+std::vector<int> VrnCheckListBox::CheckedRows() const {
+  std::vector<int> rows;
+  for (int i = 0; i < RowCount(); ++i) {
+    if (!rows_[i].checked) continue;
+    rows.push_back(i);
+    if (radio_) break;
+  }
+  return rows;
+}
+
+void VrnCheckListBox::UserSet(int row, bool state) {
+  if (!Valid(row)) return;
+  if (radio_) {
+    // Radio keys and clicks always check the row and uncheck all others.
+    Check(row, true);
+  } else {
+    Check(row, state);
+  }
+  Notify(row);
+}
+
+void VrnCheckListBox::Notify(int row) {
+  if (eventsSuppressed_) return;
+  wxCommandEvent event(wxEVT_CHECKLISTBOX, GetId());
+  event.SetEventObject(this);
+  event.SetInt(row);
+  HandleWindowEvent(event);
+}
+
+// ---- Colours ----------------------------------------------------------------------
+
+void VrnCheckListBox::SetGradientColours(const wxColour& initial, const wxColour& final) {
+  SetBackgroundColour(initial);
+  if (initial != initial_ || final != final_) {
+    initial_ = initial;
+    final_ = final;
+    RefreshAll();
+  }
+}
+
+void VrnCheckListBox::SetSelectedTextColour(const wxColour& colour) {
+  if (colour == selectedText_) return;
+  selectedText_ = colour;
+  RefreshAll();
+}
+
+// ---- Painting ---------------------------------------------------------------------
+
+wxRect VrnCheckListBox::CheckBoxArea(const wxRect& row) { return {row.x + 2, row.y + (row.height - 14) / 2, 14, 14}; }
+
+wxCoord VrnCheckListBox::OnMeasureItem(size_t) const { return rowHeight_; }
+
+void VrnCheckListBox::OnDrawBackground(wxDC&, const wxRect&, size_t) const {
+  // OnDrawItem paints the whole row.
+}
+
+void VrnCheckListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+  if (n >= rows_.size()) return;
+  const Row& row = rows_[n];
+  const bool selected = IsSelected(n);
+  dc.SetFont(GetFont());
+  DrawItemGradient(GetForegroundColour(), dc, rect, selected, false, selectedText_, initial_, final_);
+
+  int x = rect.x + 4 + 16;
+  if (row.bitmap.IsOk()) {
+    dc.DrawBitmap(row.bitmap, x, rect.y + (rect.height - row.bitmap.GetHeight()) / 2, true);
+    x += row.bitmap.GetWidth();
+  }
+  x += 2;
+
+  const wxRect box(rect.x + 3, rect.y + (rect.height - 14) / 2, 14, 14);
+  if (radio_) {
+    dc.DrawBitmap(row.checked ? glyphOn_ : glyphOff_, box.x - 1, box.y - 1, true);
+  } else {
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(row.checked ? wxPen(wxColour(120, 110, 160), 2) : wxPen(wxColour(128, 128, 128), 1));
+    dc.DrawRectangle(box);
+    if (row.checked) {
+      dc.SetBrush(*wxBLUE_BRUSH);
+      dc.SetPen(wxPen(wxColour(120, 110, 160), 1));
+      dc.DrawRectangle(box.x + 4, box.y + 4, 4, 4);
+    }
+  }
+
+  const wxString text = ToWx(row.text);
+  wxFont font = GetFont();
+  if (radio_ && row.checked) {
+    // The checked choice reads bold, on a gradient restarted behind it.
+    font.MakeBold();
+    dc.SetFont(font);
+    const wxSize extent = dc.GetTextExtent(text);
+    DrawItemGradient(GetForegroundColour(), dc, wxRect(x, rect.y, std::min(extent.x, rect.GetRight() - x + 1), rect.height),
+                     selected, false, selectedText_, initial_, final_);
+  }
+  const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;
+  dc.SetBackgroundMode(wxTRANSPARENT);
+  dc.DrawText(text, x, rect.y + (rect.height - textHeight) / 4);
+  dc.SetFont(GetFont());
+}
+
+// ---- Input ------------------------------------------------------------------------
+
+std::vector<int> VrnCheckListBox::SelectedRows() const {
+  std::vector<int> rows;
+  if (HasMultipleSelection()) {
+    unsigned long cookie = 0;
+    for (int i = GetFirstSelected(cookie); i != wxNOT_FOUND; i = GetNextSelected(cookie)) rows.push_back(i);
+  } else if (GetSelection() != wxNOT_FOUND) {
+    rows.push_back(GetSelection());
+  }
+  return rows;
+}
+
+void VrnCheckListBox::ApplyKey(int action) {
+  std::vector<int> rows = SelectedRows();
+  if (radio_) {
+    // One row only: the current one.
+    int current = HasMultipleSelection() ? wxNOT_FOUND : GetSelection();
+    if (HasMultipleSelection())
+      for (int i = 0; i < RowCount(); ++i)
+        if (IsCurrent(i)) current = i;
+    if (Valid(current)) UserSet(current, true);
+    return;
+  }
+  for (int row : rows) UserSet(row, action == 0 ? !rows_[row].checked : action > 0);
+}
+
+void VrnCheckListBox::OnKeyDown(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_SPACE:
+      ApplyKey(0);
+      return;
+    case WXK_NUMPAD_ADD:
+    case WXK_ADD:
+      ApplyKey(1);
+      return;
+    case WXK_NUMPAD_SUBTRACT:
+    case WXK_SUBTRACT:
+    case '-':
+      ApplyKey(-1);
+      return;
+    default:
+      event.Skip();
+  }
+}
+
+void VrnCheckListBox::OnChar(wxKeyEvent& event) {
+  // '+' is a shifted key on most layouts: it arrives as a character.
+  if (event.GetUnicodeKey() == '+') {
+    ApplyKey(1);
+    return;
+  }
+  event.Skip();
+}
+
+void VrnCheckListBox::OnLeftDown(wxMouseEvent& event) {
+  const int row = HitTest(event.GetPosition());
+  if (!Valid(row)) {
+    event.Skip();
+    return;
+  }
+  const wxRect rect = GetItemRect(row);
+  if (!CheckBoxArea(rect).Contains(event.GetPosition())) {
+    event.Skip();  // elsewhere: the normal selection
+    return;
+  }
+  SetFocus();
+  UserSet(row, !rows_[row].checked);
+  // A row cut off at the bottom scrolls into view.
+  if (rect.GetBottom() >= GetClientSize().y) ScrollLines(1);
+}
