@@ -103,51 +103,23 @@ std::u16string LabelOf(GUnixMountEntry* mount, const std::string& device,
 
 std::vector<DriveInfo> ReadDrives() {
   const auto labels = LabelsByDevice();
-  std::vector<DriveInfo> drives;
-  DriveInfo root;
-  root.letter = u'C';
-  root.mountRoot = "/";
-  std::vector<DriveInfo> others;
-
+  std::vector<MountFacts> facts;
   GList* mounts = g_unix_mounts_get(nullptr);
-  GUnixMountEntry* rootMount = nullptr;
   for (GList* l = mounts; l; l = l->next) {
     auto* m = static_cast<GUnixMountEntry*>(l->data);
-    const std::string path = g_unix_mount_get_mount_path(m);
+    MountFacts f;
+    f.path = g_unix_mount_get_mount_path(m);
     const char* fs = g_unix_mount_get_fs_type(m);
     const char* dev = g_unix_mount_get_device_path(m);
-    if (path == "/") {
-      rootMount = m;  // the last mount on "/" is the one in effect
-      root.fsType = fs ? fs : "";
-      root.device = dev ? dev : "";
-      continue;
-    }
-    if (!g_unix_mount_guess_should_display(m) && !UserDiskUnderMnt(path, fs, dev)) continue;
-    DriveInfo d;
-    d.mountRoot = path;
-    d.fsType = fs ? fs : "";
-    d.device = dev ? dev : "";
-    d.type = TypeOf(d.fsType, d.mountRoot, g_unix_mount_guess_can_eject(m));
-    d.label = LabelOf(m, d.device, labels);
-    // A path mounted twice shows once: the later mount hides the earlier.
-    auto same = std::find_if(others.begin(), others.end(), [&](const DriveInfo& o) { return o.mountRoot == path; });
-    if (same != others.end()) *same = std::move(d);
-    else others.push_back(std::move(d));
+    f.fsType = fs ? fs : "";
+    f.device = dev ? dev : "";
+    f.shownByDesktop = f.path == "/" || g_unix_mount_guess_should_display(m);
+    f.canEject = g_unix_mount_guess_can_eject(m);
+    if (f.shownByDesktop || StartsWith(f.path, "/mnt/")) f.label = LabelOf(m, f.device, labels);
+    facts.push_back(std::move(f));
   }
-  root.type = TypeOf(root.fsType, "/", false);
-  if (root.type == DriveType::Removable) root.type = DriveType::Fixed;
-  root.label = LabelOf(rootMount, root.device, labels);
   g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
-
-  std::sort(others.begin(), others.end(), [](const DriveInfo& a, const DriveInfo& b) { return a.mountRoot < b.mountRoot; });
-  drives.push_back(std::move(root));
-  char16_t letter = u'D';
-  for (auto& d : others) {
-    if (letter > u'Z') break;
-    d.letter = letter++;
-    drives.push_back(std::move(d));
-  }
-  return drives;
+  return BuildDriveMap(facts);
 }
 
 // Caller holds the mutex.
@@ -247,6 +219,48 @@ bool DriveReady(char16_t letter) {
   const bool ok = fstatvfs(fd, &st) == 0;
   close(fd);
   return ok;
+}
+
+std::vector<DriveInfo> BuildDriveMap(const std::vector<MountFacts>& mounts) {
+  DriveInfo root;
+  root.letter = u'C';
+  root.mountRoot = "/";
+  std::vector<DriveInfo> others;
+  for (const auto& m : mounts) {
+    std::string path = m.path;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path == "/") {
+      // The last mount on "/" is the one in effect.
+      root.fsType = m.fsType;
+      root.device = m.device;
+      root.label = m.label;
+      continue;
+    }
+    if (!m.shownByDesktop && !UserDiskUnderMnt(path, m.fsType.c_str(), m.device.c_str())) continue;
+    DriveInfo d;
+    d.mountRoot = path;
+    d.fsType = m.fsType;
+    d.device = m.device;
+    d.type = TypeOf(d.fsType, d.mountRoot, m.canEject);
+    d.label = m.label;
+    // A path mounted twice shows once: the later mount hides the earlier.
+    auto same = std::find_if(others.begin(), others.end(), [&](const DriveInfo& o) { return o.mountRoot == path; });
+    if (same != others.end()) *same = std::move(d);
+    else others.push_back(std::move(d));
+  }
+  root.type = TypeOf(root.fsType, "/", false);
+  if (root.type == DriveType::Removable) root.type = DriveType::Fixed;
+
+  std::sort(others.begin(), others.end(), [](const DriveInfo& a, const DriveInfo& b) { return a.mountRoot < b.mountRoot; });
+  std::vector<DriveInfo> drives;
+  drives.push_back(std::move(root));
+  char16_t letter = u'D';
+  for (auto& d : others) {
+    if (letter > u'Z') break;
+    d.letter = letter++;
+    drives.push_back(std::move(d));
+  }
+  return drives;
 }
 
 HostPathDrive DriveOfHostPath(std::string_view path) {

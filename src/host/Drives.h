@@ -55,6 +55,20 @@ bool DiskFreeSpace(std::u16string_view internalPath, std::uint64_t& freeBytes, s
 // A drive is ready when its root can be opened and its sizes read.
 bool DriveReady(char16_t letter);
 
+// One mounted volume as the mount table describes it.
+struct MountFacts {
+  std::string path;
+  std::string fsType;
+  std::string device;
+  std::u16string label;        // file-system label, else the mount's display name
+  bool shownByDesktop = false; // what the desktop's volume monitor would show
+  bool canEject = false;
+};
+// The drive map of a mount table: "/" is C:; the volumes a user sees get D:
+// onward in mount-point order (a path mounted twice counts once, the later
+// mount winning); letters end at Z:. Types follow the file-system type.
+std::vector<DriveInfo> BuildDriveMap(const std::vector<MountFacts>& mounts);
+
 // The letter and remainder of a host path: the longest matching mount root.
 // Used by PathToInternal.
 struct HostPathDrive {

@@ -256,3 +256,53 @@ TEST(HostDrives, RealMapStartsWithTheRootAsC) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostDrives, MountTableBecomesLettersInMountPointOrder) {
+  using host::DriveType;
+  const std::vector<host::MountFacts> table = {
+      {"/", "overlay", "overlay", u"root", true, false},
+      {"/proc", "proc", "proc", u"", false, false},
+      {"/run/media/me/USB", "vfat", "/dev/sdb1", u"USB", true, true},
+      {"/media/me/DISC", "iso9660", "/dev/sr0", u"DISC", true, true},
+      {"/mnt/data", "ext4", "/dev/sdc1", u"data", false, false},
+      {"/mnt/scratch", "tmpfs", "tmpfs", u"", false, false},  // a system file system: no letter
+      {"/home/me/share", "cifs", "//srv/share", u"share", true, false},
+      {"/home/me/ram", "tmpfs", "tmpfs", u"ram", true, false},
+      {"/media/me/DISC/", "udf", "/dev/sr0", u"DISC2", true, true},  // mounted again: the later wins
+  };
+  const auto drives = host::BuildDriveMap(table);
+  const struct {
+    char16_t letter;
+    const char* root;
+    DriveType type;
+    std::u16string label;
+  } expected[] = {
+      {u'C', "/", DriveType::Fixed, u"root"},
+      {u'D', "/home/me/ram", DriveType::RamDisk, u"ram"},
+      {u'E', "/home/me/share", DriveType::Remote, u"share"},
+      {u'F', "/media/me/DISC", DriveType::CdRom, u"DISC2"},
+      {u'G', "/mnt/data", DriveType::Fixed, u"data"},
+      {u'H', "/run/media/me/USB", DriveType::Removable, u"USB"},
+  };
+  ASSERT_EQ(drives.size(), std::size(expected));
+  for (std::size_t i = 0; i < drives.size(); ++i) {
+    EXPECT_EQ(drives[i].letter, expected[i].letter) << i;
+    EXPECT_EQ(drives[i].mountRoot, expected[i].root) << i;
+    EXPECT_EQ(drives[i].type, expected[i].type) << i;
+    EXPECT_EQ(drives[i].label, expected[i].label) << i;
+  }
+}
+
+TEST(HostDrives, LettersEndAtZ) {
+  std::vector<host::MountFacts> table = {{"/", "ext4", "/dev/sda1", u"", true, false}};
+  for (int i = 0; i < 30; ++i)
+    table.push_back({"/media/v" + std::to_string(100 + i), "ext4", "/dev/sdx", u"", true, false});
+  const auto drives = host::BuildDriveMap(table);
+  ASSERT_EQ(drives.size(), 24u);  // C: and D: ... Z:
+  EXPECT_EQ(drives.back().letter, u'Z');
+  EXPECT_EQ(drives.back().mountRoot, "/media/v122");
+}
+
+}  // namespace
