@@ -92,6 +92,9 @@ public:
   std::vector<std::u16string>& GeneralInterposers() { return generalInterposers_; }
   std::vector<std::u16string>& SequentialInterposers() { return sequentialInterposers_; }
   std::vector<std::u16string>& Filters() { return filters_; }
+  // The preview dialog's placement record: option word, x, y, width, height.
+  std::int32_t* PreviewState() { return previewState_; }
+  std::int32_t InterposerPosition() const { return interposerPosition_; }
 
   // The settings files; tests and the preferences reach the store through here.
   SettingsStore& Store() { return store_; }

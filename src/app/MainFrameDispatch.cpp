@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
+#include "app/MainFrameRename.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "prefs/CommandTable.h"
@@ -250,4 +251,4 @@ void MainFrame::OnDiskOperation(int) {}
 void MainFrame::OnPreferences() {}
 void MainFrame::OnAbout(int) {}
 void MainFrame::OnHelp() {}
-void MainFrame::OnRenameCommand(int) {}
+void MainFrame::OnRenameCommand(int id) { RunFrameRenameCommand(*this, id); }
