@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListViewABC.h"
 #include "controls/VrnGradComboBox.h"
+#include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "foundation/CandidateRecord.h"
 #include "foundation/Message.h"
@@ -40,8 +40,7 @@ public:
   int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) override {
     if (kind == MessageKind::Dialog) return ShowCoreMessage(style, text, caption);
     // The system's own box: the caption stands alone.
-    const int answer = wxMessageBox(ToWx(text), ToWx(caption), style, host_.Window());
-    return answer;
+    return ShowNativeMessageBox(ToWx(text), ToWx(caption), style, host_.Window());
   }
 
   void SetStatus(int field, std::u16string_view text) override { host_.SetStatus(field, ToWx(text)); }
