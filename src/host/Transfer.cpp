@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "host/Directory.h"
@@ -174,7 +176,16 @@ bool CopyTree(Job& job, const std::u16string& from, const std::u16string& to) {
   return false;
 }
 
+std::string RealPath(const std::string& hostPath) {
+  if (hostPath.empty()) return {};
+  char* real = realpath(hostPath.c_str(), nullptr);
+  std::string out = real ? real : "";
+  free(real);
+  return out;
+}
+
 bool Inside(const std::string& inner, const std::string& outer) {
+  if (inner.empty() || outer.empty()) return false;
   return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
                             (outer == "/" || inner[outer.size()] == '/'));
 }
@@ -189,6 +200,14 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
   const auto hostDestination = PathToHost(destination);
   if (!IsDirectory(source) || !IsDirectory(destination) || !hostDestination) {
     outcome.firstError = Error::PathNotFound;
+    outcome.failed = static_cast<int>(names.size());
+    return outcome;
+  }
+  // Into the directory the entries are in (also when reached through a link):
+  // every entry would meet itself, and a "merge" with itself could remove it.
+  const std::string realDestination = RealPath(*hostDestination);
+  if (realDestination.empty() || realDestination == RealPath(PathToHost(source).value_or(""))) {
+    outcome.firstError = SetLastError(Error::Exists);
     outcome.failed = static_cast<int>(names.size());
     return outcome;
   }
@@ -208,7 +227,7 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
       continue;
     }
     // A directory never goes into itself or below itself.
-    if (Inside(*hostDestination, *hostFrom)) {
+    if (Inside(realDestination, RealPath(*hostFrom))) {
       job.Fail(Error::InvalidName);
       ++outcome.failed;
       continue;

@@ -183,3 +183,24 @@ TEST_F(HostTransfer, MoveMergesIntoADirectoryOfTheSameName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTransfer, NothingMovesOntoItself) {
+  tmp_.MakeDir("src/empty");
+  fs::create_directory_symlink(tmp_.path() / "src", tmp_.path() / "srclink");
+  for (const fs::path& dst : {tmp_.path() / "src", tmp_.path() / "srclink"}) {
+    const auto out = Run(host::TransferKind::Move, {u"empty", u"a.txt"}, dst);
+    EXPECT_EQ(out.failed, 2);
+    EXPECT_EQ(out.firstError, host::Error::Exists);
+  }
+  EXPECT_TRUE(fs::is_directory(tmp_.path() / "src/empty"));
+  EXPECT_EQ(Read("src/a.txt"), "alpha");
+  // Nor into itself through a link.
+  fs::create_directory_symlink(tmp_.path() / "src/dir", tmp_.path() / "dst/dirlink");
+  const auto out = Run(host::TransferKind::Copy, {u"dir"}, tmp_.path() / "dst/dirlink/deeper");
+  EXPECT_EQ(out.failed, 1);
+  EXPECT_FALSE(fs::exists(tmp_.path() / "src/dir/deeper/dir"));
+}
+
+}  // namespace
