@@ -10,6 +10,7 @@
 
 #include "app/EncodingNames.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
@@ -97,8 +98,8 @@ void MainFrame::CreateToolBarOnce() {
   toolBar_->AddTool(cmd::Quit, wxStripMenuCodes(CommandTable::Text(1)), CommandImage(cmd::Quit),
                     wxStripMenuCodes(CommandTable::Text(1)));
   toolBar_->Realize();
-  // Nothing to undo yet in this run; Undo Single has no record of its own.
-  const bool undoable = false;
+  // Undo Multiple follows the rename history; Undo Single has no record of its own.
+  const bool undoable = FrameHasUndo(*this);
   toolBar_->EnableTool(cmd::UndoMultiple, undoable);
   toolBar_->EnableTool(cmd::UndoSingle, false);
   GetMenuBar()->Enable(cmd::UndoMultiple, undoable);
