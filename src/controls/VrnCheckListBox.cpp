@@ -254,7 +254,7 @@ void VrnCheckListBox::OnChar(wxKeyEvent& event) {
 }
 
 void VrnCheckListBox::OnLeftDown(wxMouseEvent& event) {
-  const int row = HitTest(event.GetPosition());
+  const int row = VirtualHitTest(event.GetPosition().y);
   if (!Valid(row)) {
     event.Skip();
     return;
