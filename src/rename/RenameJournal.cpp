@@ -173,6 +173,8 @@ bool RenameJournal::EnsureFolder() {
 }
 
 bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag, const PreviewList& rows) {
+  // A batch cut off earlier stays undoable should this one rename nothing.
+  SettleCutOffBatch();
   batchDirectory_.assign(directory);
   batchDirectoryFlag_ = directoryFlag;
   FieldWriter w;
@@ -227,22 +229,40 @@ void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned
   WriteJournalFile(PathOf(kPending), EmptyJournal());
 }
 
+void RenameJournal::SettleCutOffBatch() {
+  std::optional<Batch> pending = ReadBatch(PathOf(kPending));
+  if (!pending || pending->state != kRunning) return;
+  // The process ended inside this batch. What it renamed is what now has its
+  // new name while the old one is free; that becomes the last batch.
+  FieldWriter entries;
+  std::int64_t count = 0;
+  host::DirEntry probe;
+  for (const Batch::Entry& e : pending->entries) {
+    if (host::QueryEntry(Join(pending->directory, e.newName), probe) &&
+        !host::QueryEntry(Join(pending->directory, e.oldName), probe)) {
+      entries.Field(u"+");
+      entries.Field(e.oldName);
+      entries.Field(e.newName);
+      ++count;
+    }
+  }
+  if (count > 0) {
+    FieldWriter w;
+    w.Field(kMagic);
+    w.Field(kDone);
+    w.Field(pending->directory);
+    w.Number(pending->directoryFlag ? 1 : 0);
+    w.Number(count);
+    w.Bytes() += entries.Bytes();
+    if (!WriteJournalFile(PathOf(kLast), w.Bytes())) return;
+  }
+  // Cut off before anything was renamed: the last batch is still the one.
+  WriteJournalFile(PathOf(kPending), EmptyJournal());
+}
+
 RenameJournal::Source RenameJournal::LoadUndo(UndoRecord& record) {
   record.Clear();
-  std::optional<Batch> pending = ReadBatch(PathOf(kPending));
-  if (pending && pending->state == kRunning) {
-    record.Start(pending->directory, pending->directoryFlag);
-    host::DirEntry probe;
-    for (const Batch::Entry& e : pending->entries) {
-      if (host::QueryEntry(Join(pending->directory, e.newName), probe) &&
-          !host::QueryEntry(Join(pending->directory, e.oldName), probe))
-        record.Add(e.oldName, e.newName);
-    }
-    if (!record.IsEmpty()) return Source::Pending;
-    // Cut off before anything was renamed: the last batch is still the one.
-    Forget(Source::Pending);
-    record.Clear();
-  }
+  SettleCutOffBatch();
   std::optional<Batch> last = ReadBatch(PathOf(kLast));
   if (!last || last->state != kDone || last->entries.empty()) return Source::None;
   record.Start(last->directory, last->directoryFlag);
@@ -253,5 +273,5 @@ RenameJournal::Source RenameJournal::LoadUndo(UndoRecord& record) {
 
 void RenameJournal::Forget(Source source) {
   if (source == Source::None) return;
-  WriteJournalFile(PathOf(source == Source::Pending ? kPending : kLast), EmptyJournal());
+  WriteJournalFile(PathOf(kLast), EmptyJournal());
 }

@@ -2,9 +2,9 @@
 // Keeps rename batches in files, so that a later process can undo the last
 // one. Two files in the journal folder: "pending-batch" holds the batch that
 // is running (written before its first rename), "last-batch" the last batch
-// that renamed anything. A batch cut off by a crash is found in
-// "pending-batch"; undo then takes exactly its entries whose new name exists
-// and whose old name is free.
+// that renamed anything. A batch cut off by a crash stays in "pending-batch"
+// until the next undo or batch settles it: exactly its entries whose new name
+// exists and whose old name is free become the last batch.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,10 +24,10 @@ public:
   void FirstSuccess() override;
   void EndBatch(const PreviewList& rows, const std::vector<unsigned char>& renamed, std::int64_t successes) override;
 
-  enum class Source { None, Pending, Last };
-  // Fills record with the batch to undo: a cut-off batch first (only its
-  // entries that can be renamed back), else the last batch. None when
-  // there is nothing to undo.
+  enum class Source { None, Last };
+  // Fills record with the batch to undo. A batch cut off by a crash counts
+  // with exactly its entries whose new name exists and whose old name is
+  // free. None when there is nothing to undo.
   Source LoadUndo(UndoRecord& record);
   // The batch from source has been undone: forget it.
   void Forget(Source source);
@@ -37,6 +37,8 @@ public:
 private:
   std::u16string PathOf(std::u16string_view file) const;
   bool EnsureFolder();
+  // Makes a batch left running by an ended process the last batch.
+  void SettleCutOffBatch();
 
   std::u16string folder_;
   std::u16string batchDirectory_;  // of the batch begun last

@@ -334,6 +334,17 @@ TEST_F(CliTest, CutOffBatchIsUndoneCompletely) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(CliTest, CutOffBatchStaysUndoableAfterAFailedBatch) {
+  Make({"a1.txt", "a2.txt", "a3.txt", "c1.txt", "c2.txt"});
+  const auto before = Snapshot();
+  EXPECT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=2"}).status, 137);
+  // A batch that renames nothing (both targets taken) comes between.
+  EXPECT_EQ(Run({"rename", "--from", "b", "--to", "c", Dir()}).status, 3);
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(CliTest, CutOffBatchDoesNotTouchUnrelatedEntries) {
   Make({"a1.txt", "a2.txt", "a3.txt", "b2.txt"});
   // a2 -> b2 will fail (taken); the process stops after the second success.

@@ -73,8 +73,45 @@ TEST_F(JournalTest, CutOffBatchIsCheckedAgainstTheDisk) {
   fs::rename(dir.path() / "a2", dir.path() / "b2");
   // ... and the process ends here, without EndBatch.
   UndoRecord r;
-  EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::Pending);
+  EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), (std::vector<std::string>{"a1>b1", "a2>b2"}));
+}
+
+TEST_F(JournalTest, CutOffBatchOutlivesALaterBatchWithoutSuccess) {
+  Plan({{"a1", "b1"}, {"a2", "b2"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  journal.FirstSuccess();
+  fs::rename(dir.path() / "a1", dir.path() / "b1");
+  // The process ends; a later one runs a batch that renames nothing.
+  RenameJournal later(journal.Folder());
+  PreviewRows second;
+  auto row = std::make_unique<PreviewRow>();
+  row->oldName.Assign(u"a2");
+  row->newName.Assign(u"b1");
+  second.AppendRow(std::move(row));
+  ASSERT_TRUE(later.BeginBatch(Dir(), false, second));
+  later.EndBatch(second, {0}, 0);
+  UndoRecord r;
+  EXPECT_EQ(later.LoadUndo(r), RenameJournal::Source::Last);
+  EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
+}
+
+TEST_F(JournalTest, CutOffBeforeAnyRenameLeavesTheLastBatch) {
+  Plan({{"a1", "b1"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  journal.FirstSuccess();
+  fs::rename(dir.path() / "a1", dir.path() / "b1");
+  journal.EndBatch(rows, {1}, 1);
+  // A second batch is planned and the process ends before its first rename.
+  PreviewRows second;
+  auto row = std::make_unique<PreviewRow>();
+  row->oldName.Assign(u"b1");
+  row->newName.Assign(u"c1");
+  second.AppendRow(std::move(row));
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, second));
+  UndoRecord r;
+  EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::Last);
+  EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
 }
 
 TEST_F(JournalTest, BatchWithoutSuccessLeavesTheLastOne) {
