@@ -1,12 +1,15 @@
 #include "controls/ItemPainters.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include <wx/odcombo.h>
 
+#include "foundation/ColourMath.h"
+
 wxColour ShiftBrightness(const wxColour& colour, int delta) {
-  auto channel = [delta](int value) { return static_cast<unsigned char>(std::clamp(value + delta, 0, 255)); };
-  return wxColour(channel(colour.Red()), channel(colour.Green()), channel(colour.Blue()));
+  // wxColour's RGB value is the program's 0x00BBGGRR form.
+  const std::uint32_t shifted = AdjustBrightness(static_cast<std::uint32_t>(colour.GetRGB()), delta);
+  return wxColour(static_cast<unsigned long>(shifted));
 }
 
 wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,

@@ -7,6 +7,7 @@
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/SimpleCase.h"
+#include "foundation/VrnStringsWABC.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ void VrnGradComboBox::FillFromList(const std::vector<std::u16string>* list, bool
   for (const auto& text : *list) items.Add(ToWx(text));
   Append(items);
   if (selectFirst) SetSelection(0);
+}
+
+void VrnGradComboBox::FillFromList(VrnStringsWABC* list, bool selectFirst) {
+  std::vector<std::u16string> texts;
+  if (list)
+    for (std::int64_t i = 0; i < list->Count(); ++i) texts.emplace_back(list->TextAt(i));
+  FillFromList(&texts, selectFirst);
 }
 
 void VrnGradComboBox::FillFromText(std::u16string_view text, bool selectFirst) {

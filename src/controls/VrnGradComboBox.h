@@ -7,6 +7,8 @@
 
 #include <wx/odcombo.h>
 
+class VrnStringsWABC;
+
 class VrnGradComboBox : public wxOwnerDrawnComboBox {
 public:
   // A style without wxCB_READONLY makes an editable box that records texts
@@ -25,6 +27,7 @@ public:
 
   // Replaces the items (and clears the text).
   void FillFromList(const std::vector<std::u16string>* list, bool selectFirst);
+  void FillFromList(VrnStringsWABC* list, bool selectFirst);
   // One item per non-empty line (LF, optionally after CR).
   void FillFromText(std::u16string_view text, bool selectFirst);
   // All items, in order, each followed by CR LF. The text lives until the

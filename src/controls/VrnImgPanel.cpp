@@ -1,13 +1,14 @@
 #include "controls/VrnImgPanel.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
 #include "controls/EmbeddedImage.h"
+#include "foundation/ImageHeader.h"
 #include "host/FileIo.h"
 
 wxDEFINE_EVENT(vrnEVT_IMAGE_LOADING, vrnLoadingEvent);
@@ -15,17 +16,20 @@ wxDEFINE_EVENT(vrnEVT_IMAGE_LOADED, vrnLoadedEvent);
 
 namespace {
 
-// The decoder a file's first bytes ask for. Icons and cursors are left to
-// the toolkit's detection: their header needs more bytes than are looked at.
-wxBitmapType TypeOfHeader(const std::string& head) {
-  static const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (head.size() < 2) return wxBITMAP_TYPE_ANY;
-  const auto* b = reinterpret_cast<const unsigned char*>(head.data());
-  if (b[0] == 0xFF && b[1] == 0xD8) return wxBITMAP_TYPE_JPEG;
-  if (head.size() >= 3 && std::memcmp(b, "GIF", 3) == 0) return wxBITMAP_TYPE_GIF;
-  if (head.size() >= 8 && std::memcmp(b, png, 8) == 0) return wxBITMAP_TYPE_PNG;
-  if (b[0] == 'B' && b[1] == 'M') return wxBITMAP_TYPE_BMP;
-  return wxBITMAP_TYPE_ANY;
+// The decoder a file's first 16 bytes ask for. Icons and cursors are left
+// to the toolkit's detection: their header needs more bytes than that.
+wxBitmapType TypeOfHeader(const std::string& bytes) {
+  const std::size_t count = std::min<std::size_t>(bytes.size(), 16);
+  if (count < 2) return wxBITMAP_TYPE_ANY;
+  switch (ImageKindOfHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), count)) {
+    case image_kind::kJpeg: return wxBITMAP_TYPE_JPEG;
+    case image_kind::kGif: return wxBITMAP_TYPE_GIF;
+    case image_kind::kPng: return wxBITMAP_TYPE_PNG;
+    case image_kind::kBmp: return wxBITMAP_TYPE_BMP;
+    case image_kind::kIcon: return wxBITMAP_TYPE_ICO;
+    case image_kind::kCursor: return wxBITMAP_TYPE_CUR;
+    default: return wxBITMAP_TYPE_ANY;
+  }
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ bool VrnImgPanel::LoadFile(std::u16string_view path) {
     {
       wxLogNull quiet;
       wxMemoryInputStream in(bytes.data(), bytes.size());
-      ok = !bytes.empty() && image.LoadFile(in, TypeOfHeader(bytes.substr(0, 16)));
+      ok = !bytes.empty() && image.LoadFile(in, TypeOfHeader(bytes));
     }
     if (ok) {
       image_ = image;

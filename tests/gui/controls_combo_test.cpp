@@ -11,6 +11,7 @@
 
 #include "controls/ItemPainters.h"
 #include "controls/VrnGradComboBox.h"
+#include "foundation/VrnStringsW.h"
 
 namespace {
 
@@ -89,7 +90,13 @@ TEST_F(ComboTest, TextImportAndExport) {
   EXPECT_EQ(box->GetValue(), "one");
   EXPECT_EQ(box->JoinItems(), u"one\r\ntwo\r\n\u00e9t\u00e9\r\nlast\r\n");
 
-  box->FillFromList(nullptr, true);
+  VrnStringsW list;
+  for (const char16_t* text : {u"x", u"", u"y"}) list.AddText(text);
+  box->FillFromList(&list, false);
+  EXPECT_EQ(box->Items(), (Items{u"x", u"", u"y"}));
+  EXPECT_EQ(box->GetValue(), "");
+
+  box->FillFromList(static_cast<const Items*>(nullptr), true);
   EXPECT_EQ(box->GetCount(), 0u);
   EXPECT_EQ(box->GetValue(), "");
   EXPECT_EQ(box->JoinItems(), u"");
