@@ -221,7 +221,7 @@ TEST_F(DirListTest, ParentDirectory) {
   frame->dirs->SetSelection(frame->dirs->CurrentItem());
   EXPECT_TRUE(frame->dirs->GoParent().empty());
   EXPECT_EQ(Cur(), In("B"));
-  EXPECT_EQ(Back().front(), In("B\\inner"));
+  EXPECT_EQ(Back().front(), In("B/inner"));
 
   frame->dirs->SetSelection(0);
   EXPECT_EQ(frame->dirs->GoParent(), u"Reached the root [C:/].");
