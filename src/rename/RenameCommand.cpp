@@ -61,12 +61,15 @@ std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* wor
                  undotext::kCaption) != msg::kYes)
     return -1;
 
-  // Renames back in record order; one that fails (its new name taken or gone
-  // meanwhile, its old name in use again) is simply not undone.
+  // Renames back from the last pair to the first, the reverse of the batch:
+  // when a later entry took the old name of an earlier one (1 -> 0, then
+  // 2 -> 1), going forwards would find that name taken. One that fails (its
+  // new name taken or gone meanwhile, its old name in use again) is simply
+  // not undone.
   std::int64_t done = 0;
   host::DirectoryRenamer renamer(record.Directory());
   if (renamer.ok()) {
-    for (std::int64_t i = 0; i < n; ++i)
+    for (std::int64_t i = n - 1; i >= 0; --i)
       if (renamer.Rename(record.NewName(i), record.OldName(i)) == host::Error::None) ++done;
   }
   if (record.DirectoryFlag()) ui.RepaintNow();

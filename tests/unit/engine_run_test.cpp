@@ -504,6 +504,23 @@ TEST_F(UndoTest, OldNameTakenAgainIsNotReplaced) {
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "photo3.png"), "contents of 3");
 }
 
+TEST_F(UndoTest, RenumberedChainIsReturnedCompletely) {
+  // 1 -> 0 frees 1, so 2 -> 1 succeeds: each entry took the name the one
+  // before it gave up.
+  Make({"1.txt", "2.txt", "3.txt"});
+  ui.controls.modePage = 1;
+  ui.controls.startNumber = 0;
+  PreviewRows rows;
+  RenameCommandOutcome out = RunRenameCommand(run, ui, rows, [](std::int64_t) { return 4; });
+  ASSERT_EQ(out.executionCount, 3);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"0.txt", "1.txt", "2.txt"}));
+  ui.shown.clear();
+  ui.answers = {msg::kYes};
+  EXPECT_EQ(UndoMultiple(run.Undo(), ui, &ws), 3);
+  ExpectContents({{"1.txt", "1.txt"}, {"2.txt", "2.txt"}, {"3.txt", "3.txt"}});
+  EXPECT_EQ(Files().size(), 3u);
+}
+
 TEST_F(UndoTest, EmptyRecordOnlyDisablesTheCommand) {
   ws.Load();
   EXPECT_EQ(UndoMultiple(run.Undo(), ui, &ws), -1);
