@@ -1,6 +1,7 @@
 // The message dialog, the message functions and the input dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,46 @@ TEST(ShowMessage, PointerVisitsTheWidestButtonAndComesBack) {
   EXPECT_EQ(pointerWhileShown, widestCentre);
   EXPECT_EQ(wxGetMousePosition(), start);
   frame->Destroy();
+}
+
+// Runs a real modal message and, once it is on screen, hands it to act.
+int ShowAndAct(long style, const std::function<void(DlgVrnMsg&)>& act) {
+  bool acted = false;
+  auto onIdle = [&](wxIdleEvent& event) {
+    event.Skip();
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<DlgVrnMsg*>(window);
+      if (!dialog || !dialog->IsModal() || acted) continue;
+      acted = true;
+      act(*dialog);
+    }
+  };
+  wxTheApp->Bind(wxEVT_IDLE, onIdle);
+  const int result = ShowMessage(true, style, nullptr, "Escape test", "t");
+  wxTheApp->Unbind(wxEVT_IDLE, onIdle);
+  return result;
+}
+
+TEST(ShowMessage, EscapeAndCloseBoxFollowTheDialogRules) {
+  auto escape = [](DlgVrnMsg& dialog) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(key);
+  };
+  auto closeBox = [](DlgVrnMsg& dialog) { dialog.Close(); };
+  const struct {
+    const char* name;
+    long style;
+    std::function<void(DlgVrnMsg&)> act;
+    int result;
+  } cases[] = {
+      {"Escape presses Cancel", wxOK | wxCANCEL, escape, 16},
+      {"Escape without Cancel presses OK", wxOK | wxICON_INFORMATION, escape, 4},
+      {"close box presses Cancel", wxYES | wxNO | wxCANCEL, closeBox, 16},
+      {"close box without Cancel or OK refuses", wxYES_NO | wxICON_QUESTION, closeBox, wxID_CANCEL},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShowAndAct(c.style, c.act), c.result) << c.name;
 }
 
 TEST(NativeMessageBox, AnsweredLikeAnyMessageDialog) {
