@@ -110,6 +110,7 @@ TEST_F(CliTest, NewNamesPreviewedAndRenamed) {
       {{"--from", "a", "--to", "x", "--range", "inner"}, {"banana.txt", "java.txt"}, "banana.txt\tbanxna.txt\n",
        {"banxna.txt", "java.txt"}},
       {{"--from", "ABC", "--to", "Q"}, {"xabcx.txt"}, "xabcx.txt\txQx.txt\n", {"xQx.txt"}},
+      {{"--from=ABC", "--to=Q", "--scope=full"}, {"xabcx.txt"}, "xabcx.txt\txQx.txt\n", {"xQx.txt"}},
       {{"--from", "aa", "--to", "b", "--range", "all", "--scope", "full"}, {"aaa"}, "aaa\tba\n", {"ba"}},
       {{"--interposer", "-", "--from", "x", "--to", "y"}, {"axb"}, "axb\ta-y-b\n", {"a-y-b"}},
       {{"--interposer", "-", "--from", "x", "--to", ""}, {"axb"}, "axb\tab\n", {"ab"}},
