@@ -102,6 +102,11 @@ public:
 
   // Loads (save false) or saves all settings, then the text state file.
   void FrameSettings(bool save);
+  // The candidate list's context menu, built on first use.
+  wxMenu* EnsureCandidatePopup() {
+    BuildCandidatePopup();
+    return candidatePopup_.get();
+  }
   // Shows the candidate list's context menu (built on first use) at pos.
   void ShowCandidatePopup(const wxPoint& pos);
   void ShowDirectoryPopup(const wxPoint& pos);
