@@ -55,7 +55,9 @@ std::string Name(const char* stem, int i) {
   return buf;
 }
 
-Timing ListingFloor(const fs::path& dir) {
+// withStat false: names and kinds from readdir alone, what a rename needs
+// when no attribute is asked for; shown for comparison only.
+Timing ListingFloor(const fs::path& dir, bool withStat = true) {
   auto t0 = Clock::now();
   const double c0 = ProcessCpu();
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -64,7 +66,7 @@ Timing ListingFloor(const fs::path& dir) {
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
     struct statx sx;
-    if (statx(dirfd(d), e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) continue;
+    if (withStat && statx(dirfd(d), e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) continue;
     names.emplace_back(e->d_name);
   }
   closedir(d);
@@ -133,9 +135,10 @@ void Bench(const std::string& cli, const fs::path& work, int n) {
     if (fd >= 0) close(fd);
   }
   constexpr int kRounds = 3;
-  Timing listFloor, list, preview, renameFloor, rename;
+  Timing listFloor, namesOnly, list, preview, renameFloor, rename;
   for (int r = 0; r < kRounds; ++r) {
     listFloor.Keep(ListingFloor(dir));
+    namesOnly.Keep(ListingFloor(dir, false));
     list.Keep(RunCli(cli, {"list", dir.string()}, state));
     preview.Keep(RunCli(cli, {"preview", "--from", "file", "--to", "item", dir.string()}, state));
   }
@@ -156,6 +159,7 @@ void Bench(const std::string& cli, const fs::path& work, int n) {
   line("preview", preview, listFloor);
   std::printf("  rename floor  wall %.3f s, cpu %.3f s\n", renameFloor.wall, renameFloor.cpu);
   line("rename", rename, renameFloor);
+  std::printf("  (readdir without stat: wall %.3f s, cpu %.3f s)\n", namesOnly.wall, namesOnly.cpu);
   fs::remove_all(dir);
   fs::remove_all(state);
 }
