@@ -1,4 +1,5 @@
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,11 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+#ifdef SIGPIPE
+  // Output piped into a reader that stops early ("| head") must not end the
+  // process halfway through a batch; the renames go on, the output is lost.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::ParseResult parsed = cli::ParseArguments(args);
   if (!parsed.request) {

@@ -31,7 +31,9 @@ struct CliResult {
 class CliTest : public ::testing::Test {
 protected:
   // Runs the program with args (no shell); extraEnv entries are "NAME=value".
-  CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+  // closedOutput: standard output is a pipe nobody reads any more.
+  CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                bool closedOutput = false) {
     std::vector<std::string> argStore = {TAVIRUNE_CLI_PATH};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -50,12 +52,20 @@ protected:
     const fs::path outPath = io.path() / "out", errPath = io.path() / "err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int pipeFds[2] = {-1, -1};
+    if (closedOutput) {
+      if (pipe(pipeFds) != 0) ADD_FAILURE() << "pipe";
+      close(pipeFds[0]);
+      posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     CliResult r;
     int rc = posix_spawn(&pid, TAVIRUNE_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0) close(pipeFds[1]);
     if (rc != 0) {
       ADD_FAILURE() << "cannot start " << TAVIRUNE_CLI_PATH;
       return r;
@@ -344,6 +354,17 @@ TEST_F(CliTest, CutOffBatchStaysUndoableAfterAFailedBatch) {
   CliResult u = Run({"undo"});
   EXPECT_EQ(u.status, 0) << u.err;
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, RenameCompletesWhenNobodyReadsTheOutput) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("long-enough-name-" + std::to_string(10000 + i) + ".dat");
+  Make(names);
+  CliResult r = Run({"rename", "--from", "long", "--to", "short", Dir()}, {}, true);
+  EXPECT_EQ(r.status, 0) << r.err;
+  int renamed = 0;
+  for (const auto& n : Names()) renamed += n.rfind("short", 0) == 0;
+  EXPECT_EQ(renamed, 3000);
 }
 
 TEST_F(CliTest, CutOffBatchDoesNotTouchUnrelatedEntries) {
