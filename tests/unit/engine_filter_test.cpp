@@ -1,6 +1,7 @@
 // Filter texts, the pattern lists they become, and which directory entries
 // a pattern list admits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -152,6 +153,21 @@ TEST_F(CandidateListing, ExclusionSwitches) {
   EXPECT_EQ(List(f), (std::vector<std::string>{"locked", "plain"}));
   f.excludeReadOnly = true;
   EXPECT_EQ(List(f), (std::vector<std::string>{"plain"}));
+}
+
+TEST_F(CandidateListing, LinksFollowWhatTheyLeadTo) {
+  dir.MakeDir("realdir");
+  dir.MakeFile("real.txt");
+  std::filesystem::create_directory_symlink(dir.path() / "realdir", dir.path() / "dirlink");
+  std::filesystem::create_symlink(dir.path() / "real.txt", dir.path() / "filelink.txt");
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.txt").c_str(), 0600), 0);
+  CandidateFilter files;
+  EXPECT_EQ(List(files), (std::vector<std::string>{"filelink.txt", "pipe.txt", "real.txt"}));
+  files.excludeSystem = true;  // a named pipe is a system entry
+  EXPECT_EQ(List(files), (std::vector<std::string>{"filelink.txt", "real.txt"}));
+  CandidateFilter dirs;
+  dirs.directoryMode = true;
+  EXPECT_EQ(List(dirs), (std::vector<std::string>{"dirlink", "realdir"}));
 }
 
 TEST(CandidateListingErrors, MissingDirectoryFails) {
