@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "app/MainMenuBar.h"
+#include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
@@ -45,6 +46,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
 
   FrameSettings(false);
   ints_.ApplyDefaults();
+  SetMessageGradient(bits_.Test(optbit::kUseGradientButtons));
 
   notebook_->onTextsPresent = [this](bool any) { OnTextsPresent(any); };
   notebook_->SetHistoryCapacity(ints_[optint::kMaxComboHistory]);

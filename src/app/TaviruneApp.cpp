@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
+#include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "foundation/SettingsLocation.h"
@@ -75,7 +76,9 @@ bool PassSingleInstanceCheck(const wxString& appName, std::unique_ptr<wxSingleIn
       "Another instance of %s is already running!\n\nThis option may be changed via [Options -> Preferences -> "
       "General] preference settings.\n\nThus this instance is quitting!",
       kProgramName);
-  ShowCoreMessage(msg::kOk | msg::kIconInformation, FromWx(text), FromWx("Launch " + kProgramName));
+  // The caption stands alone here, without the program name in front.
+  ShowMessage(false, wxOK | wxICON_INFORMATION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, text,
+              "Launch " + kProgramName);
   return false;
 }
 
@@ -85,6 +88,7 @@ TaviruneApp::~TaviruneApp() = default;
 bool TaviruneApp::OnInit() {
   std::setlocale(LC_ALL, "");
   RegisterImageHandlers();
+  InstallGuiMessageFunction();
   try {
     if (!AllowMultipleInstancesSetting() &&
         !PassSingleInstanceCheck(ApplicationNameOf(ToWx(host::ExecutablePath())), checker_))

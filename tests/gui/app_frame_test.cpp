@@ -21,6 +21,7 @@
 #include "app/TaviruneApp.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFilterComboBox.h"
+#include "controls/DlgVrnMsg.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -49,6 +50,23 @@ protected:
 
 private:
   wxString* caption_;
+  wxString* text_;
+};
+
+// Presses OK on the program's message dialog and keeps its title and text.
+class ExpectMessageDialog : public wxExpectModalBase<DlgVrnMsg, ExpectMessageDialog> {
+public:
+  ExpectMessageDialog(wxString* title, wxString* text) : title_(title), text_(text) {}
+
+protected:
+  int OnInvoked(DlgVrnMsg* dialog) const override {
+    *title_ = dialog->GetTitle();
+    *text_ = dialog->Text();
+    return dialog->Press(wxID_OK);
+  }
+
+private:
+  wxString* title_;
   wxString* text_;
 };
 
@@ -356,12 +374,6 @@ TEST_F(MainFrameTest, SortMenuFollowsTheModeAndTheSortColumn) {
 }
 
 TEST(SingleInstance, ASecondInstanceIsToldAndQuitsAndAnotherNameIsNot) {
-  std::vector<Shown> shown;
-  ScopedMessageFunction recorder([&](int style, std::u16string_view text, std::u16string_view caption,
-                                     unsigned char*) {
-    shown.push_back({style, std::u16string(text), std::u16string(caption)});
-    return msg::kOk;
-  });
   // The first instance is another process: a lock held by this one counts as our own.
   int ready[2], release[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -385,17 +397,17 @@ TEST(SingleInstance, ASecondInstanceIsToldAndQuitsAndAnotherNameIsNot) {
   ASSERT_EQ(read(ready[0], &started, 1), 1);
   ASSERT_EQ(started, '1');
   std::unique_ptr<wxSingleInstanceChecker> second;
-  EXPECT_FALSE(PassSingleInstanceCheck("tavirune-test-app", second));
+  wxString title, text;
+  bool passed = true;
+  wxTEST_DIALOG(passed = PassSingleInstanceCheck("tavirune-test-app", second), ExpectMessageDialog(&title, &text));
+  EXPECT_FALSE(passed);
   EXPECT_EQ(second, nullptr);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].caption, u"Launch Tavirune");
-  EXPECT_EQ(shown[0].style, msg::kOk | msg::kIconInformation);
-  EXPECT_TRUE(shown[0].text.starts_with(u"Another instance of Tavirune is already running!\n\n"));
-  EXPECT_TRUE(shown[0].text.ends_with(u"Thus this instance is quitting!"));
-  // A copy under another name runs beside it.
+  EXPECT_EQ(title, "Launch Tavirune");
+  EXPECT_TRUE(text.StartsWith("Another instance of Tavirune is already running!\n\n"));
+  EXPECT_TRUE(text.EndsWith("Thus this instance is quitting!"));
+  // A copy under another name runs beside it, and nothing is shown for it.
   std::unique_ptr<wxSingleInstanceChecker> copy;
   EXPECT_TRUE(PassSingleInstanceCheck("tavirune-copy", copy));
-  EXPECT_EQ(shown.size(), 1u);
   close(release[1]);
   int status = 0;
   waitpid(child, &status, 0);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 #include "controls/VrnGradComboBox.h"
+#include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "rename/RenameOptions.h"
@@ -280,9 +280,8 @@ void ModeNotebook::UpdateRangeEnabled() {
 
 void ModeNotebook::CheckToText() {
   if (!HasInvalidNameChar(to_->GetValue())) return;
-  wxMessageDialog box(wxGetTopLevelParent(this), ToWx(renamerun::kInvalidCharsMessage), toLabel_->GetLabel(),
-                      wxOK | wxICON_WARNING);
-  box.ShowModal();
+  ShowNativeMessageBox(ToWx(renamerun::kInvalidCharsMessage), toLabel_->GetLabel(), wxOK | wxICON_WARNING,
+                       wxGetTopLevelParent(this));
   if (to_->IsShownOnScreen() && to_->IsEnabled()) to_->SetFocus();
 }
 
