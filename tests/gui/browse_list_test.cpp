@@ -176,7 +176,10 @@ TEST_F(SortTest, SortingTwiceReversesAndAnotherColumnStartsAscending) {
   list.SortByColumn(1);
   list.SortByColumn(1);
   list.ReloadList();
-  EXPECT_EQ(Rows(), (Names{u"big.txt", u"Mid.png", u"small.zip"}));
+  EXPECT_EQ(Rows(), (Names{u"big.txt", u"Mid.png", u"small.zip"}));  list.SortByColumn(0);
+  list.SortByColumn(0);  // by name, descending
+  list.ReloadList();
+  EXPECT_EQ(Rows(), (Names{u"small.zip", u"Mid.png", u"big.txt"}));
 }
 
 TEST_F(SortTest, DirectoryModeIgnoresColumnsBeyondItsTwo) {

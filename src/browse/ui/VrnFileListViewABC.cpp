@@ -1,6 +1,7 @@
 #include "browse/ui/VrnFileListViewABC.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <wx/imaglist.h>
@@ -283,7 +284,14 @@ void VrnFileListViewABC::ReloadList() {
   std::unique_ptr<CandidateLoadingWindow, void (*)(CandidateLoadingWindow*)> loading(
       nullptr, [](CandidateLoadingWindow* w) { w->Destroy(); });
   const int hiddenImage = HiddenFolderImage();
+  // The source hands the entries over in name order. Sorted by name, they
+  // are simply appended (in reverse for descending); any other key places
+  // each one by binary search.
+  const bool byName = storage_.CompareByData() == VrnStringsW_vlv::kKeyName;
+  if (byName && !storage_.IsAscending()) std::reverse(found.begin(), found.end());
+  if (byName) storage_.SetSorted(false);
   std::int64_t taken = 0;
+  auto lastPaint = std::chrono::steady_clock::time_point{};
   for (auto& c : found) {
     auto record = std::make_unique<CandidateRecord>(c.lastWriteTime);
     if (directoryMode_) {
@@ -301,9 +309,19 @@ void VrnFileListViewABC::ReloadList() {
         lastReloadShowedProgress_ = true;
       }
       if (taken == kLoadingThreshold) SetCursor(wxCursor(wxCURSOR_WAIT));
-      if (taken % 5 == 0) loading->ShowEntry(ToWx(host::DisplayName(c.name)));
+      // Every fifth entry is a candidate for the second line, but a repaint
+      // is a round trip to the display: at most one per 40 ms, which reads
+      // the same to the eye and costs nothing next to the listing.
+      if (taken % 5 == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPaint >= std::chrono::milliseconds(40)) {
+          loading->ShowEntry(ToWx(host::DisplayName(c.name)));
+          lastPaint = now;
+        }
+      }
     }
   }
+  storage_.SetSorted(true);
   Thaw();
   SetItemCount(static_cast<long>(storage_.Count()));
   UpdateCountLabel();
