@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -488,6 +489,47 @@ TEST_F(FlowRename, RefusedOptionsShowNoPreview) {
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, u"Please choose a file filter first!");
   EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"abc.txt"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowRename, FirstRunPlacesThePreviewBesideTheRenameControlsLevelWithTheWindowTop) {
+  h_.firstRun = true;
+  const RenameCommand::DialogPlacement place = h_.Command().PlaceDialog();
+  EXPECT_EQ(place.position.x, h_.Book()->GetScreenPosition().x);
+  EXPECT_EQ(place.position.y, h_.Frame()->GetPosition().y);
+  // No size yet: as wide as the mode notebook (plus the frame), as high as the window.
+  EXPECT_GE(place.size.x, h_.Book()->GetSize().x);
+  EXPECT_EQ(place.size.y, h_.Frame()->GetSize().y);
+  EXPECT_EQ(place.minSize.y, 256);
+  EXPECT_FALSE(place.maximised);
+}
+
+TEST_F(FlowRename, ThePreviewOpensWhereItWasLeftAndRemembersWhereItCloses) {
+  MakeFiles({"p1.txt"});
+  h_.GoTo(dir_.path());
+  h_.Texts(u"p", u"q");
+  h_.placement.values = {0, 123, 77, 430, 310};
+  wxPoint shownAt;
+  wxSize shownSize;
+  // The dialog runs for real; the second hop comes after it has settled on screen.
+  wxTheApp->CallAfter([&] {
+    wxTheApp->CallAfter([&] {
+      auto* dlg = dynamic_cast<DlgRenPreview*>(wxWindow::FindWindowById(DlgRenPreview::kId));
+      if (!dlg) return;
+      shownAt = dlg->GetPosition();
+      shownSize = dlg->GetSize();
+      dlg->SetSize(140, 90, 450, 320);
+      if (dlg->IsModal()) dlg->EndModal(DlgRenPreview::kCancel);
+    });
+  });
+  h_.Command().OnRenameCommand();
+  EXPECT_EQ(shownAt, wxPoint(123, 77));
+  EXPECT_EQ(shownSize, wxSize(430, 310));
+  EXPECT_EQ(h_.placement.values, (std::array<std::int32_t, 5>{0, 140, 90, 450, 320}));
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"p1.txt"}));
 }
 
 }  // namespace

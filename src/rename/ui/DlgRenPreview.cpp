@@ -96,6 +96,18 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   fullPath_->Bind(wxEVT_CHECKBOX, &DlgRenPreview::OnFullPath, this);
   BindKeys(this);
   for (wxWindow* child : GetChildren()) BindKeys(child);
+  // The toolkit centres a modal dialog on its parent as it shows it; the
+  // dialog belongs where it was placed.
+  if (pos != wxDefaultPosition) {
+    placedAt_ = pos;
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+      if (event.IsShown())
+        CallAfter([this] {
+          if (!IsMaximized() && GetPosition() != placedAt_) Move(placedAt_);
+        });
+      event.Skip();
+    });
+  }
 
   UpdatePreviewState(CountChecked());
   if (maximised_) Maximize(true);

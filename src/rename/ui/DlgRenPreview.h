@@ -92,6 +92,7 @@ private:
   Links links_;
   bool maximised_ = false;
   wxRect closedRect_;
+  wxPoint placedAt_ = wxDefaultPosition;
   bool bulkUpdate_ = false;
   int selectedRow_ = -1;
   std::int64_t selectedCandidate_ = -1;
