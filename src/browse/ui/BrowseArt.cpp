@@ -105,8 +105,4 @@ int BrightnessClass(const wxColour& c) {
   return grey < 85 ? 0 : (grey > 170 ? 2 : 1);
 }
 
-void FillSelection(wxDC& dc, const wxRect& rect, const wxColour& from, const wxColour& to) {
-  dc.GradientFillLinear(rect, from, to, wxSOUTH);
-}
-
 }  // namespace browseart

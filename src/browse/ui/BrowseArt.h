@@ -7,7 +7,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
-#include <wx/dc.h>
 
 namespace browseart {
 
@@ -28,9 +27,5 @@ wxBitmap File();
 
 // Brightness class of a colour: 0 dark (grey below 85), 1 medium, 2 light (above 170).
 int BrightnessClass(const wxColour& c);
-
-// The selection background of the owner-drawn browsing lists: a vertical
-// gradient from the first to the second colour.
-void FillSelection(wxDC& dc, const wxRect& rect, const wxColour& from, const wxColour& to);
 
 }  // namespace browseart
