@@ -1,6 +1,7 @@
 // MainFrame: construction, window composition, show and close.
 #include "app/MainFrame.h"
 
+#include <algorithm>
 #include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -79,7 +80,8 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   const bool gradient = bits_.Test(optbit::kUseGradientButtons);
   auto* column = new wxBoxSizer(wxVERTICAL);
   notebook_ = new ModeNotebook(root, ints_, gradient);
-  notebook_->SetMinSize(wxSize(kRightColumnWidth, 126));
+  // 126 pixels high at least; GTK's taller controls may need more.
+  notebook_->SetMinSize(wxSize(kRightColumnWidth, std::max(126, notebook_->GetBestSize().y)));
   column->Add(notebook_, 0, wxEXPAND);
   peekPanel_ = new wxPanel(root, frameids::kPeekPanel, wxDefaultPosition, wxSize(kRightColumnWidth, -1),
                            wxBORDER_THEME | wxTAB_TRAVERSAL);

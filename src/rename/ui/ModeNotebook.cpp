@@ -24,6 +24,16 @@ constexpr int kConditional = 2;
 
 int Stored(const OptionInts& ints, int index, int fallback) { return ints[index] < 0 ? fallback : ints[index]; }
 
+// A spin control of the given width, widened to what the toolkit needs: GTK
+// draws its two buttons beside the entry and complains when squeezed.
+wxSpinCtrl* MakeSpin(wxWindow* parent, int id, int width, int min, int max, int value) {
+  auto* spin = new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, min, max,
+                              value);
+  spin->SetMinSize(wxSize(std::max(width, spin->GetBestSize().x), -1));
+  spin->SetSize(spin->GetMinSize().x, -1);
+  return spin;
+}
+
 bool HasInvalidNameChar(const wxString& text) {
   for (wxUniChar c : text)
     if (renamerun::kInvalidNameChars.find(static_cast<char16_t>(c.GetValue())) != std::u16string_view::npos)
@@ -157,13 +167,11 @@ void ModeNotebook::BuildSequentialControls() {
   wxWindow* page = pages_[kSequential];
   const char* labels[] = {"SN", "Inc", "How"};
   for (int i = 0; i < 3; ++i) seqLabels_[i] = new wxStaticText(page, wxID_ANY, labels[i]);
-  startSpin_ = new wxSpinCtrl(page, renameids::kStartNumberSpin, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
-                              wxSP_ARROW_KEYS, renamelimits::kStartNumberMin, renamelimits::kStartNumberMax,
-                              Stored(ints_, optint::kStartNumber, 0));
-  incSpin_ = new wxSpinCtrl(page, renameids::kIncrementSpin, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
-                            wxSP_ARROW_KEYS, renamelimits::kIncrementMin, renamelimits::kIncrementMax,
-                            std::max(1, Stored(ints_, optint::kIncrement, 1)));
-  how_ = new wxChoice(page, renameids::kHowList, wxDefaultPosition, wxSize(100, -1));
+  startSpin_ = MakeSpin(page, renameids::kStartNumberSpin, 70, renamelimits::kStartNumberMin,
+                        renamelimits::kStartNumberMax, Stored(ints_, optint::kStartNumber, 0));
+  incSpin_ = MakeSpin(page, renameids::kIncrementSpin, 60, renamelimits::kIncrementMin, renamelimits::kIncrementMax,
+                      std::max(1, Stored(ints_, optint::kIncrement, 1)));
+  how_ = new wxChoice(page, renameids::kHowList, wxDefaultPosition, wxDefaultSize);
   for (auto item : renametext::kHowItems) how_->Append(ToWx(item));
   how_->SetSelection(std::clamp(Stored(ints_, optint::kHowPosition, 0), 0, 1));
   lz_ = new wxCheckBox(page, wxID_ANY, "LZ");
@@ -174,16 +182,14 @@ void ModeNotebook::BuildSequentialControls() {
 void ModeNotebook::BuildConditionalControls() {
   if (place_) return;
   wxWindow* page = pages_[kConditional];
-  place_ = new wxChoice(page, renameids::kConditionalPlace, wxDefaultPosition, wxSize(100, -1));
+  place_ = new wxChoice(page, renameids::kConditionalPlace, wxDefaultPosition, wxDefaultSize);
   for (auto item : renametext::kPlaceItems) place_->Append(ToWx(item));
   place_->SetSelection(std::clamp(Stored(ints_, optint::kConditionalPlace, 0), 0, 2));
-  indexSpin_ = new wxSpinCtrl(page, renameids::kFromIndexSpin, wxEmptyString, wxDefaultPosition, wxSize(74, -1),
-                              wxSP_ARROW_KEYS, renamelimits::kFromIndexMin, renamelimits::kFromIndexMax,
-                              std::max(renamelimits::kFromIndexMin, Stored(ints_, optint::kFromIndex, 1)));
+  indexSpin_ = MakeSpin(page, renameids::kFromIndexSpin, 74, renamelimits::kFromIndexMin, renamelimits::kFromIndexMax,
+                        std::max(renamelimits::kFromIndexMin, Stored(ints_, optint::kFromIndex, 1)));
   indexToLabel_ = new wxStaticText(page, wxID_ANY, "To");
-  countSpin_ = new wxSpinCtrl(page, renameids::kCharCountSpin, wxEmptyString, wxDefaultPosition, wxSize(54, -1),
-                              wxSP_ARROW_KEYS, renamelimits::kCharCountMin, renamelimits::kCharCountMax,
-                              Stored(ints_, optint::kCharCount, 0));
+  countSpin_ = MakeSpin(page, renameids::kCharCountSpin, 54, renamelimits::kCharCountMin, renamelimits::kCharCountMax,
+                        Stored(ints_, optint::kCharCount, 0));
   charactersLabel_ = new wxStaticText(page, wxID_ANY, "characters");
   place_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPlaceChanged(); });
   OnPlaceChanged();
@@ -221,13 +227,16 @@ void ModeNotebook::LayoutPage(int page) {
   top->Add(texts, 0, wxEXPAND | wxALL, 6);
 
   if (page == kSequential) {
+    // Labels beside their controls: GTK's spin buttons are too wide for one row.
     auto* grid = new wxFlexGridSizer(2, 4, 2, 6);
-    for (wxStaticText* label : seqLabels_) grid->Add(label);
-    grid->AddSpacer(0);
+    grid->Add(seqLabels_[0], 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(startSpin_);
+    grid->Add(seqLabels_[1], 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(incSpin_);
+    grid->Add(seqLabels_[2], 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(how_);
     grid->Add(lz_, 0, wxALIGN_CENTER_VERTICAL);
+    grid->AddSpacer(0);
     top->Add(grid, 0, wxLEFT | wxRIGHT, 6);
   } else if (page == kConditional) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -239,6 +248,13 @@ void ModeNotebook::LayoutPage(int page) {
     top->Add(row, 0, wxLEFT | wxRIGHT, 6);
   }
   host->SetSizer(top, true);
+  // A page built later may need more height than the notebook was given.
+  InvalidateBestSize();
+  const int need = CalcSizeFromPage(top->GetMinSize()).y;
+  if (need > GetMinSize().y) {
+    SetMinSize(wxSize(GetMinSize().x, need));
+    if (GetParent()) GetParent()->Layout();
+  }
   host->Layout();
   UpdateRangeEnabled();
 }
