@@ -20,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/TaviruneApp.h"
 #include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListView.h"
 #include "browse/ui/VrnFilterComboBox.h"
 #include "controls/DlgVrnMsg.h"
 #include "controls/VrnGradComboBox.h"
@@ -371,6 +372,23 @@ TEST_F(MainFrameTest, SortMenuFollowsTheModeAndTheSortColumn) {
   // Pop-up items carry the main menu's label, shortcut included.
   EXPECT_EQ(popup->FindItem(cmd::DelistSelected)->GetItemLabel(), "Delist Selected\tDEL");
   EXPECT_EQ(popup->FindItem(cmd::NewDirectory), nullptr);
+}
+
+TEST_F(MainFrameTest, ActivatingADirectoryInDirectoryModeEntersIt) {
+  work_.MakeFile("photos/2024/first.jpg", "1");
+  Open();
+  frame_->DirList()->SetDirectoryW(Internal(work_.path() / "photos"), true);
+  frame_->RunCommand(cmd::DirectoryMode);
+  VrnFileListView* list = frame_->FileList();
+  const std::int64_t row = list->FindByName(u"2024");
+  ASSERT_GE(row, 0);
+  wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+  activate.SetEventObject(list);
+  activate.m_itemIndex = static_cast<long>(row);
+  list->ProcessWindowEvent(activate);
+  EXPECT_TRUE(host::SamePath(frame_->DirList()->GetCurrentDirW(), Internal(work_.path() / "photos" / "2024")));
+  // The new list holds no sub-directory; the file list follows the directory list.
+  EXPECT_TRUE(host::SamePath(list->GetCurrentDirW(), Internal(work_.path() / "photos" / "2024")));
 }
 
 TEST(SingleInstance, ASecondInstanceIsToldAndQuitsAndAnotherNameIsNot) {
