@@ -1,6 +1,7 @@
 #include "browse/CandidateSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "browse/FilterPatterns.h"
 #include "host/Directory.h"
@@ -21,8 +22,18 @@ int CompareCandidateNames(std::u16string_view a, std::u16string_view b) {
   if (b.empty()) return a.empty() ? 0 : 1;
   if (a.empty()) return -1;
   const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] == b[i]) continue;  // names in one folder share long prefixes
+  std::size_t i = 0;
+  // Names in one folder share long prefixes ("IMG_0001.jpg"): step over
+  // equal units four at a time before comparing letter by letter.
+  while (i + 4 <= n) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) break;
+    i += 4;
+  }
+  for (; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     char16_t x = FoldAscii(a[i]), y = FoldAscii(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
@@ -37,7 +48,9 @@ bool CandidateNameLess(std::u16string_view a, std::u16string_view b) {
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
                     host::Error* error) {
   out.clear();
-  host::DirectoryReader reader(directory);
+  const bool kindsOnly =
+      !filter.detailsNeeded && !filter.excludeReadOnly && !filter.excludeCompressed && !filter.excludeEncrypted;
+  host::DirectoryReader reader(directory, u"*", kindsOnly ? host::EntryDetail::Kinds : host::EntryDetail::Full);
   if (!reader.ok()) {
     if (error) *error = reader.error();
     return false;

@@ -17,6 +17,11 @@ struct CandidateFilter {
   bool excludeReadOnly = false;
   bool excludeCompressed = false;
   bool excludeEncrypted = false;
+  // False when the caller keeps only names and kinds (Directory, Hidden,
+  // System...): size, time and the read-only bit are then left out, and the
+  // listing skips asking the file system about each entry, unless an
+  // exclusion by read-only, compressed or encrypted needs it.
+  bool detailsNeeded = true;
 };
 
 struct Candidate {

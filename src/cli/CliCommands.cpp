@@ -44,6 +44,7 @@ std::optional<CliWorkspace> OpenWorkspace(const Request& request, CliUi& ui) {
   f.excludeReadOnly = request.excludeReadOnly;
   f.excludeCompressed = request.excludeCompressed;
   f.excludeEncrypted = request.excludeEncrypted;
+  f.detailsNeeded = false;  // the commands print and rename names only
   std::u16string directory = InternalDirectory(request.directory);
   std::optional<CliWorkspace> ws;
   if (!directory.empty() && host::IsDirectory(directory)) {

@@ -7,6 +7,27 @@
 #include "host/Names.h"
 
 namespace cli {
+namespace {
+
+// Appends a name in host bytes. Most names are plain ASCII, which the host
+// spells unit for unit; the general conversion takes over from the first
+// unit that is not.
+void AppendHostName(std::u16string_view name, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + name.size());
+  char* p = out.data() + at;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (c >= 0x80) {
+      out.resize(at + i);
+      host::AppendNameToHost(name.substr(i), out);
+      return;
+    }
+    p[i] = static_cast<char>(c);
+  }
+}
+
+}  // namespace
 
 void PrintError(std::u16string_view text) {
   std::string bytes = ToUtf8(text);
@@ -58,16 +79,16 @@ void CliUi::PrintPair(std::u16string_view oldName, std::u16string_view newName) 
   const char field = request_.nulSeparated ? '\0' : '\t';
   const char end = request_.nulSeparated ? '\0' : '\n';
   line_.clear();
-  host::AppendNameToHost(oldName, line_);
+  AppendHostName(oldName, line_);
   line_ += field;
-  host::AppendNameToHost(newName, line_);
+  AppendHostName(newName, line_);
   line_ += end;
   std::fwrite(line_.data(), 1, line_.size(), stdout);
 }
 
 void CliUi::PrintName(std::u16string_view name) {
   line_.clear();
-  host::AppendNameToHost(name, line_);
+  AppendHostName(name, line_);
   line_ += request_.nulSeparated ? '\0' : '\n';
   std::fwrite(line_.data(), 1, line_.size(), stdout);
 }

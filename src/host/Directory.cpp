@@ -44,6 +44,37 @@ void FillFromStatx(const struct statx& stx, int dirFd, const char* hostName, boo
   out.lastWriteTime = FileTimeFromUnix(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec);
 }
 
+// The attributes a Kinds listing gives: those the directory's own record can
+// tell (and a link's target kind).
+constexpr std::uint32_t kKindAttributes =
+    attr::Directory | attr::ReparsePoint | attr::System | attr::Archive | attr::Hidden | attr::Normal;
+
+// Fills the kind of an entry from readdir's d_type; false when the directory
+// does not tell it (DT_UNKNOWN: some file systems never do).
+bool FillFromType(unsigned char type, int dirFd, const char* hostName, bool hidden, DirEntry& out) {
+  std::uint32_t a = 0;
+  switch (type) {
+    case DT_DIR: a = attr::Directory; break;
+    case DT_REG: a = attr::Archive; break;
+    case DT_LNK: {
+      a = attr::ReparsePoint;
+      struct stat target {};
+      if (fstatat(dirFd, hostName, &target, 0) == 0 && S_ISDIR(target.st_mode)) a |= attr::Directory;
+      break;
+    }
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK: a = attr::System; break;
+    default: return false;
+  }
+  if (hidden) a |= attr::Hidden;
+  out.attributes = a;
+  out.size = 0;
+  out.lastWriteTime = 0;
+  return true;
+}
+
 // Splits "dir\pattern" at the last separator; "C:x" and "x" have the
 // current directory of the drive or process as their directory.
 void SplitPattern(std::u16string_view p, std::u16string& dir, std::u16string& pattern) {
@@ -72,8 +103,8 @@ std::u16string LastComponent(const std::u16string& full) {
 
 }  // namespace
 
-DirectoryReader::DirectoryReader(std::u16string_view internalDir, std::u16string_view pattern)
-    : pattern_(pattern), matchAll_(pattern.empty() || PatternMatchesAll(pattern)) {
+DirectoryReader::DirectoryReader(std::u16string_view internalDir, std::u16string_view pattern, EntryDetail detail)
+    : pattern_(pattern), matchAll_(pattern.empty() || PatternMatchesAll(pattern)), detail_(detail) {
   const auto hostDir = PathToHost(internalDir);
   if (!hostDir) {
     error_ = SetLastError(Error::PathNotFound);
@@ -111,6 +142,8 @@ bool DirectoryReader::Next(DirEntry& out) {
     out.name.clear();
     AppendNameToInternal(std::string_view(n, std::strlen(n)), out.name);
     if (!matchAll_ && !WildcardMatch(pattern_, out.name)) continue;
+    const bool hidden = n[0] == '.';
+    if (detail_ == EntryDetail::Kinds && FillFromType(e->d_type, fd_, n, hidden, out)) return true;
     struct statx stx {};
     if (statx(fd_, n, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &stx) != 0) {
       if (errno == ENOENT) continue;  // removed while we listed
@@ -118,7 +151,14 @@ bool DirectoryReader::Next(DirEntry& out) {
       std::memset(&stx, 0, sizeof stx);
       stx.stx_mode = e->d_type == DT_DIR ? (S_IFDIR | S_IWUSR) : (S_IFREG | S_IWUSR);
     }
-    FillFromStatx(stx, fd_, n, n[0] == '.', out);
+    FillFromStatx(stx, fd_, n, hidden, out);
+    if (detail_ == EntryDetail::Kinds) {
+      // The same answer whichever way the kind was learnt.
+      out.attributes &= kKindAttributes;
+      if (out.attributes == 0) out.attributes = attr::Normal;
+      out.size = 0;
+      out.lastWriteTime = 0;
+    }
     return true;
   }
 }

@@ -11,12 +11,27 @@
 
 namespace host {
 
+// How much a listing learns about each entry.
+enum class EntryDetail {
+  // Attributes, size and last write time: the file system is asked about
+  // every entry.
+  Full,
+  // Name and kind only: Directory, ReparsePoint (with Directory for a link to
+  // a directory), System, Archive for a regular file, and Hidden. ReadOnly,
+  // Compressed and Encrypted are never set, size and time stay 0. The
+  // directory itself tells the kinds, so the file system is asked only about
+  // links and about entries whose kind it leaves open. Several times faster
+  // on large directories; for callers that need nothing more (a rename).
+  Kinds,
+};
+
 // Lists one directory, optionally filtered by a Windows wildcard pattern (see
 // Wildcard.h). "." and ".." are never listed. Order is the host's (arbitrary).
 // Opening fails for a missing or unreadable directory: error() tells why.
 class DirectoryReader {
 public:
-  explicit DirectoryReader(std::u16string_view internalDir, std::u16string_view pattern = u"*");
+  explicit DirectoryReader(std::u16string_view internalDir, std::u16string_view pattern = u"*",
+                           EntryDetail detail = EntryDetail::Full);
   ~DirectoryReader();
   DirectoryReader(const DirectoryReader&) = delete;
   DirectoryReader& operator=(const DirectoryReader&) = delete;
@@ -33,6 +48,7 @@ private:
   Error error_ = Error::None;
   std::u16string pattern_;
   bool matchAll_ = true;
+  EntryDetail detail_ = EntryDetail::Full;
 };
 
 // FindFirstFileW semantics on "dir\pattern": the last component is a wildcard

@@ -1,5 +1,6 @@
 #include "rename/RenameJournal.h"
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -28,6 +29,12 @@ constexpr std::u16string_view kEmpty = u"empty";
 class FieldWriter {
 public:
   void Field(std::u16string_view text) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // The units already lie in memory as the file stores them.
+      bytes_.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+      bytes_.append(2, '\0');
+      return;
+    }
     const std::size_t at = bytes_.size();
     bytes_.resize(at + 2 * (text.size() + 1));
     char* out = bytes_.data() + at;
@@ -216,6 +223,7 @@ void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned
     w.Field(batchDirectory_);
     w.Number(batchDirectoryFlag_ ? 1 : 0);
     w.Number(successes);
+    w.Reserve(static_cast<std::size_t>(successes) * 64);
     for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
       if (static_cast<std::size_t>(r) >= renamed.size() || !renamed[static_cast<std::size_t>(r)]) continue;
       const PreviewRow* row = rows.RowAt(r);

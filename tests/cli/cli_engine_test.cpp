@@ -320,6 +320,35 @@ TEST_F(CliTest, RenameThenUndoRestoresEveryNameByteForByte) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// Names go out as the host spells them, whatever bytes they hold.
+TEST_F(CliTest, PrintedNamesKeepTheirHostBytes) {
+  const std::vector<std::string> names = {
+      "plain.txt", "caf\xC3\xA9.txt", "bad\xFF\xFE.bin", "co:lon.txt", "\xE2\x9C\x93.check", "q\"uote<>|.txt",
+  };
+  Make(names);
+  auto lines = [](const std::string& out) {
+    std::set<std::string> found;
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+      found.insert(out.substr(start, end - start));
+    EXPECT_EQ(start, out.size()) << "last line without its end";
+    return found;
+  };
+  CliResult l = Run({"list", Dir()});
+  EXPECT_EQ(l.status, 0) << l.err;
+  EXPECT_EQ(lines(l.out), std::set<std::string>(names.begin(), names.end()));
+
+  CliResult p = Run({"preview", "--from", ".", "--to", "_", "--range", "all", "--scope", "full", Dir()});
+  EXPECT_EQ(p.status, 0) << p.err;
+  std::set<std::string> pairs;
+  for (std::string n : names) {
+    std::string renamed = n;
+    std::replace(renamed.begin(), renamed.end(), '.', '_');
+    pairs.insert(n + "\t" + renamed);
+  }
+  EXPECT_EQ(lines(p.out), pairs);
+}
+
 TEST_F(CliTest, NulSeparatedPairs) {
   Make({"a b.txt"});
   CliResult r = Run({"preview", "-0", "--from", " ", "--to", "_", Dir()});

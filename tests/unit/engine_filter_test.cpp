@@ -170,6 +170,58 @@ TEST_F(CandidateListing, LinksFollowWhatTheyLeadTo) {
   EXPECT_EQ(List(dirs), (std::vector<std::string>{"dirlink", "realdir"}));
 }
 
+// Leaving out size and time must not change which entries are listed, also
+// when an exclusion asks for the read-only bit the short listing lacks.
+TEST_F(CandidateListing, ListingWithoutDetailsKeepsTheSameEntries) {
+  dir.MakeFile(".dotfile");
+  dir.MakeFile("plain.txt", "hello");
+  dir.MakeDir("folder");
+  dir.MakeDir(".dotfolder");
+  auto ro = dir.MakeFile("locked.txt");
+  std::filesystem::permissions(ro, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  dir.MakeDir("lockeddir");
+  std::filesystem::permissions(dir.path() / "lockeddir", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  std::filesystem::create_directory_symlink(dir.path() / "folder", dir.path() / "dirlink");
+  std::filesystem::create_symlink(dir.path() / "plain.txt", dir.path() / "filelink.txt");
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.txt").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    bool directoryMode, hidden, system, readOnly;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"all files", false, false, false, false, {".dotfile", "filelink.txt", "locked.txt", "pipe.txt", "plain.txt"}},
+      {"no hidden", false, true, false, false, {"filelink.txt", "locked.txt", "pipe.txt", "plain.txt"}},
+      {"no system", false, false, true, false, {".dotfile", "filelink.txt", "locked.txt", "plain.txt"}},
+      {"no read-only", false, false, false, true, {".dotfile", "filelink.txt", "pipe.txt", "plain.txt"}},
+      {"all dirs", true, false, false, false, {".dotfolder", "dirlink", "folder", "lockeddir"}},
+      {"no hidden dirs", true, true, false, false, {"dirlink", "folder", "lockeddir"}},
+      {"no read-only dirs", true, false, false, true, {".dotfolder", "dirlink", "folder"}},
+  };
+  for (const Case& c : cases) {
+    for (bool details : {true, false}) {
+      CandidateFilter f;
+      f.directoryMode = c.directoryMode;
+      f.excludeHidden = c.hidden;
+      f.excludeSystem = c.system;
+      f.excludeReadOnly = c.readOnly;
+      f.detailsNeeded = details;
+      EXPECT_EQ(List(f), c.expected) << c.what << (details ? " with details" : " without details");
+    }
+  }
+  // Size is known only with details.
+  for (bool details : {true, false}) {
+    std::vector<Candidate> out;
+    CandidateFilter f;
+    f.detailsNeeded = details;
+    ASSERT_TRUE(ListCandidates(host::PathToInternal(dir.path().string()), f, out));
+    auto plain = std::find_if(out.begin(), out.end(), [](const Candidate& c) { return c.name == u"plain.txt"; });
+    ASSERT_NE(plain, out.end());
+    EXPECT_EQ(plain->size, details ? 5u : 0u);
+  }
+}
+
 TEST(CandidateListingErrors, MissingDirectoryFails) {
   testenv::TempDir dir;
   std::vector<Candidate> out;
@@ -186,6 +238,36 @@ TEST(CandidateOrder, ComparisonRules) {
   EXPECT_LT(CompareCandidateNames(u"a_", u"aB"), 0);
   // Equal ignoring case: still one fixed order.
   EXPECT_NE(CandidateNameLess(u"ABC", u"abc"), CandidateNameLess(u"abc", u"ABC"));
+}
+
+// Long names sharing prefixes, differing early, late, by case only or by
+// length, in both orders.
+TEST(CandidateOrder, LongNamesCompareUnitByUnitIgnoringCase) {
+  const struct {
+    std::u16string_view a, b;
+    int sign;
+  } cases[] = {
+      {u"file000099.dat", u"file000100.dat", -1},
+      {u"IMG_00012.jpg", u"img_00013.JPG", -1},
+      {u"ABCDEFGH1", u"abcdefgh1", 0},
+      {u"abcdefghijkl", u"ABCDEFGHIJKL", 0},
+      {u"abcdefgh", u"abcdefghij", -1},
+      {u"abcd_fgh", u"abcdBfgh", -1},
+      {u"abcdefgh_", u"abcdefghB", -1},
+      {u"abcdefgh", u"abcdefgi", -1},
+      {u"Xbcdefgh", u"abcdefgh", 1},
+      {u"abcdefgH2", u"ABCDEFGh1", 1},
+      {u"abcdefghijklmnop\u00E9", u"ABCDEFGHIJKLMNOP\u00C9", 1},
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const auto& c : cases) {
+    const std::string shown = ToUtf8(c.a) + " / " + ToUtf8(c.b);
+    EXPECT_EQ(sign(CompareCandidateNames(c.a, c.b)), c.sign) << shown;
+    EXPECT_EQ(sign(CompareCandidateNames(c.b, c.a)), -c.sign) << shown;
+    if (c.sign != 0) {
+      EXPECT_EQ(CandidateNameLess(c.a, c.b), c.sign < 0) << shown;
+    }
+  }
 }
 
 }  // namespace

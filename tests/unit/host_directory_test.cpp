@@ -35,9 +35,10 @@ std::set<std::string> RawNames(const fs::path& dir) {
   return names;
 }
 
-std::map<std::u16string, host::DirEntry> ListAll(const std::u16string& dir, std::u16string_view pattern = u"*") {
+std::map<std::u16string, host::DirEntry> ListAll(const std::u16string& dir, std::u16string_view pattern = u"*",
+                                                 host::EntryDetail detail = host::EntryDetail::Full) {
   std::map<std::u16string, host::DirEntry> out;
-  host::DirectoryReader reader(dir, pattern);
+  host::DirectoryReader reader(dir, pattern, detail);
   EXPECT_TRUE(reader.ok());
   host::DirEntry e;
   while (reader.Next(e)) out[e.name] = e;
@@ -90,6 +91,59 @@ TEST(HostDirectory, ListsEveryNameWithAttributesSizeAndTime) {
   host::LocalTime local;
   ASSERT_TRUE(host::FileTimeToLocalTime(entries.at(u"plain.txt").lastWriteTime, local));
   EXPECT_EQ(local.milliseconds, 500);
+}
+
+TEST(HostDirectory, KindsListingTellsTheSameKindsAsTheFullOne) {
+  testenv::TempDir tmp;
+  const fs::path dir = tmp.path();
+  tmp.MakeFile("plain.txt", "hello");
+  tmp.MakeFile(".dotfile", "x");
+  tmp.MakeFile("locked", "abc");
+  ASSERT_EQ(chmod((dir / "locked").c_str(), 0444), 0);
+  tmp.MakeDir("sub");
+  tmp.MakeDir(".dotdir");
+  fs::create_directory_symlink(dir / "sub", dir / "dirlink");
+  fs::create_symlink(dir / "plain.txt", dir / ".filelink");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+
+  const std::u16string internal = Internal(dir);
+  const auto full = ListAll(internal);
+  const auto kinds = ListAll(internal, u"*", host::EntryDetail::Kinds);
+  using namespace host::attr;
+  // What the kinds listing leaves out: the read-only bit, size and time.
+  const struct {
+    std::u16string name;
+    std::uint32_t kind;
+  } expected[] = {
+      {u"plain.txt", Archive},
+      {u".dotfile", Archive | Hidden},
+      {u"locked", Archive},
+      {u"sub", Directory},
+      {u".dotdir", Directory | Hidden},
+      {u"dirlink", Directory | ReparsePoint},
+      {u".filelink", ReparsePoint | Hidden},
+      {u"dangling", ReparsePoint},
+      {u"pipe", System},
+  };
+  ASSERT_EQ(kinds.size(), std::size(expected));
+  ASSERT_EQ(full.size(), std::size(expected));
+  for (const auto& x : expected) {
+    const std::string shown = host::Utf16ToUtf8(x.name);
+    ASSERT_TRUE(kinds.contains(x.name)) << shown;
+    ASSERT_TRUE(full.contains(x.name)) << shown;
+    const host::DirEntry& k = kinds.at(x.name);
+    EXPECT_EQ(k.attributes, x.kind) << shown;
+    EXPECT_EQ(k.attributes, full.at(x.name).attributes & ~ReadOnly) << shown;
+    EXPECT_EQ(k.size, 0u) << shown;
+    EXPECT_EQ(k.lastWriteTime, 0u) << shown;
+  }
+  EXPECT_EQ(full.at(u"locked").attributes, Archive | ReadOnly);
+
+  // A pattern filters a kinds listing as it does a full one.
+  const auto txt = ListAll(internal, u"*.txt", host::EntryDetail::Kinds);
+  ASSERT_EQ(txt.size(), 1u);
+  EXPECT_EQ(txt.begin()->first, u"plain.txt");
 }
 
 TEST(HostDirectory, PatternFiltersTheListing) {
