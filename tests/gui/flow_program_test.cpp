@@ -79,9 +79,9 @@ protected:
   void GoTo(const fs::path& dir) {
     const std::u16string target = host::PathToInternal(dir.string());
     // False also when the window is there already.
-    if (!frame_->DirList()->SetDirectoryW(target, true))
-      ASSERT_TRUE(host::SamePath(frame_->DirList()->GetCurrentDirW(), target))
-          << std::string(frame_->DirList()->GetCurrentDirW().begin(), frame_->DirList()->GetCurrentDirW().end());
+    if (!frame_->DirList()->SetDirectoryW(target, true)) {
+      ASSERT_TRUE(host::SamePath(frame_->DirList()->GetCurrentDirW(), target));
+    }
     ASSERT_TRUE(host::SamePath(frame_->FileList()->GetCurrentDirW(), target));
   }
   // Presses "&Preview Result" on the rename panel.
@@ -165,7 +165,9 @@ TEST_F(FlowProgram, PreviewPlacementIsKeptAndReadBackInTheNextRun) {
                   return DlgRenPreview::kCancel;
                 }));
   EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"aa.txt"}));
-  if (frame_->GetStatusBar()) EXPECT_EQ(Status(2), "Rename operation canceled.");
+  if (frame_->GetStatusBar()) {
+    EXPECT_EQ(Status(2), "Rename operation canceled.");
+  }
   // Closed without entering the modal loop, the dialog leaves the size it had.
   const std::int32_t* state = frame_->PreviewState();
   EXPECT_EQ(state[0] & 0xFF, 0);

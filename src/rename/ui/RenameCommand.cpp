@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -22,8 +22,6 @@
 #include "rename/ui/DlgRenPreview.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
-
-#include <wx/choice.h>
 
 namespace {
 
@@ -262,5 +260,3 @@ void RenameCommand::OnRenameCommand() {
 void RenameCommand::OnUndoMultiple() { UndoMultiple(run_->Undo(), *ui_, workspace_.get()); }
 
 void RenameCommand::OnUndoSingle() { UndoSingle(*ui_); }
-
-void RenameCommand::ForgetNewNameLinks() { workspace_->ForgetLinks(); }

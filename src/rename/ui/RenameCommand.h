@@ -96,7 +96,6 @@ public:
 private:
   class Ui;
   class Workspace;
-  void ForgetNewNameLinks();
 
   RenameHost& host_;
   std::unique_ptr<Ui> ui_;
