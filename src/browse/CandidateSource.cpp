@@ -45,9 +45,12 @@ bool CandidateNameLess(std::u16string_view a, std::u16string_view b) {
   return c != 0 ? c < 0 : a < b;
 }
 
-bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
-                    host::Error* error) {
-  out.clear();
+namespace {
+
+// Reads the entries that pass the filter and hands each to add(entry); add
+// may take the entry's name. False when the directory cannot be read.
+template <class Add>
+bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter, Add&& add, host::Error* error) {
   const bool kindsOnly =
       !filter.detailsNeeded && !filter.excludeReadOnly && !filter.excludeCompressed && !filter.excludeEncrypted;
   host::DirectoryReader reader(directory, u"*", kindsOnly ? host::EntryDetail::Kinds : host::EntryDetail::Full);
@@ -57,7 +60,6 @@ bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter
   }
   const PatternSet patterns(filter.patternList, filter.directoryMode);
   host::DirEntry entry;
-  out.reserve(1024);
   while (reader.Next(entry)) {
     if (Excluded(filter, entry.attributes)) continue;
     if (entry.name.empty()) continue;
@@ -67,12 +69,41 @@ bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter
     } else if (entry.IsDirectory()) {
       continue;
     }
-    out.push_back(Candidate{std::move(entry.name), entry.attributes, entry.size, entry.lastWriteTime});
-    entry.name.clear();
+    add(entry);
   }
   // Whatever was read before a failing read stays listed.
   if (error) *error = reader.error();
+  return true;
+}
+
+}  // namespace
+
+bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
+                    host::Error* error) {
+  out.clear();
+  out.reserve(1024);
+  const bool read = ReadCandidates(
+      directory, filter,
+      [&out](host::DirEntry& entry) {
+        out.push_back(Candidate{std::move(entry.name), entry.attributes, entry.size, entry.lastWriteTime});
+        entry.name.clear();
+      },
+      error);
+  if (!read) return false;
   std::sort(out.begin(), out.end(),
             [](const Candidate& a, const Candidate& b) { return CandidateNameLess(a.name, b.name); });
+  return true;
+}
+
+bool ListCandidateNames(std::u16string_view directory, const CandidateFilter& filter, std::vector<VrnStrW>& out,
+                        host::Error* error) {
+  out.clear();
+  out.reserve(1024);
+  const bool read = ReadCandidates(
+      directory, filter, [&out](const host::DirEntry& entry) { out.emplace_back(std::u16string_view(entry.name)); },
+      error);
+  if (!read) return false;
+  std::sort(out.begin(), out.end(),
+            [](const VrnStrW& a, const VrnStrW& b) { return CandidateNameLess(a.View(), b.View()); });
   return true;
 }

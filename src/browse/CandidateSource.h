@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/VrnStrW.h"
 #include "host/HostTypes.h"
 
 struct CandidateFilter {
@@ -44,3 +45,8 @@ bool CandidateNameLess(std::u16string_view a, std::u16string_view b);
 // patterns admit it. False when the directory cannot be read; error says why.
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
                     host::Error* error = nullptr);
+
+// The same listing for callers that keep the names only, each read straight
+// into the string the caller keeps.
+bool ListCandidateNames(std::u16string_view directory, const CandidateFilter& filter, std::vector<VrnStrW>& out,
+                        host::Error* error = nullptr);

@@ -8,12 +8,7 @@ CliWorkspace::CliWorkspace(std::u16string directory, CandidateFilter filter)
     : directory_(std::move(directory)), filter_(std::move(filter)) {}
 
 bool CliWorkspace::Load() {
-  std::vector<Candidate> found;
-  if (!ListCandidates(directory_, filter_, found)) return false;
-  names_.clear();
-  names_.reserve(found.size());
-  for (Candidate& c : found) names_.emplace_back(std::u16string_view(c.name));
-  return true;
+  return ListCandidateNames(directory_, filter_, names_);
 }
 
 std::int64_t CliWorkspace::FindCandidate(std::u16string_view name) const {

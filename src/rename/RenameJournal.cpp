@@ -49,7 +49,9 @@ public:
     Field(std::u16string(s.begin(), s.end()));
   }
   std::string& Bytes() { return bytes_; }
-  void Reserve(std::size_t n) { bytes_.reserve(n); }
+  // Room for n more fields holding `units` text units in all: a batch of
+  // 100,000 rows is one allocation, not a dozen growing copies.
+  void ReserveMore(std::size_t fields, std::size_t units) { bytes_.reserve(bytes_.size() + 2 * (fields + units)); }
 
 private:
   std::string bytes_;
@@ -190,10 +192,15 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   w.Field(directory);
   w.Number(directoryFlag ? 1 : 0);
   std::int64_t checked = 0;
-  for (std::int64_t r = 0; r < rows.RowCount(); ++r)
-    if (rows.IsRowChecked(r)) ++checked;
+  std::size_t units = 0;
+  for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
+    if (!rows.IsRowChecked(r)) continue;
+    ++checked;
+    const PreviewRow* row = rows.RowAt(r);
+    units += 1 + static_cast<std::size_t>(row->oldName.Length() + row->newName.Length());
+  }
   w.Number(checked);
-  w.Reserve(static_cast<std::size_t>(checked) * 64);
+  w.ReserveMore(3 * static_cast<std::size_t>(checked), units);
   for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
     const PreviewRow* row = rows.RowAt(r);
     if (!rows.IsRowChecked(r)) continue;
@@ -223,7 +230,14 @@ void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned
     w.Field(batchDirectory_);
     w.Number(batchDirectoryFlag_ ? 1 : 0);
     w.Number(successes);
-    w.Reserve(static_cast<std::size_t>(successes) * 64);
+    std::size_t fields = 0, units = 0;
+    for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
+      if (static_cast<std::size_t>(r) >= renamed.size() || !renamed[static_cast<std::size_t>(r)]) continue;
+      const PreviewRow* row = rows.RowAt(r);
+      fields += 3;
+      units += 1 + static_cast<std::size_t>(row->oldName.Length() + row->newName.Length());
+    }
+    w.ReserveMore(fields, units);
     for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
       if (static_cast<std::size_t>(r) >= renamed.size() || !renamed[static_cast<std::size_t>(r)]) continue;
       const PreviewRow* row = rows.RowAt(r);

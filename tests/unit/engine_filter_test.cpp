@@ -209,6 +209,18 @@ TEST_F(CandidateListing, ListingWithoutDetailsKeepsTheSameEntries) {
       f.detailsNeeded = details;
       EXPECT_EQ(List(f), c.expected) << c.what << (details ? " with details" : " without details");
     }
+    // Names only: the same entries in the same order.
+    CandidateFilter f;
+    f.directoryMode = c.directoryMode;
+    f.excludeHidden = c.hidden;
+    f.excludeSystem = c.system;
+    f.excludeReadOnly = c.readOnly;
+    f.detailsNeeded = false;
+    std::vector<VrnStrW> names;
+    ASSERT_TRUE(ListCandidateNames(host::PathToInternal(dir.path().string()), f, names));
+    std::vector<std::string> got;
+    for (const VrnStrW& n : names) got.push_back(ToUtf8(n.View()));
+    EXPECT_EQ(got, c.expected) << c.what << " names only";
   }
   // Size is known only with details.
   for (bool details : {true, false}) {
@@ -227,6 +239,10 @@ TEST(CandidateListingErrors, MissingDirectoryFails) {
   std::vector<Candidate> out;
   host::Error e = host::Error::None;
   EXPECT_FALSE(ListCandidates(host::PathToInternal((dir.path() / "gone").string()), CandidateFilter{}, out, &e));
+  EXPECT_NE(e, host::Error::None);
+  std::vector<VrnStrW> names;
+  e = host::Error::None;
+  EXPECT_FALSE(ListCandidateNames(host::PathToInternal((dir.path() / "gone").string()), CandidateFilter{}, names, &e));
   EXPECT_NE(e, host::Error::None);
 }
 
