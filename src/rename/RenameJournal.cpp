@@ -28,6 +28,9 @@ constexpr std::u16string_view kEmpty = u"empty";
 // names can hold any unit but zero, so no field needs escaping.
 class FieldWriter {
 public:
+  FieldWriter() = default;
+  // Writes into a buffer kept from an earlier batch: its memory is reused.
+  explicit FieldWriter(std::string&& reuse) : bytes_(std::move(reuse)) { bytes_.clear(); }
   void Field(std::u16string_view text) {
     if constexpr (std::endian::native == std::endian::little) {
       // The units already lie in memory as the file stores them.
@@ -186,7 +189,7 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   SettleCutOffBatch();
   batchDirectory_.assign(directory);
   batchDirectoryFlag_ = directoryFlag;
-  FieldWriter w;
+  FieldWriter w(std::move(buffer_));
   w.Field(kMagic);
   w.Field(kRunning);
   w.Field(directory);
@@ -208,7 +211,9 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
     w.Field(row->oldName.View());
     w.Field(row->newName.View());
   }
-  if (EnsureFolder() && WriteJournalFile(PathOf(kPending), w.Bytes())) return true;
+  const bool written = EnsureFolder() && WriteJournalFile(PathOf(kPending), w.Bytes());
+  buffer_ = std::move(w.Bytes());
+  if (written) return true;
   ShowCoreMessage(msg::kOk | msg::kIconError,
                   u"Cannot write the rename journal in " + host::DisplayName(folder_) +
                       u"; nothing has been renamed.",
@@ -224,7 +229,7 @@ void RenameJournal::FirstSuccess() {
 void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned char>& renamed,
                              std::int64_t successes) {
   if (successes > 0) {
-    FieldWriter w;
+    FieldWriter w(std::move(buffer_));
     w.Field(kMagic);
     w.Field(kDone);
     w.Field(batchDirectory_);
@@ -246,7 +251,9 @@ void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned
       w.Field(row->newName.View());
     }
     // Should this write fail, the pending file still describes the batch.
-    if (!WriteJournalFile(PathOf(kLast), w.Bytes())) return;
+    const bool written = WriteJournalFile(PathOf(kLast), w.Bytes());
+    buffer_ = std::move(w.Bytes());
+    if (!written) return;
   }
   WriteJournalFile(PathOf(kPending), EmptyJournal());
 }

@@ -43,4 +43,7 @@ private:
   std::u16string folder_;
   std::u16string batchDirectory_;  // of the batch begun last
   bool batchDirectoryFlag_ = false;
+  // The bytes of the batch written last, kept so that the end of a large
+  // batch writes into memory already in use instead of fresh pages.
+  std::string buffer_;
 };
