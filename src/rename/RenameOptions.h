@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/FrameOptions.h"
+
 // The selected page of the mode notebook.
 enum class RenameMode : int { Common = 0, Sequential = 1, Conditional1 = 2 };
 
@@ -139,23 +141,8 @@ RenameRange RangeCodeFromPosition(int position, RenameMode mode);
 RenameOptions SnapshotRenameOptions(const RenameControlValues& values);
 
 // Indices into the integer settings ("ints") that keep the rename options
-// from one run of the program to the next.
-namespace renameints {
-inline constexpr int kScopePosition = 8;
-inline constexpr int kRangePosition = 9;
-inline constexpr int kStartNumber = 10;
-inline constexpr int kIncrement = 11;
-inline constexpr int kHowPosition = 12;
-inline constexpr int kConditionalPlace = 13;
-inline constexpr int kFromIndex = 14;
-inline constexpr int kCharCount = 15;
-inline constexpr int kModePage = 17;
-inline constexpr int kRangeCommon = 19;      // shared by Common and Conditional 1
-inline constexpr int kRangeSequential = 20;
-inline constexpr int kScopeCommon = 21;      // shared by Common and Conditional 1
-inline constexpr int kScopeSequential = 22;
-inline constexpr int kMinimumDigits = 23;
-}  // namespace renameints
+// from one run of the program to the next: the frame's own table.
+namespace renameints = optint;
 
 // The rename settings as restored at start. A stored value below 0 (every
 // integer setting starts at -1) means the field's default; other values are
