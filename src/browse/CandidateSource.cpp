@@ -98,12 +98,27 @@ bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter
 bool ListCandidateNames(std::u16string_view directory, const CandidateFilter& filter, std::vector<VrnStrW>& out,
                         host::Error* error) {
   out.clear();
-  out.reserve(1024);
+  // The names are gathered in one block and sorted as small records, so the
+  // strings the caller keeps are made once, in their final order and place:
+  // no string is moved while the list grows or while it is sorted.
+  std::u16string text;
+  struct Span {
+    std::size_t at, size;
+  };
+  std::vector<Span> spans;
   const bool read = ReadCandidates(
-      directory, filter, [&out](const host::DirEntry& entry) { out.emplace_back(std::u16string_view(entry.name)); },
+      directory, filter,
+      [&](const host::DirEntry& entry) {
+        spans.push_back({text.size(), entry.name.size()});
+        text += entry.name;
+      },
       error);
   if (!read) return false;
-  std::sort(out.begin(), out.end(),
-            [](const VrnStrW& a, const VrnStrW& b) { return CandidateNameLess(a.View(), b.View()); });
+  const char16_t* base = text.data();
+  auto view = [base](const Span& s) { return std::u16string_view(base + s.at, s.size); };
+  std::sort(spans.begin(), spans.end(),
+            [&view](const Span& a, const Span& b) { return CandidateNameLess(view(a), view(b)); });
+  out.reserve(spans.size());
+  for (const Span& s : spans) out.emplace_back(view(s));
   return true;
 }
