@@ -7,6 +7,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "host/HeapHint.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   // process halfway through a batch; the renames go on, the output is lost.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  // A batch keeps several strings per name; on a large folder filling fresh
+  // memory page by page costs as much as a third of the renames themselves.
+  host::PrepareHeapForLargeLists();
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::ParseResult parsed = cli::ParseArguments(args);
   if (!parsed.request) {
