@@ -123,7 +123,9 @@ TEST_F(ImgPanelTest, FirstBytesChooseTheDecoder) {
     EXPECT_EQ(notices_, (std::vector<std::string>{std::string("loading ") + c.name,
                                                    std::string("loaded ") + c.name + " " + size +
                                                        (c.ok ? " ok" : " failed")}));
-    if (c.ok) EXPECT_EQ(panel_->Path(), path);
+    if (c.ok) {
+      EXPECT_EQ(panel_->Path(), path);
+    }
   }
 }
 
