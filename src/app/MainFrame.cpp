@@ -39,6 +39,8 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
 
   store_.SetFilePath(SettingsFilePath());
   SetMenuBar(BuildMainMenuBar());
+  // Nothing renamed yet, so nothing to undo.
+  GetMenuBar()->Enable(cmd::UndoMultiple, false);
   BuildComposition();
 
   wxString fullTitle = kProgramName;

@@ -37,6 +37,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Puts the settings folder back where the test main put it: the temporary home.
+void RestoreSettingsDir() {
+  setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
+}
+
 // Answers a message box with OK and keeps its caption and text.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
 public:
@@ -87,7 +92,7 @@ protected:
   }
   void TearDown() override {
     if (frame_) Close();
-    unsetenv("TAVIRUNE_SETTINGS_DIR");
+    RestoreSettingsDir();
   }
 
   MainFrame* Open() {
@@ -133,6 +138,7 @@ TEST_F(MainFrameTest, FirstStartKeepsTheCreatedSizeAndDefaultShortcutsAndWritesB
   for (const auto& [id, label] : defaults) EXPECT_EQ(Label(id), label);
   for (int i = 0; i < CommandTable::kCount; ++i) EXPECT_EQ(Label(CommandTable::IdOf(i)).Find('&'), wxNOT_FOUND);
   EXPECT_FALSE(fs::exists(Ini()));
+  EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(cmd::UndoMultiple));
   Close();
 
   ASSERT_TRUE(fs::exists(Ini()));
@@ -451,7 +457,7 @@ TEST(SingleInstance, TheAllowBitIsReadFromTheSettingsFile) {
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(AllowMultipleInstancesSetting(), allow);
   }
-  unsetenv("TAVIRUNE_SETTINGS_DIR");
+  RestoreSettingsDir();
 }
 
 }  // namespace
