@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "host/Names.h"
+
 namespace cli {
 
 std::string_view UsageText() {
@@ -58,13 +60,7 @@ std::u16string DecodeArgument(std::string_view bytes) {
       ++i;
       continue;
     }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    host::AppendUtf16(c, out);
     i += len;
   }
   return out;

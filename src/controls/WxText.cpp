@@ -1,5 +1,7 @@
 #include "controls/WxText.h"
 
+#include "host/Names.h"
+
 namespace {
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -31,12 +33,7 @@ std::u16string FromWx(const wxString& text) {
   for (wxUniChar uc : text) {
     char32_t c = uc.GetValue();
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    host::AppendUtf16(c, out);
   }
   return out;
 }

@@ -60,16 +60,6 @@ std::size_t DecodeUtf8(const unsigned char* s, std::size_t n, std::uint32_t& cp,
   return len;
 }
 
-void AppendCodePoint(std::uint32_t cp, std::u16string& out) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(cp));
-  }
-}
-
 void AppendUtf8(std::uint32_t cp, std::string& out) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -92,6 +82,16 @@ constexpr bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
+
+void AppendUtf16(std::uint32_t cp, std::u16string& out) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
 
 void AppendNameToInternal(std::string_view hostBytes, std::u16string& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(hostBytes.data());
@@ -117,7 +117,7 @@ void AppendNameToInternal(std::string_view hostBytes, std::u16string& out) {
       i += count;
       continue;
     }
-    AppendCodePoint(cp, out);
+    AppendUtf16(cp, out);
     i += len;
   }
 }
@@ -194,7 +194,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
       out.push_back(kReplacement);
       i += valid;
     } else {
-      AppendCodePoint(cp, out);
+      AppendUtf16(cp, out);
       i += len;
     }
   }

@@ -11,6 +11,7 @@
 //
 // Internal to host: the exact inverse. Lone surrogates outside U+DC80..U+DCFF
 // (which no host name produces) become U+FFFD.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ std::u16string DisplayName(std::u16string_view internal);
 // U+FFFD, one per maximal invalid subsequence.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Appends one code point (at most U+10FFFF) as UTF-16: a surrogate pair
+// above U+FFFF, else one unit.
+void AppendUtf16(std::uint32_t cp, std::u16string& out);
 
 }  // namespace host
