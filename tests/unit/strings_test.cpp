@@ -10,29 +10,12 @@
 #include "foundation/VrnStringsW.h"
 #include "foundation/VrnStringsW_vlv.h"
 #include "host/Paths.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-struct Shown {
-  int style;
-  std::u16string text;
-  std::u16string caption;
-};
-
-// Records every message and answers with the given button.
-class MessageRecorder {
-public:
-  explicit MessageRecorder(int answer = msg::kOk)
-      : scope_([this, answer](int style, std::u16string_view text, std::u16string_view caption, unsigned char*) {
-          shown.push_back({style, std::u16string(text), std::u16string(caption)});
-          return answer;
-        }) {}
-  std::vector<Shown> shown;
-
-private:
-  ScopedMessageFunction scope_;
-};
+using testenv::MessageRecorder;
 
 std::u16string Name(int n) {
   std::u16string s = u"item";

@@ -21,6 +21,7 @@
 #include "host/Drives.h"
 #include "host/Paths.h"
 #include "host/Process.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -28,25 +29,7 @@ namespace {
 std::string Narrow(std::u16string_view s) { return ToUtf8(s); }
 std::u16string Internal(const std::filesystem::path& p) { return host::PathToInternal(p.string()); }
 
-struct ShownMessage {
-  int style;
-  std::u16string text;
-  std::u16string caption;
-};
-
-// Records every message the code under test shows.
-class MessageRecorder {
-public:
-  MessageRecorder()
-      : scope_([this](int style, std::u16string_view text, std::u16string_view caption, unsigned char*) {
-          shown.push_back({style, std::u16string(text), std::u16string(caption)});
-          return msg::kOk;
-        }) {}
-  std::vector<ShownMessage> shown;
-
-private:
-  ScopedMessageFunction scope_;
-};
+using testenv::MessageRecorder;
 
 }  // namespace
 

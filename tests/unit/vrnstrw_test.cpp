@@ -6,28 +6,11 @@
 #include "foundation/Message.h"
 #include "foundation/VrnStrW.h"
 #include "foundation/VrnStringsW.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
-struct Shown {
-  int style;
-  std::u16string text;
-  std::u16string caption;
-};
-
-// Records every message and answers it with OK.
-class MessageRecorder {
-public:
-  MessageRecorder()
-      : scope_([this](int style, std::u16string_view text, std::u16string_view caption, unsigned char*) {
-          shown.push_back({style, std::u16string(text), std::u16string(caption)});
-          return msg::kOk;
-        }) {}
-  std::vector<Shown> shown;
-
-private:
-  ScopedMessageFunction scope_;
-};
+using testenv::MessageRecorder;
 
 // Both terminators (or, with the spare slot used, the one) are in place.
 void ExpectTerminated(const VrnStrW& s) {
