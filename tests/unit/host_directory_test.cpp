@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "host/FileIo.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "support/RawNames.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -23,17 +23,7 @@ namespace {
 
 std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.string()); }
 
-// The raw byte names of a directory, as the host lists them.
-std::set<std::string> RawNames(const fs::path& dir) {
-  std::set<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") names.insert(n);
-  }
-  closedir(d);
-  return names;
-}
+using testenv::RawNames;
 
 std::map<std::u16string, host::DirEntry> ListAll(const std::u16string& dir, std::u16string_view pattern = u"*",
                                                  host::EntryDetail detail = host::EntryDetail::Full) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "host/MoveFile.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "support/RawNames.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -19,16 +19,7 @@ namespace {
 
 std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.string()); }
 
-std::set<std::string> RawNames(const fs::path& dir) {
-  std::set<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") names.insert(n);
-  }
-  closedir(d);
-  return names;
-}
+using testenv::RawNames;
 
 // Runs every case twice: with the file system's no-replace rename, and with
 // the fallback that file systems without it get.
