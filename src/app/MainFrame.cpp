@@ -89,7 +89,8 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
                            wxBORDER_THEME | wxTAB_TRAVERSAL);
   column->Add(peekPanel_, 1, wxEXPAND | wxTOP | wxBOTTOM, 2);
   renamePanel_ = new RenamePanel(root, gradient);
-  renamePanel_->SetMinSize(wxSize(kRightColumnWidth, 160));
+  // 160 pixels high at least; its stacked lists may need more under GTK.
+  renamePanel_->SetMinSize(wxSize(kRightColumnWidth, std::max(160, renamePanel_->GetBestSize().y)));
   column->Add(renamePanel_, 0, wxEXPAND);
   box->Add(column, 0, wxEXPAND | wxLEFT, 2);
 }

@@ -1,6 +1,7 @@
 // The main window in-process: first start, stored state, view toggles and
 // the rename panel's page rules.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,6 +231,31 @@ TEST_F(MainFrameTest, ScopeAndRangePositionsAreRememberedPerPage) {
   EXPECT_EQ(frame_->Notebook()->FromBox()->GetParent(), frame_->Notebook()->GetPage(1));
   EXPECT_TRUE(frame_->Notebook()->FromBox()->IsShown());
   EXPECT_EQ(frame_->Notebook()->FromText(), "a");
+}
+
+// The closed scope and range lists show every item in full, on the page with
+// the longer lists and on the sequential page alike, and neither list runs
+// into the column beside it.
+TEST_F(MainFrameTest, ClosedScopeAndRangeListsShowTheirLongestItemInFull) {
+  Open();
+  frame_->SendSizeEvent();
+  for (int page : {0, 1}) {
+    SwitchPage(page);
+    frame_->Layout();
+    const int previewLeft = frame_->Panel()->PreviewButton()->GetScreenRect().GetLeft();
+    for (wxChoice* list : {Scope(), Range()}) {
+      SCOPED_TRACE(testing::Message() << "page " << page << ", list " << list->GetString(0));
+      // Room for the text plus the drop-down arrow and the frame.
+      const int needed = [&] {
+        int widest = 0;
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+          widest = std::max(widest, list->GetTextExtent(list->GetString(i)).x);
+        return widest + 24;
+      }();
+      EXPECT_GE(list->GetSize().x, needed);
+      EXPECT_LT(list->GetScreenRect().GetRight(), previewLeft);
+    }
+  }
 }
 
 TEST_F(MainFrameTest, RangeListFollowsTheFromTextExceptOnConditional) {

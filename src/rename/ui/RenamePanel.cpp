@@ -26,6 +26,21 @@ void AppendItems(wxChoice* list, std::u16string_view items) {
   }
 }
 
+// The narrowest the two option lists get, whatever their items.
+constexpr int kMinListWidth = 118;
+
+// Gives the closed list the width of its longest item over every item set it
+// can hold, so no item is ever cut off and the box does not change width when
+// a page with fewer items is shown.
+void FitWidthToAllItems(wxChoice* list, std::u16string_view first, std::u16string_view more) {
+  list->Clear();
+  AppendItems(list, first);
+  AppendItems(list, more);
+  list->SetMinSize(wxDefaultSize);
+  list->InvalidateBestSize();
+  list->SetMinSize(wxSize(std::max(kMinListWidth, list->GetBestSize().x), -1));
+}
+
 void SelectClamped(wxChoice* list, int position) {
   const int last = static_cast<int>(list->GetCount()) - 1;
   list->SetSelection(std::max(0, std::min(position, last)));
@@ -50,15 +65,19 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   auto* secondRow = new wxBoxSizer(wxHORIZONTAL);
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, " For Each File Name ");
   wxStaticBox* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(2, 2, 4, 4);
+  // Each label sits above its list: side by side, a list wide enough for its
+  // longest item would push the mode column out of the panel.
+  auto* stack = new wxBoxSizer(wxVERTICAL);
   scopeLabel_ = new wxStaticText(box, wxID_ANY, ToWx(renametext::kScopeLabel));
-  scope_ = new wxChoice(box, renameids::kScopeList, wxDefaultPosition, wxSize(118, -1));
-  range_ = new wxChoice(box, renameids::kRangeList, wxDefaultPosition, wxSize(118, -1));
-  grid->Add(scopeLabel_, 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(scope_, 1, wxEXPAND);
-  grid->Add(new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel)), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(range_, 1, wxEXPAND);
-  group->Add(grid, 1, wxEXPAND | wxALL, 4);
+  scope_ = new wxChoice(box, renameids::kScopeList, wxDefaultPosition, wxSize(kMinListWidth, -1));
+  range_ = new wxChoice(box, renameids::kRangeList, wxDefaultPosition, wxSize(kMinListWidth, -1));
+  FitWidthToAllItems(scope_, renametext::kScopeItemsFirst, renametext::kScopeItemsMore);
+  FitWidthToAllItems(range_, renametext::kRangeItemsFirst, renametext::kRangeItemsMore);
+  stack->Add(scopeLabel_, 0, wxBOTTOM, 2);
+  stack->Add(scope_, 0, wxEXPAND | wxBOTTOM, 4);
+  stack->Add(new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel)), 0, wxBOTTOM, 2);
+  stack->Add(range_, 0, wxEXPAND);
+  group->Add(stack, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
   secondRow->Add(group, 0, wxEXPAND);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
