@@ -29,21 +29,10 @@
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/PreviewRow.h"
 #include "rename/ui/RenamePanel.h"
+#include "support/PreviewExpect.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
-
-template <>
-class wxExpectModal<DlgRenPreview> : public wxExpectModalBase<DlgRenPreview> {
-public:
-  explicit wxExpectModal(std::function<int(DlgRenPreview*)> act) : act_(std::move(act)) {}
-
-protected:
-  int OnInvoked(DlgRenPreview* dialog) const override { return act_(dialog); }
-
-private:
-  std::function<int(DlgRenPreview*)> act_;
-};
 
 namespace {
 

@@ -35,23 +35,12 @@
 #include "rename/ui/PreviewRow.h"
 #include "rename/ui/RenameCommand.h"
 #include "rename/ui/RenamePanel.h"
+#include "support/PreviewExpect.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
 
 // ---- Answering our dialogs from a test ----
-
-template <>
-class wxExpectModal<DlgRenPreview> : public wxExpectModalBase<DlgRenPreview> {
-public:
-  explicit wxExpectModal(std::function<int(DlgRenPreview*)> act) : act_(std::move(act)) {}
-
-protected:
-  int OnInvoked(DlgRenPreview* dialog) const override { return act_(dialog); }
-
-private:
-  std::function<int(DlgRenPreview*)> act_;
-};
 
 template <>
 class wxExpectModal<DlgHelp> : public wxExpectModalBase<DlgHelp> {
