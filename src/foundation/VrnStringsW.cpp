@@ -11,16 +11,7 @@ VrnStrW* VrnStringsW::SearchData(std::uintptr_t data, bool exact) {
   return BinarySearch(std::u16string_view(), data, exact, kSortByData, 0, Count() - 1);
 }
 
-bool VrnStringsW::AssignCopies(const VrnStringsWABC& other) {
-  if (&other == this) return true;
-  Clear();
-  for (const VrnStrW* item : other) {
-    VrnStrW* copy = CopyItem(*item);
-    if (!copy) return false;
-    if (AddItem(copy) < 0) DestroyItem(copy);
-  }
-  return true;
-}
+bool VrnStringsW::AssignCopies(const VrnStringsWABC& other) { return ReplaceWithCopiesOf(other); }
 
 VrnStrW* VrnStringsW::Delete(std::int64_t index) {
   bool ok = false;

@@ -385,6 +385,17 @@ VrnStrW* VrnStringsWABC::RemoveAt(std::int64_t index, bool destroy, bool& ok) {
   return destroy ? nullptr : item;
 }
 
+bool VrnStringsWABC::ReplaceWithCopiesOf(const VrnStringsWABC& other) {
+  if (&other == this) return true;
+  Clear();
+  for (const VrnStrW* item : other) {
+    VrnStrW* copy = CopyItem(*item);
+    if (!copy) return false;
+    if (AddItem(copy) < 0) DestroyItem(copy);
+  }
+  return true;
+}
+
 bool VrnStringsWABC::RemoveRange(std::int64_t first, std::int64_t last) {
   if (first < 0 || last < first || last >= count_) return false;
   if (first == 0 && last == count_ - 1) {

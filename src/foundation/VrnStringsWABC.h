@@ -210,6 +210,9 @@ protected:
   virtual void ReleaseData(VrnStrW& item);
 
   // Shared implementations for the derived classes.
+  // Makes this list hold copies of other's items (CopyItem decides what a
+  // copy of the data word is); false when a copy cannot be made.
+  bool ReplaceWithCopiesOf(const VrnStringsWABC& other);
   VrnStrW* RemoveAt(std::int64_t index, bool destroy, bool& ok);
   bool RemoveRange(std::int64_t first, std::int64_t last);
   std::int64_t RemoveMany(const std::int64_t* indices, std::int64_t count);

@@ -39,13 +39,7 @@ VrnStrW* VrnStringsW_vlv::SearchData(std::uintptr_t data, bool exact) {
 bool VrnStringsW_vlv::AssignCopies(const VrnStringsWABC& other) {
   if (&other == this) return true;
   if (!dynamic_cast<const VrnStringsW_vlv*>(&other)) return false;  // its data words are no records
-  Clear();
-  for (const VrnStrW* item : other) {
-    VrnStrW* copy = CopyItem(*item);
-    if (!copy) return false;
-    if (AddItem(copy) < 0) DestroyItem(copy);
-  }
-  return true;
+  return ReplaceWithCopiesOf(other);
 }
 
 VrnStrW* VrnStringsW_vlv::Delete(std::int64_t index) {
