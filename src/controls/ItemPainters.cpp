@@ -12,6 +12,18 @@ wxColour ShiftBrightness(const wxColour& colour, int delta) {
   return wxColour(static_cast<unsigned long>(shifted));
 }
 
+void DrawRowCheckBox(wxDC& dc, const wxRect& box, bool checked) {
+  const wxColour checkedPen(120, 110, 160);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.SetPen(checked ? wxPen(checkedPen, 2) : wxPen(wxColour(128, 128, 128), 1));
+  dc.DrawRectangle(box);
+  if (checked) {
+    dc.SetBrush(*wxBLUE_BRUSH);
+    dc.SetPen(wxPen(checkedPen, 1));
+    dc.DrawRectangle(box.x + 4, box.y + 4, 4, 4);
+  }
+}
+
 wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
                           const wxColour& selectedText, wxColour initial, wxColour final) {
   const wxColour white(255, 255, 255);

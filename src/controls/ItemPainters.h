@@ -1,5 +1,5 @@
 #pragma once
-// The two painters every owner-drawn list and combo box of the program uses
+// The painters every owner-drawn list and combo box of the program uses
 // for its rows.
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -23,6 +23,10 @@ wxColour ShiftBrightness(const wxColour& colour, int delta);
 // gradient of closed combo boxes instead of the tinted one.
 wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
                           const wxColour& selectedText, wxColour initial, wxColour final);
+
+// Draws the check box of a check list row into box (14 x 14): a white square
+// with a grey frame, or with a heavier violet frame and a blue dot when checked.
+void DrawRowCheckBox(wxDC& dc, const wxRect& box, bool checked);
 
 // Draws one row of an owner-drawn combo box. flags are the wxODCB_PAINTING_*
 // flags of OnDrawItem. With bitmaps, the row of bitmapItem shows bitmap and

@@ -172,14 +172,7 @@ void VrnCheckListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   if (radio_) {
     dc.DrawBitmap(row.checked ? glyphOn_ : glyphOff_, box.x - 1, box.y - 1, true);
   } else {
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(row.checked ? wxPen(wxColour(120, 110, 160), 2) : wxPen(wxColour(128, 128, 128), 1));
-    dc.DrawRectangle(box);
-    if (row.checked) {
-      dc.SetBrush(*wxBLUE_BRUSH);
-      dc.SetPen(wxPen(wxColour(120, 110, 160), 1));
-      dc.DrawRectangle(box.x + 4, box.y + 4, 4, 4);
-    }
+    DrawRowCheckBox(dc, box, row.checked);
   }
 
   const wxString text = ToWx(row.text);

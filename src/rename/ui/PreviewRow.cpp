@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kBoxSize = 14;
 constexpr int kGlyphRoom = 16;
-const wxColour kCheckedPen(120, 110, 160);
-const wxColour kUncheckedPen(128, 128, 128);
 
 }  // namespace
 
@@ -128,14 +126,7 @@ void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const 
 
   const int x = rect.x + 4 + kGlyphRoom + 2;
   const wxRect box(rect.x + 3, rect.y + (rect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
-  dc.SetBrush(*wxWHITE_BRUSH);
-  dc.SetPen(shown.checked ? wxPen(kCheckedPen, 2) : wxPen(kUncheckedPen, 1));
-  dc.DrawRectangle(box);
-  if (shown.checked) {
-    dc.SetBrush(*wxBLUE_BRUSH);
-    dc.SetPen(wxPen(kCheckedPen, 1));
-    dc.DrawRectangle(box.x + 4, box.y + 4, 4, 4);
-  }
+  DrawRowCheckBox(dc, box, shown.checked);
   const wxString text = ToWx(host::DisplayName(shown.newName.View()));
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(text, &w, &h);
