@@ -21,15 +21,10 @@
 #include "foundation/Message.h"
 #include "host/CurrentDirectory.h"
 #include "host/Paths.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
 namespace browsetest {
-
-struct Shown {
-  int style;
-  std::u16string text;
-  std::u16string caption;
-};
 
 struct Notice {
   int sender;
@@ -130,12 +125,8 @@ protected:
 
   testenv::TempDir tmp;
   BrowserFrame* frame = nullptr;
-  std::vector<Shown> shown;
-  ScopedMessageFunction recorder{[this](int style, std::u16string_view text, std::u16string_view caption,
-                                        unsigned char*) {
-    shown.push_back({style, std::u16string(text), std::u16string(caption)});
-    return msg::kOk;
-  }};
+  testenv::MessageRecorder recorder;
+  std::vector<testenv::ShownMessage>& shown = recorder.shown;
 };
 
 }  // namespace browsetest

@@ -7,16 +7,11 @@
 
 #include "browse/DirHistory.h"
 #include "foundation/Message.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
 using List = std::vector<std::u16string>;
-
-struct Shown {
-  int style;
-  std::u16string text;
-  std::u16string caption;
-};
 
 // Stands in for the directory list: one current directory, directories that
 // cannot be entered, and history recorded the way a directory change records it.
@@ -54,12 +49,8 @@ protected:
 
   DirHistory history;
   FakeBrowser browser{history};
-  std::vector<Shown> shown;
-  ScopedMessageFunction recorder{[this](int style, std::u16string_view text, std::u16string_view caption,
-                                        unsigned char*) {
-    shown.push_back({style, std::u16string(text), std::u16string(caption)});
-    return msg::kOk;
-  }};
+  testenv::MessageRecorder recorder;
+  std::vector<testenv::ShownMessage>& shown = recorder.shown;
 };
 
 TEST_F(HistoryTest, VisitingThenBackAndForward) {
