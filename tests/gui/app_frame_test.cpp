@@ -32,6 +32,7 @@
 #include "prefs/CommandTable.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -77,12 +78,6 @@ private:
   wxString* text_;
 };
 
-struct Shown {
-  int style;
-  std::u16string text;
-  std::u16string caption;
-};
-
 class MainFrameTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -116,12 +111,8 @@ protected:
 
   testenv::TempDir settings_;
   testenv::TempDir work_;
-  std::vector<Shown> shown_;
-  ScopedMessageFunction recorder_{[this](int style, std::u16string_view text, std::u16string_view caption,
-                                          unsigned char*) {
-    shown_.push_back({style, std::u16string(text), std::u16string(caption)});
-    return msg::kOk;
-  }};
+  testenv::MessageRecorder recorder_;
+  std::vector<testenv::ShownMessage>& shown_ = recorder_.shown;
   MainFrame* frame_ = nullptr;
 };
 
