@@ -10,6 +10,8 @@ void PutLine(std::string& out, std::u16string_view line) {
     out.push_back(static_cast<char>(c >> 8));
   }
   out.append("\r\0\n\0", 4);
+  // An empty item is one more line end, as the string lists write it.
+  if (line.empty()) out.append("\r\0\n\0", 4);
 }
 
 void PutList(std::string& out, const std::vector<std::u16string>& list) {

@@ -35,7 +35,7 @@ TEST(TextStateFile, WritesElevenGroupsInOrderWithHistoriesOldestFirst) {
   s.sequentialInterposers = {u"-", u"+"};
   s.filters = {u"*", u"txt;htm"};
   EXPECT_EQ(EncodeTextState(s),
-            Lines({u"C:\\home\\me", u"|", u"abc", u"x", u"|", u"def", u"|", u"abc", u"|", u"", u"|", u"keep", u"|",
+            Lines({u"C:\\home\\me", u"|", u"abc", u"x", u"|", u"def", u"|", u"abc", u"|", u"", u"", u"|", u"keep", u"|",
                    u"C:\\old", u"C:\\new", u"|", u"C:\\f", u"|", u"_", u"|", u"-", u"+", u"|", u"*", u"txt;htm",
                    u"|"}));
   const TextState back = DecodeTextState(EncodeTextState(s));
@@ -63,6 +63,37 @@ TEST(TextStateFile, DirectoryLosesItsTrailingBackslash) {
   }
   TextState empty;
   EXPECT_EQ(EncodeTextState(empty).substr(0, 6), Utf16(u"|\r\n"));
+}
+
+TEST(TextStateFile, AnEmptyItemIsWrittenAsTwoLineEndsAndReadsBackEmpty) {
+  struct Row {
+    const char* what;
+    void (*empty)(TextState&);
+  };
+  const Row rows[] = {
+      {"from text", [](TextState& s) { s.fromText.clear(); }},
+      {"to text", [](TextState& s) { s.toText.clear(); }},
+      {"extra line", [](TextState& s) { s.extraLine.clear(); }},
+  };
+  for (const Row& row : rows) {
+    TextState s;
+    s.fromText = u"f";
+    s.toText = u"t";
+    s.extraLine = u"x";
+    row.empty(s);
+    std::u16string groups = u"|\r\n|\r\n|\r\n";
+    for (const std::u16string* text : {&s.fromText, &s.toText, &s.extraLine}) {
+      groups += text->empty() ? std::u16string(u"\r\n\r\n") : *text + u"\r\n";
+      groups += u"|\r\n";
+    }
+    const std::string bytes = EncodeTextState(s);
+    EXPECT_EQ(bytes.substr(0, 2 * groups.size()), Utf16(groups)) << row.what;
+    const TextState back = DecodeTextState(bytes);
+    EXPECT_EQ(back.fromText, s.fromText) << row.what;
+    EXPECT_EQ(back.toText, s.toText) << row.what;
+    EXPECT_EQ(back.extraLine, s.extraLine) << row.what;
+    EXPECT_TRUE(back.backwardHistory.empty()) << row.what;  // the extra line end starts no new group
+  }
 }
 
 TEST(TextStateFile, LoadingIgnoresLinesAfterTheEleventhGroupAndRefusesRepeatedDirectories) {
