@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "host/Names.h"
@@ -131,6 +132,12 @@ int MoveCaseOnly(int fromDir, const char* from, int toDir, const char* to) {
 }
 
 int Move(int fromDir, const char* from, int toDir, const char* to) {
+  // A name moved onto itself is already where it should be: it succeeds when
+  // the entry exists, and nothing on disk changes.
+  if (fromDir == toDir && std::strcmp(from, to) == 0) {
+    struct stat st {};
+    return fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+  }
   int err = MoveNoReplace(fromDir, from, toDir, to);
   if (err == EEXIST && SameNameIgnoringCase(BaseName(from), BaseName(to))) err = MoveCaseOnly(fromDir, from, toDir, to);
   return err;

@@ -79,6 +79,36 @@ TEST_P(HostMove, MovesFilesDirectoriesAndLinks) {
   EXPECT_EQ(RawNames(tmp_.path()), (std::set<std::string>{"renamed", "other", "link2"}));
 }
 
+TEST_P(HostMove, ANameMovedOntoItselfSucceedsAndNothingOnDiskChanges) {
+  tmp_.MakeFile("file.txt", "data");
+  tmp_.MakeDir("dir");
+  fs::create_symlink("nowhere", tmp_.path() / "dangling");
+  tmp_.MakeFile("odd\xFF:name", "odd");
+  struct stat dirBefore {};
+  ASSERT_EQ(lstat(tmp_.path().c_str(), &dirBefore), 0);
+  for (const std::string name : {"file.txt", "dir", "dangling", "odd\xFF:name"}) {
+    const fs::path p = tmp_.path() / name;
+    struct stat before {}, after {};
+    ASSERT_EQ(lstat(p.c_str(), &before), 0) << name;
+    const std::u16string internal = host::NameToInternal(name);
+    EXPECT_EQ(host::MoveFile(dir_ + u"\\" + internal, dir_ + u"\\" + internal), host::Error::None) << name;
+    host::DirectoryRenamer renamer(dir_);
+    EXPECT_EQ(renamer.Rename(internal, internal), host::Error::None) << name;
+    ASSERT_EQ(lstat(p.c_str(), &after), 0) << name;
+    // A rename, even a refused one that got as far as the disk, would move the change time.
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec) << name;
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << name;
+  }
+  struct stat dirAfter {};
+  ASSERT_EQ(lstat(tmp_.path().c_str(), &dirAfter), 0);
+  EXPECT_EQ(dirAfter.st_mtim.tv_nsec, dirBefore.st_mtim.tv_nsec);
+  EXPECT_EQ(RawNames(tmp_.path()), (std::set<std::string>{"file.txt", "dir", "dangling", "odd\xFF:name"}));
+  // Onto itself or not, a missing entry is missing.
+  EXPECT_EQ(host::MoveFile(dir_ + u"\\gone", dir_ + u"\\gone"), host::Error::NotFound);
+  EXPECT_EQ(host::DirectoryRenamer(dir_).Rename(u"gone", u"gone"), host::Error::NotFound);
+}
+
 TEST_P(HostMove, ReportsMissingSourcesAndUnreachablePaths) {
   EXPECT_EQ(host::MoveFile(dir_ + u"\\missing", dir_ + u"\\x"), host::Error::NotFound);
   EXPECT_EQ(host::MoveFile(dir_ + u"\\missing", u"Q:\\x"), host::Error::PathNotFound);
