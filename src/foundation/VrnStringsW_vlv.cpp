@@ -23,13 +23,23 @@ int VrnStringsW_vlv::CompareData(std::uintptr_t a, std::uintptr_t b) const {
   const auto* ra = reinterpret_cast<const CandidateRecord*>(a);
   const auto* rb = reinterpret_cast<const CandidateRecord*>(b);
   if (!ra || !rb) return ra == rb ? 0 : (ra ? 1 : -1);
+  int r = 0;
   switch (CompareByData()) {
-    case kKeySize: return CompareUnsigned(ra->size, rb->size);
-    case kKeyType: return CompareTexts(ra->typeName, rb->typeName, IsCaseSensitive());
+    case kKeySize: r = CompareUnsigned(ra->size, rb->size); break;
+    case kKeyType: r = CompareTexts(ra->typeName, rb->typeName, IsCaseSensitive()); break;
     // File times are unsigned 100-ns counts: a plain unsigned comparison.
-    case kKeyTime: return CompareUnsigned(ra->lastWriteTime, rb->lastWriteTime);
+    case kKeyTime: r = CompareUnsigned(ra->lastWriteTime, rb->lastWriteTime); break;
     default: return CompareTexts(NameOf(*ra), NameOf(*rb), IsCaseSensitive());
   }
+  if (r != 0) return r;
+  // Equal keys go by name, ascending in either direction, so the entries of
+  // one size, type or date keep the order a user reads (and numbers) them in.
+  // The caller reverses the result of a descending list; the name order is
+  // turned back here.
+  r = CompareTexts(NameOf(*ra), NameOf(*rb), IsCaseSensitive());
+  if (r == 0) r = NameOf(*ra).compare(NameOf(*rb));
+  r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+  return IsAscending() ? r : -r;
 }
 
 VrnStrW* VrnStringsW_vlv::SearchData(std::uintptr_t data, bool exact) {

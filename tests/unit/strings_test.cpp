@@ -617,6 +617,41 @@ TEST(CandidateStorage, RecordsOrderBySortKey) {
   }
 }
 
+TEST(CandidateStorage, EqualKeysGoByNameAscendingInEitherDirection) {
+  struct Case {
+    std::int32_t key;
+    bool ascending;
+    std::vector<std::u16string> order;
+  };
+  // Two groups: b2, A1, c3 share the smaller key, Y and x the larger one.
+  const Case cases[] = {
+      {VrnStringsW_vlv::kKeySize, true, {u"A1", u"b2", u"c3", u"x", u"Y"}},
+      {VrnStringsW_vlv::kKeySize, false, {u"x", u"Y", u"A1", u"b2", u"c3"}},
+      {VrnStringsW_vlv::kKeyType, true, {u"A1", u"b2", u"c3", u"x", u"Y"}},
+      {VrnStringsW_vlv::kKeyType, false, {u"x", u"Y", u"A1", u"b2", u"c3"}},
+      {VrnStringsW_vlv::kKeyTime, true, {u"A1", u"b2", u"c3", u"x", u"Y"}},
+      {VrnStringsW_vlv::kKeyTime, false, {u"x", u"Y", u"A1", u"b2", u"c3"}},
+  };
+  for (const Case& c : cases) {
+    // Inserted while sorted, and sorted afterwards: the same order.
+    for (bool sortAfter : {false, true}) {
+      VrnStringsW_vlv list;
+      list.SetSorted(!sortAfter);
+      list.SetAscending(c.ascending);
+      list.SetCompareByData(c.key);
+      for (const char16_t* name : {u"Y", u"c3", u"b2", u"x", u"A1"}) {
+        const bool small = name[0] != u'x' && name[0] != u'Y';
+        list.AddRecord(name, Record(small ? 10 : 20, small ? u"Doc" : u"Zip", small ? 100 : 200));
+      }
+      if (sortAfter) {
+        ASSERT_TRUE(list.Sort());
+      }
+      EXPECT_EQ(Texts(list), c.order) << "key " << c.key << " ascending " << c.ascending << " sorted after "
+                                      << sortAfter;
+    }
+  }
+}
+
 TEST(CandidateStorage, MissingRecordSortsFirst) {
   VrnStringsW_vlv list;
   list.SetSorted(true);
@@ -675,8 +710,11 @@ TEST(CandidateStorage, FindSortedPosCAsksToSortAnUnsortedList) {
       EXPECT_EQ(pos, 2);
       EXPECT_EQ(Texts(list), (std::vector<std::u16string>{u"a", u"b", u"c"}));
       probe.size = 20;
-      EXPECT_EQ(list.FindSortedPosC(u"x", &probe), 1);
+      EXPECT_EQ(list.FindSortedPosC(u"b", &probe), 1);
       EXPECT_TRUE(list.Found());
+      // Of two entries of one size the name decides: x comes after b.
+      EXPECT_EQ(list.FindSortedPosC(u"x", &probe), 2);
+      EXPECT_FALSE(list.Found());
     }
   }
   // Compare-by-text mode needs no question.
