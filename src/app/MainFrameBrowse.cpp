@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
+#include "browse/ui/FileCommands.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnDriveCombo.h"
 #include "browse/ui/VrnFileDropTarget.h"
@@ -168,7 +169,7 @@ void MainFrame::OnCandidateSelected(wxListEvent& event) {
 
 void MainFrame::OnCandidateActivated(wxListEvent& event) {
   if (!directoryMode_) {
-    OnFileCommand(ints_[optint::kDoubleClickCommand]);
+    OnFileCommand(filecmd::kDoubleClickAction);
     return;
   }
   const long item = event.GetIndex();

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
+#include "app/MainFrameFiles.h"
 #include "app/MainFrameRename.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
@@ -69,6 +70,8 @@ void MainFrame::OnMenuCommand(wxCommandEvent& event) {
       notebook_->ClearTexts();
       break;
     case cmd::RefreshLists:
+      OnFileCommand(id);
+      break;
     case cmd::RefreshBackwardHistory:
     case cmd::RefreshForwardHistory:
       OnRefresh(id);
@@ -246,8 +249,8 @@ void MainFrame::OnRefresh(int id) {
 // ---- Commands whose work lives in other parts of the program ----
 // Each family has one entry point here; until its part is connected the
 // command does nothing.
-void MainFrame::OnFileCommand(int) {}
-void MainFrame::OnDiskOperation(int) {}
+void MainFrame::OnFileCommand(int id) { RunFrameFileCommand(*this, id); }
+void MainFrame::OnDiskOperation(int id) { RunFrameFileCommand(*this, id); }
 void MainFrame::OnPreferences() {}
 void MainFrame::OnAbout(int) {}
 void MainFrame::OnHelp() {}

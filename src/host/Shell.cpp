@@ -3,6 +3,11 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -136,6 +141,13 @@ LaunchResult OpenUri(std::string_view uri) {
   return FromGError(err.error);
 }
 
+LaunchResult ShowFolder(std::u16string_view internalDir) {
+  const auto p = ExistingHostPath(internalDir);
+  if (!p || !g_file_test(p->c_str(), G_FILE_TEST_IS_DIR)) return LaunchResult::NotFound;
+  if (CallFileManager("ShowFolders", UriOf(*p))) return LaunchResult::Ok;
+  return OpenHostPath(*p);
+}
+
 LaunchResult ShowInFileManager(std::u16string_view internalPath) {
   const auto p = ExistingHostPath(internalPath);
   if (!p) return LaunchResult::NotFound;
@@ -204,6 +216,24 @@ Error MoveToTrash(std::u16string_view internalPath) {
     }
   }
   return SetLastError(Error::Other);
+}
+
+namespace {
+int RemoveOne(const char* path, const struct stat*, int type, struct FTW*) {
+  const int rc = type == FTW_DP ? rmdir(path) : unlink(path);
+  return rc == 0 ? 0 : errno;
+}
+}  // namespace
+
+Error DeletePermanently(std::u16string_view internalPath) {
+  const auto p = PathToHost(internalPath);
+  if (!p) return SetLastError(Error::PathNotFound);
+  struct stat st {};
+  if (lstat(p->c_str(), &st) != 0) return SetLastError(ErrorFromErrno(errno));
+  // Depth first, not crossing into other file systems, links as links.
+  const int rc = nftw(p->c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+  if (rc == 0) return SetLastError(Error::None);
+  return SetLastError(rc > 0 ? ErrorFromErrno(rc) : ErrorFromErrno(errno));
 }
 
 }  // namespace host

@@ -33,6 +33,9 @@ std::optional<std::u16string> DefaultApplicationName(std::u16string_view extensi
 LaunchResult OpenWithDefaultApplication(std::u16string_view internalPath);
 // "explore": a directory (or drive root) in the file manager.
 LaunchResult OpenFolder(std::u16string_view internalDir);
+// The file manager showing the directory, asked over D-Bus (3 s at most);
+// when none answers, the directory is opened with its default application.
+LaunchResult ShowFolder(std::u16string_view internalDir);
 // A web link or other URI in the user's preferred application.
 LaunchResult OpenUri(std::string_view uri);
 // The file manager with the entry selected; when no file manager answers over
@@ -55,5 +58,10 @@ bool SpawnDetached(const std::vector<std::string>& argv);
 // Moves an entry to the desktop's trash (freedesktop trash). NotSupported
 // where the file system has no trash; nothing is deleted then.
 Error MoveToTrash(std::u16string_view internalPath);
+
+// Removes an entry for good, a directory with everything below it; symbolic
+// links are removed, never followed. For volumes without a trash, after the
+// user agreed. Stops at the first failure (what is left stays).
+Error DeletePermanently(std::u16string_view internalPath);
 
 }  // namespace host

@@ -1,0 +1,265 @@
+#include "browse/ui/DiskOperations.h"
+
+#include <optional>
+#include <vector>
+
+#include <wx/dirdlg.h>
+#include <wx/window.h>
+
+#include "browse/ui/FileCommandHost.h"
+#include "browse/ui/FileCommands.h"
+#include "browse/ui/TransferProgress.h"
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListViewABC.h"
+#include "controls/DlgInputQuery.h"
+#include "controls/VrnMessage.h"
+#include "controls/WxText.h"
+#include "foundation/Message.h"
+#include "foundation/NameCheck.h"
+#include "foundation/PathQueries.h"
+#include "host/Directory.h"
+#include "host/Paths.h"
+#include "host/Process.h"
+#include "host/Shell.h"
+
+namespace {
+
+constexpr int kInfo = msg::kOk | msg::kIconInformation;
+constexpr int kWarn = msg::kOk | msg::kIconExclamation;
+constexpr std::u16string_view kDeleteCaption = u"Physical File/Directory Deletion";
+constexpr std::u16string_view kNewDirCaption = u"Create New Directory";
+
+// A drive written alone ("D:") means its root to the host.
+std::u16string WithRoot(std::u16string path) {
+  if (path.size() == 2 && path[1] == u':') path += u'\\';
+  return path;
+}
+
+// The parent of a directory: its text up to the last separator.
+std::u16string ParentOf(std::u16string dir) {
+  while (dir.size() > 3 && dir.back() == u'\\') dir.pop_back();
+  const auto sep = dir.find_last_of(u'\\');
+  if (sep == std::u16string::npos) return {};
+  dir.resize(sep);
+  return dir;
+}
+
+// What went wrong, in words for the user.
+std::u16string_view Reason(host::Error e) {
+  switch (e) {
+    case host::Error::NotFound:
+    case host::Error::PathNotFound: return u"The item does not exist there any more.";
+    case host::Error::AccessDenied: return u"Access was denied.";
+    case host::Error::DiskFull: return u"There is not enough space on the disk.";
+    case host::Error::Busy: return u"The item is in use.";
+    case host::Error::InvalidName: return u"A directory cannot go into itself.";
+    case host::Error::NotSupported: return u"The file system cannot do this.";
+    default: return u"The operation failed.";
+  }
+}
+
+std::u16string Counted(std::u16string_view pattern, std::size_t count, std::u16string_view word = {}) {
+  wxString text = ToWx(pattern);
+  text.Replace("%d", wxString::Format("%zu", count), false);
+  text.Replace("%s", ToWx(word), false);
+  return FromWx(text);
+}
+
+}  // namespace
+
+bool DiskOperations::Run(int id) {
+  switch (id) {
+    case 3000: NewDirectory(); return true;
+    case 3013: CopyOrMove(false); return true;
+    case 3014: CopyOrMove(true); return true;
+    case 3015: DeleteFromDisk(); return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- Copy / Move
+
+void DiskOperations::CopyOrMove(bool move) {
+  const std::u16string caption = FromWx(host_.CommandLabel(move ? 3014 : 3013));
+  VrnFileListViewABC* list = host_.Candidates();
+  std::vector<std::int64_t> rows;
+  if (!list || list->GetSelectedIndices(rows) == 0) {
+    ShowCoreMessage(kInfo, u"Sorry,\n\nbut nothing to do with nothing chosen!", caption);
+    return;
+  }
+  std::vector<std::u16string> names;
+  for (std::int64_t row : rows) names.push_back(list->GetNameAt(row));
+
+  std::u16string proposal = destination_;
+  if (proposal.empty()) proposal = host_.StoredCopyDestination();
+  if (proposal.empty()) proposal = ParentOf(list->GetCurrentDirW());
+  const wxString prompt = move ? "Choose a directory where the item is begng moved:"
+                               : "Choose a directory where the chosen item is being copied:";
+  const auto start = host::PathToHost(WithRoot(proposal.empty() ? host::TempDirectory() : proposal));
+  // The dialog hands names back the way it took them (wx's file-name form).
+  wxDirDialog chooser(host_.Window(), prompt, start ? wxString(start->c_str(), *wxConvFileName) : wxString(),
+                      wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  if (chooser.ShowModal() != wxID_OK) return;
+  const wxString chosenText = chooser.GetPath();
+  if (chosenText.empty()) return;
+  destination_ = host::PathToInternal(std::string(chosenText.fn_str()));
+
+  const std::u16string source = list->GetCurrentDirW();
+  if (names.empty() || !IsDirectoryOrDriveRoot(source) || !IsDirectoryOrDriveRoot(destination_)) return;
+  constexpr std::u16string_view kSame =
+      u"The destination and source directories are the same.\n\nPlease choose a different directory.";
+  if (host::SamePath(WithRoot(source), WithRoot(destination_))) {
+    ShowCoreMessage(kWarn, kSame, caption);
+    return;
+  }
+
+  host::TransferOutcome outcome;
+  {
+    TransferProgress progress(host_.Window(), move ? host::TransferKind::Move : host::TransferKind::Copy,
+                              ToWx(caption));
+    outcome = host::TransferEntries(move ? host::TransferKind::Move : host::TransferKind::Copy, source, names,
+                                    destination_, progress);
+  }
+  const std::size_t count = names.size();
+  if (outcome.AllDone(static_cast<int>(count))) {
+    if (host_.Bits().Test(filecmd::kMoveThere)) {
+      if (VrnDirList* dirs = host_.Directories()) dirs->SetDirectoryW(destination_, true);
+      const std::int64_t pos = list->FindByName(names.front());
+      if (pos >= 0) {
+        list->SetItemState(static_cast<long>(pos), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        list->EnsureVisible(static_cast<long>(pos));
+      }
+    } else if (move) {
+      list->RemoveSelected();
+      const std::int64_t now = list->SelectNear(rows.front());
+      if (now >= 0) list->EnsureVisible(static_cast<long>(now));
+      // Moved directories leave the directory list too.
+      if (list->IsDirectoryMode())
+        if (VrnDirList* dirs = host_.Directories()) dirs->FillList();
+    }
+    ShowCoreMessage(kInfo, Counted(move ? u"All %d item(s) moved." : u"All %d item(s) copied.", count), caption);
+    return;
+  }
+  // Every name refused before anything started: the two folders are one
+  // (reached through a link).
+  if (outcome.completed == 0 && outcome.failed == static_cast<int>(count) &&
+      outcome.firstError == host::Error::Exists) {
+    ShowCoreMessage(kWarn, kSame, caption);
+    return;
+  }
+  std::u16string text =
+      Counted(move ? u"Not all %d item(s) are moved." : u"Not all the %d item(s) are copied.", count);
+  // The desktop shows no error of its own here: say what went wrong.
+  if (outcome.failed > 0) {
+    text += u"\n\n";
+    text += Reason(outcome.firstError);
+  }
+  ShowCoreMessage(outcome.failed > 0 ? kWarn : kInfo, text, caption);
+}
+
+// ---------------------------------------------------------------- Delete
+
+void DiskOperations::DeleteFromDisk() {
+  VrnFileListViewABC* list = host_.Candidates();
+  std::vector<std::int64_t> rows;
+  if (!list || list->Count() == 0 || list->GetSelectedIndices(rows) == 0) {
+    ShowCoreMessage(kInfo, u"Sorry,\n\nbut nothing to do with nothing!", kDeleteCaption);
+    return;
+  }
+  if (ShowCoreMessage(msg::kYesNo | msg::kIconQuestion,
+                      u"The chosen item is being deleted physically from disk.\nThis is quite different from just "
+                      u"delisting it.\n\nProceed?",
+                      kDeleteCaption) != msg::kYes)
+    return;
+
+  const std::u16string word = list->IsDirectoryMode() ? u"directoy" : u"file";
+  const std::u16string dir = list->GetDirNoSep();
+  std::vector<std::u16string> deleted, withoutTrash;
+  host::Error firstError = host::Error::None;
+  std::size_t failed = 0;
+  for (std::int64_t row : rows) {
+    const std::u16string name = list->GetNameAt(row);
+    const host::Error e = host::MoveToTrash(dir + u'\\' + name);
+    if (e == host::Error::None) {
+      deleted.push_back(name);
+    } else if (e == host::Error::NotSupported) {
+      withoutTrash.push_back(name);
+    } else {
+      ++failed;
+      if (firstError == host::Error::None) firstError = e;
+    }
+  }
+  // No trash on that volume (a RAM disk, some removable media): deleting
+  // there cannot be undone, so the user decides, once for the batch.
+  std::size_t aborted = 0;
+  if (!withoutTrash.empty()) {
+    const wxString question = wxString::Format(
+        "The volume of the chosen item has no trash: deleting there cannot be undone.\n\n"
+        "Delete %zu %s item(s) permanently?",
+        withoutTrash.size(), ToWx(word));
+    const int answer = ShowNativeMessageBox(question, ToWx(kDeleteCaption),
+                                            wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, host_.Window());
+    if (answer == wxYES) {
+      for (const auto& name : withoutTrash) {
+        const host::Error e = host::DeletePermanently(dir + u'\\' + name);
+        if (e == host::Error::None) {
+          deleted.push_back(name);
+        } else {
+          ++failed;
+          if (firstError == host::Error::None) firstError = e;
+        }
+      }
+    } else {
+      aborted = withoutTrash.size();
+    }
+  }
+
+  for (const auto& name : deleted)
+    if (const std::int64_t pos = list->FindByName(name); pos >= 0) list->RemoveAt(pos);
+  if (!deleted.empty() && list->IsDirectoryMode())
+    if (VrnDirList* dirs = host_.Directories()) dirs->FillList();
+  if (failed == 0 && aborted == 0)
+    host_.SetStatus(1, ToWx(Counted(u"Deleted %d %s item(s) from disk!", deleted.size(), word)));
+  else if (aborted > 0)
+    host_.SetStatus(1, ToWx(Counted(u"Operation for %d %s item(s) aborted.", rows.size(), word)));
+  if (failed > 0) {
+    std::u16string text = u"The chosen item could not be deleted.\n\n";
+    text += Reason(firstError);
+    ShowCoreMessage(kWarn, text, kDeleteCaption);
+  }
+  const std::int64_t now = list->SelectNear(rows.front());
+  if (now >= 0) list->EnsureVisible(static_cast<long>(now));
+}
+
+// ---------------------------------------------------------------- New directory
+
+void DiskOperations::NewDirectory() {
+  VrnDirList* dirs = host_.Directories();
+  if (!dirs || dirs->GetCurrentDirW().empty()) return;
+  const bool gradient = host_.Bits().Test(optbit::kUseGradientButtons);
+  std::u16string name;
+  for (;;) {
+    if (!InputQuery("New directory name under current directory :", name, ToWx(kNewDirCaption), gradient)) return;
+    if (name.empty()) {
+      ShowCoreMessage(kInfo, u"Nothing to do with an empty string.", kNewDirCaption);
+      continue;
+    }
+    if (HasInvalidPathChar(name)) {
+      ShowInvalidCharsMessage(kNewDirCaption);
+      continue;
+    }
+    break;
+  }
+  const std::u16string path = dirs->GetDirNoSep() + u'\\' + name;
+  if (!CreateDirectoryChecked(path)) return;
+  dirs->FillList();
+  VrnFileListViewABC* list = host_.Candidates();
+  if (list && list->IsDirectoryMode()) list->RefreshKeepSelection();
+  for (std::size_t row = 0; row < dirs->RowCount(); ++row) {
+    if (host::SamePath(dirs->GetPathAt(row), path)) {
+      dirs->SetSelection(static_cast<int>(row));
+      break;
+    }
+  }
+}

@@ -1,0 +1,114 @@
+#include "browse/ui/TransferProgress.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "controls/VrnMessage.h"
+#include "controls/WxText.h"
+#include "foundation/SizeText.h"
+#include "host/Names.h"
+
+namespace {
+
+constexpr int kGaugeRange = 1000;
+
+// A path as the user reads it: "/" separators, host characters shown.
+wxString ShownPath(std::u16string_view internal) {
+  std::u16string text = host::DisplayName(internal);
+  for (char16_t& c : text)
+    if (c == u'\\') c = u'/';
+  return ToWx(text);
+}
+
+wxString SizeText(std::uint64_t bytes) {
+  std::u16string text;
+  FormatSizeText(static_cast<std::int64_t>(bytes), u"Bytes", text);
+  return ToWx(text);
+}
+
+}  // namespace
+
+TransferProgress::TransferProgress(wxWindow* parent, host::TransferKind kind, const wxString& caption)
+    : wxDialog(parent, wxID_ANY,
+               MessageTitle(kind == host::TransferKind::Copy ? "Copying..." : "Moving..."), wxDefaultPosition,
+               wxDefaultSize, wxCAPTION | wxCLOSE_BOX),
+      caption_(caption),
+      started_(std::chrono::steady_clock::now()),
+      lastRefresh_(started_) {
+  auto* box = new wxBoxSizer(wxVERTICAL);
+  box->Add(new wxStaticText(this, wxID_ANY, kind == host::TransferKind::Copy ? "Copying:" : "Moving:"), 0,
+           wxLEFT | wxRIGHT | wxTOP, 10);
+  entry_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(460, -1),
+                            wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
+  box->Add(entry_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  gauge_ = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(460, 18));
+  box->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  bytes_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(460, -1), wxST_NO_AUTORESIZE);
+  box->Add(bytes_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  cancel_ = new wxButton(this, wxID_CANCEL, "Cancel");
+  box->Add(cancel_, 0, wxALIGN_RIGHT | wxALL, 10);
+  SetSizerAndFit(box);
+  CentreOnParent();
+  cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
+}
+
+TransferProgress::~TransferProgress() { disabler_.reset(); }
+
+void TransferProgress::Cancel() {
+  cancelled_ = true;
+  cancel_->Disable();
+  bytes_->SetLabel("Cancelling...");
+}
+
+void TransferProgress::ShowNow() {
+  if (IsShown()) return;
+  // Everything else waits while the work runs; this window takes the clicks.
+  disabler_ = std::make_unique<wxWindowDisabler>(this);
+  Show();
+  Raise();
+  Update();
+}
+
+void TransferProgress::UpdateTexts(std::u16string_view currentPath, std::uint64_t doneBytes,
+                                   std::uint64_t totalBytes) {
+  const wxString shown = ShownPath(currentPath);
+  if (entry_->GetLabel() != shown) entry_->SetLabel(shown);
+  if (!cancelled_) bytes_->SetLabel(SizeText(doneBytes) + " of " + SizeText(totalBytes));
+  const int value =
+      totalBytes == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(doneBytes, totalBytes) * kGaugeRange / totalBytes);
+  gauge_->SetValue(value);
+}
+
+bool TransferProgress::Progress(std::u16string_view currentPath, std::uint64_t doneBytes, std::uint64_t totalBytes) {
+  if (cancelled_) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastRefresh_ < kRefreshInterval) return true;
+  lastRefresh_ = now;
+  if (!IsShown() && now - started_ >= kShowDelay) ShowNow();
+  if (IsShown()) {
+    UpdateTexts(currentPath, doneBytes, totalBytes);
+    // The clicks (Cancel among them) and the repaints that waited.
+    wxTheApp->Yield(true);
+  }
+  return !cancelled_;
+}
+
+host::ConflictChoice TransferProgress::OnConflict(std::u16string_view targetPath) {
+  wxMessageDialog question(IsShown() ? static_cast<wxWindow*>(this) : GetParent(),
+                           "The destination already holds an entry of this name:\n\n" + ShownPath(targetPath) +
+                               "\n\nIt is not replaced. Skip this item, or cancel what is left?",
+                           caption_, wxOK | wxCANCEL | wxICON_QUESTION);
+  question.SetOKCancelLabels("&Skip", "&Cancel");
+  const bool skip = question.ShowModal() == wxID_OK;
+  lastRefresh_ = std::chrono::steady_clock::now();
+  if (!skip) cancelled_ = true;
+  return skip ? host::ConflictChoice::Skip : host::ConflictChoice::Cancel;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The window shown while entries are copied or moved: the entry being worked
+// on, bytes done of the total, and Cancel. Copying runs on the GUI thread;
+// the window takes the user's clicks between two pieces of work, and checks
+// at least every 40 ms, so Cancel stops the copy at once. It shows itself
+// only when the work takes longer than a blink, and keeps the other windows
+// disabled while it is up. A taken name in the destination is a question:
+// skip that entry or cancel the rest.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/dialog.h>
+
+#include "host/Transfer.h"
+
+class wxButton;
+class wxGauge;
+class wxStaticText;
+class wxWindowDisabler;
+
+class TransferProgress : public wxDialog, public host::TransferObserver {
+public:
+  static constexpr auto kShowDelay = std::chrono::milliseconds(250);
+  static constexpr auto kRefreshInterval = std::chrono::milliseconds(40);
+
+  // caption: the command's name, used for the conflict question.
+  TransferProgress(wxWindow* parent, host::TransferKind kind, const wxString& caption);
+  ~TransferProgress() override;
+
+  bool Progress(std::u16string_view currentPath, std::uint64_t doneBytes, std::uint64_t totalBytes) override;
+  host::ConflictChoice OnConflict(std::u16string_view targetPath) override;
+
+  // Shows the window now instead of after the delay.
+  void ShowNow();
+  bool CancelRequested() const { return cancelled_; }
+  wxButton* CancelButton() const { return cancel_; }
+  wxStaticText* EntryText() const { return entry_; }
+  wxStaticText* BytesText() const { return bytes_; }
+  wxGauge* Gauge() const { return gauge_; }
+
+private:
+  void Cancel();
+  void UpdateTexts(std::u16string_view currentPath, std::uint64_t doneBytes, std::uint64_t totalBytes);
+
+  wxString caption_;
+  wxStaticText* entry_ = nullptr;
+  wxStaticText* bytes_ = nullptr;
+  wxGauge* gauge_ = nullptr;
+  wxButton* cancel_ = nullptr;
+  std::unique_ptr<wxWindowDisabler> disabler_;
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point lastRefresh_;
+  bool cancelled_ = false;
+};
