@@ -30,6 +30,7 @@
 
 namespace fs = std::filesystem;
 using filecmdtest::FileCommandTest;
+using filecmdtest::ExpectBox;
 using filecmdtest::Internal;
 
 namespace {
@@ -58,22 +59,6 @@ std::string Uri(const fs::path& p) {
   g_object_unref(file);
   return out;
 }
-
-// A system message box, answered with id; its caption and text are kept.
-class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
-public:
-  ExpectBox(wxString* seen, int id) : seen_(seen), id_(id) {}
-
-protected:
-  int OnInvoked(wxMessageDialog* dialog) const override {
-    *seen_ = dialog->GetTitle() + "|" + dialog->GetMessage();
-    return id_;
-  }
-
-private:
-  wxString* seen_;
-  int id_;
-};
 
 wxString ClipboardText() {
   wxString text;

@@ -14,8 +14,10 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/testing.h>
 
 #include "browse/ui/DiskOperations.h"
 #include "browse/ui/FileCommandHost.h"
@@ -64,6 +66,22 @@ public:
 
 private:
   ScopedMessageFunction scope_;
+};
+
+// A system message box, answered with id; its caption and text are kept.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+public:
+  ExpectBox(wxString* seen, int id) : seen_(seen), id_(id) {}
+
+protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    *seen_ = dialog->GetTitle() + "|" + dialog->GetMessage();
+    return id_;
+  }
+
+private:
+  wxString* seen_;
+  int id_;
 };
 
 class Harness : public FileCommandHost {

@@ -44,6 +44,21 @@ std::u16string ParentOf(std::u16string dir) {
   return dir;
 }
 
+// The folder chooser. GTK's keeps the path it was given in the widget only,
+// so GetPath() answered empty until the user accepted; here it answers the
+// given path until then, as wxDirDialog promises.
+class FolderChooser : public wxDirDialog {
+public:
+  FolderChooser(wxWindow* parent, const wxString& prompt, const wxString& start)
+      : wxDirDialog(parent, prompt, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST) {
+    m_path = start;
+  }
+  void SetPath(const wxString& path) override {
+    wxDirDialog::SetPath(path);
+    m_path = path;
+  }
+};
+
 // What went wrong, in words for the user.
 std::u16string_view Reason(host::Error e) {
   switch (e) {
@@ -97,8 +112,7 @@ void DiskOperations::CopyOrMove(bool move) {
                                : "Choose a directory where the chosen item is being copied:";
   const auto start = host::PathToHost(WithRoot(proposal.empty() ? host::TempDirectory() : proposal));
   // The dialog hands names back the way it took them (wx's file-name form).
-  wxDirDialog chooser(host_.Window(), prompt, start ? wxString(start->c_str(), *wxConvFileName) : wxString(),
-                      wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  FolderChooser chooser(host_.Window(), prompt, start ? wxString(start->c_str(), *wxConvFileName) : wxString());
   if (chooser.ShowModal() != wxID_OK) return;
   const wxString chosenText = chooser.GetPath();
   if (chosenText.empty()) return;
