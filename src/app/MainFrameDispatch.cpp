@@ -14,6 +14,7 @@
 #include "app/MainFrameRename.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
+#include "controls/HelpBook.h"
 #include "prefs/CommandTable.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
@@ -112,6 +113,8 @@ void MainFrame::OnMenuCommand(wxCommandEvent& event) {
       break;
   }
 }
+
+void MainFrame::OnHelp() { ShowHelpBook(this); }
 
 void MainFrame::ToggleView(int id, bool on) {
   switch (id) {
@@ -253,5 +256,4 @@ void MainFrame::OnFileCommand(int id) { RunFrameFileCommand(*this, id); }
 void MainFrame::OnDiskOperation(int id) { RunFrameFileCommand(*this, id); }
 void MainFrame::OnPreferences() {}
 void MainFrame::OnAbout(int) {}
-void MainFrame::OnHelp() {}
 void MainFrame::OnRenameCommand(int id) { RunFrameRenameCommand(*this, id); }

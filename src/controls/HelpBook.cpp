@@ -1,0 +1,180 @@
+#include "controls/HelpBook.h"
+
+#include <memory>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpfrm.h>
+#include <wx/module.h>
+
+#include "controls/VrnMessage.h"
+#include "controls/WxText.h"
+#include "foundation/PathText.h"
+#include "host/Directory.h"
+#include "host/Paths.h"
+#include "host/Process.h"
+
+const char16_t kHelpBookName[] = u"tvr_USA.htb";
+
+namespace {
+
+std::u16string& PathOverride() {
+  static std::u16string path;
+  return path;
+}
+
+std::unique_ptr<wxHtmlHelpController>& FrameViewer() {
+  static std::unique_ptr<wxHtmlHelpController> viewer;
+  return viewer;
+}
+
+// The free-standing viewer goes before the toolkit shuts down, while the
+// windows it knows about can still be told.
+class HelpBookModule : public wxModule {
+public:
+  bool OnInit() override { return true; }
+  void OnExit() override { FrameViewer().reset(); }
+
+private:
+  wxDECLARE_DYNAMIC_CLASS(HelpBookModule);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(HelpBookModule, wxModule);
+
+std::u16string Folder(const std::u16string& path) {
+  std::u16string parent;
+  return ParentPath(path, parent) ? parent : path;
+}
+
+std::u16string Join(const std::u16string& dir, std::u16string_view name) {
+  std::u16string out;
+  JoinPath(out, dir, name);
+  return out;
+}
+
+std::u16string DataFolderOfPrefix() {
+#ifdef TAVIRUNE_DATA_DIR
+  return host::PathToInternal(TAVIRUNE_DATA_DIR);
+#else
+  return {};
+#endif
+}
+
+bool ExeUnderPrefix(const std::u16string& exeDir) {
+#ifdef TAVIRUNE_INSTALL_BINDIR
+  return host::SamePath(exeDir, host::PathToInternal(TAVIRUNE_INSTALL_BINDIR));
+#else
+  (void)exeDir;
+  return false;
+#endif
+}
+
+bool IsBookFile(const std::u16string& path) { return host::Exists(path) && !host::IsDirectory(path); }
+
+wxString Shown(std::u16string path) {
+  BackslashesToSlashes(path);
+  return ToWx(path);
+}
+
+void EnsureZipHandler() {
+  static bool added = false;
+  if (added) return;
+  wxFileSystem::AddHandler(new wxZipFSHandler);
+  added = true;
+}
+
+bool LoadBook(wxHtmlHelpController& viewer, const std::u16string& path) {
+  const std::optional<std::string> hostPath = host::PathToHost(path);
+  if (!hostPath) return false;
+  EnsureZipHandler();
+  return viewer.AddBook(wxFileName(wxString::FromUTF8(*hostPath)), false);
+}
+
+void Display(wxHtmlHelpController& viewer, const wxString& topic) {
+  if (topic.empty() || !viewer.Display(topic)) viewer.DisplayContents();
+}
+
+bool InModalDialog(wxWindow* parent) {
+  auto* dialog = wxDynamicCast(parent ? wxGetTopLevelParent(parent) : nullptr, wxDialog);
+  return dialog && dialog->IsModal();
+}
+
+void OpenBook(wxWindow* parent, const std::u16string& path, const wxString& topic) {
+  if (InModalDialog(parent)) {
+    wxWindow* dialog = wxGetTopLevelParent(parent);
+    wxHtmlHelpController viewer(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, dialog);
+    viewer.SetTitleFormat("Tavirune Help - %s");
+    if (!LoadBook(viewer, path)) return;
+    // Display returns once the user has closed the modal viewer; the
+    // viewer's window then goes with it instead of waiting for the dialog.
+    Display(viewer, topic);
+    if (wxHtmlHelpDialog* shown = viewer.GetDialog()) shown->Destroy();
+    return;
+  }
+  std::unique_ptr<wxHtmlHelpController>& viewer = FrameViewer();
+  if (!viewer) {
+    viewer = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    viewer->SetTitleFormat("Tavirune Help - %s");
+    // An open help window does not keep the program running after the main
+    // window has closed.
+    viewer->SetShouldPreventAppExit(false);
+    if (!LoadBook(*viewer, path)) {
+      viewer.reset();
+      return;
+    }
+  }
+  Display(*viewer, topic);
+  if (wxHtmlHelpFrame* frame = viewer->GetFrame()) {
+    // Destroyed without being closed (the toolkit's shutdown): tell the
+    // viewer, so that it never reaches for the window again.
+    frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+      event.Skip();
+      if (event.GetEventObject() != frame) return;
+      if (wxHtmlHelpController* owner = FrameViewer().get(); owner && owner->GetFrame() == frame) {
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        owner->OnCloseFrame(close);
+      }
+    });
+    frame->Raise();
+  }
+}
+
+}  // namespace
+
+std::u16string HelpBookPath() {
+  if (!PathOverride().empty()) return PathOverride();
+  const std::u16string exeDir = Folder(host::ExecutablePath());
+  const std::u16string beside = Join(exeDir, kHelpBookName);
+  if (IsBookFile(beside)) return beside;
+  const std::u16string unpacked = Join(Join(Join(Folder(exeDir), u"share"), u"tavirune"), kHelpBookName);
+  if (IsBookFile(unpacked)) return unpacked;
+  const std::u16string dataDir = DataFolderOfPrefix();
+  const std::u16string installed = dataDir.empty() ? std::u16string() : Join(dataDir, kHelpBookName);
+  if (!installed.empty() && IsBookFile(installed)) return installed;
+  return ExeUnderPrefix(exeDir) && !installed.empty() ? installed : beside;
+}
+
+void ShowHelpBook(wxWindow* parent, const wxString& topic) {
+  const wxString caption = MessageTitle("Help Topics");
+  std::u16string path = HelpBookPath();
+  if (!IsBookFile(path)) {
+    const wxString question = wxString::Format(
+        "The application help file in the current user interface language was not found:\n\n[%s]\n\n"
+        "Now try loading English help, instead?",
+        Shown(path));
+    if (ShowMessage(MessageGradient(), wxYES_NO | wxICON_WARNING, parent, question, caption) != wxYES) return;
+    path = HelpBookPath();
+    if (!IsBookFile(path)) {
+      ShowMessage(MessageGradient(), wxOK | wxICON_WARNING, parent,
+                  wxString::Format("The application help file was not found:\n\n[%s]", Shown(path)), caption);
+      return;
+    }
+  }
+  OpenBook(parent, path, topic);
+}
+
+wxHtmlHelpController* HelpBookViewer() { return FrameViewer().get(); }
+
+void SetHelpBookPathForTesting(const std::u16string& path) { PathOverride() = path; }

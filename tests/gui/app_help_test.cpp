@@ -1,0 +1,162 @@
+// The help book from the main window: F1 opens it with every chapter in its
+// contents; a missing book asks before looking again and then warns.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <functional>
+#include <wx/app.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/MainFrame.h"
+#include "controls/HelpBook.h"
+#include "controls/WxText.h"
+#include "host/Paths.h"
+#include "support/ControlsExpect.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The book the build zipped, beside the program.
+fs::path BuiltBook() { return fs::path(TAVIRUNE_EXE_PATH).parent_path() / "tvr_USA.htb"; }
+
+// Lets the toolkit work until done() holds or about two seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+void CollectTree(wxTreeCtrl* tree, wxTreeItemId item, wxArrayString& out) {
+  if (item != tree->GetRootItem() || !(tree->GetWindowStyle() & wxTR_HIDE_ROOT)) out.Add(tree->GetItemText(item));
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+    CollectTree(tree, child, out);
+}
+
+template <class T>
+T* FindChild(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (auto* found = wxDynamicCast(child, T)) return found;
+    if (T* deeper = FindChild<T>(child)) return deeper;
+  }
+  return nullptr;
+}
+
+class HelpBookTest : public testing::Test {
+protected:
+  void SetUp() override {
+    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
+    SetHelpBookPathForTesting(host::PathToInternal(BuiltBook().string()));
+  }
+  void TearDown() override {
+    if (wxHtmlHelpController* viewer = HelpBookViewer(); viewer && viewer->GetFrame()) viewer->GetFrame()->Close(true);
+    if (frame_) frame_->Close(true);
+    wxTheApp->ProcessPendingEvents();
+    SetHelpBookPathForTesting({});
+    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
+  }
+
+  // The main window, shown and holding the keyboard focus.
+  void Open() {
+    frame_ = new MainFrame(wxEmptyString, wxSize(900, 640));
+    frame_->Show(true);
+    frame_->Raise();
+    WaitFor([this] { return frame_->IsShownOnScreen(); });
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame_->GetScreenRect().GetTopLeft() + wxPoint(200, 120));
+    frame_->SetFocus();
+    WaitFor([] { return wxWindow::FindFocus() != nullptr; });
+  }
+  void PressF1() {
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F1);
+  }
+
+  testenv::TempDir settings_;
+  MainFrame* frame_ = nullptr;
+};
+
+TEST_F(HelpBookTest, F1OpensTheBookWithEveryChapterInItsContents) {
+  ASSERT_TRUE(fs::exists(BuiltBook())) << BuiltBook();
+  Open();
+  PressF1();
+  ASSERT_TRUE(WaitFor([] { return HelpBookViewer() && HelpBookViewer()->GetFrame() && HelpBookViewer()->GetFrame()->IsShown(); }));
+  wxHtmlHelpFrame* help = HelpBookViewer()->GetFrame();
+  EXPECT_EQ(help->GetTitle(), "Tavirune Help - Getting started");
+  auto* tree = FindChild<wxTreeCtrl>(help);
+  ASSERT_NE(tree, nullptr);
+  wxArrayString chapters;
+  CollectTree(tree, tree->GetRootItem(), chapters);
+  for (const char* chapter :
+       {"Getting started", "Common mode: replacing text", "Sequential mode: running numbers",
+        "Conditional 1 mode: cutting and inserting", "The preview and undo", "The browser, file commands and peek",
+        "Preferences, colours and shortcuts", "The command line", "Where settings and the undo journal live"})
+    EXPECT_NE(chapters.Index(chapter), wxNOT_FOUND) << chapter << " missing from " << wxJoin(chapters, '|');
+  // The first page shown is the book's opening chapter.
+  auto* page = FindChild<wxHtmlWindow>(help->GetHelpWindow());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetOpenedPageTitle(), "Getting started");
+
+  // F1 again brings the same window forward instead of opening a second one.
+  frame_->Raise();
+  frame_->SetFocus();
+  WaitFor([this] { return frame_->HasFocus() || frame_->IsDescendant(wxWindow::FindFocus()); });
+  PressF1();
+  WaitFor([] { return false; });
+  EXPECT_EQ(HelpBookViewer()->GetFrame(), help);
+}
+
+TEST_F(HelpBookTest, ATopicOpensItsPage) {
+  ShowHelpBook(nullptr, "prefs.html");
+  ASSERT_TRUE(WaitFor([] { return HelpBookViewer() && HelpBookViewer()->GetFrame(); }));
+  auto* page = FindChild<wxHtmlWindow>(HelpBookViewer()->GetFrame()->GetHelpWindow());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetOpenedPageTitle(), "Preferences, colours and shortcuts");
+}
+
+TEST_F(HelpBookTest, AMissingBookAsksThenWarnsWithThePathInSlashes) {
+  testenv::TempDir where;
+  const fs::path missing = where.path() / "tvr_USA.htb";
+  SetHelpBookPathForTesting(host::PathToInternal(missing.string()));
+  std::u16string shownPath = host::PathToInternal(missing.string());
+  for (char16_t& c : shownPath)
+    if (c == u'\\') c = u'/';
+  const wxString path = ToWx(shownPath);
+
+  // No: nothing more.
+  wxString asked;
+  wxTEST_DIALOG(ShowHelpBook(nullptr),
+                wxExpectModal<DlgVrnMsg>(wxID_NO, [&](DlgVrnMsg& d) {
+                  asked = d.Text();
+                  EXPECT_EQ(d.GetTitle(), "Tavirune - Help Topics");
+                }));
+  EXPECT_EQ(asked, "The application help file in the current user interface language was not found:\n\n[" + path +
+                       "]\n\nNow try loading English help, instead?");
+  EXPECT_TRUE(!HelpBookViewer() || !HelpBookViewer()->GetFrame());
+
+  // Yes, still missing: the warning.
+  wxString warned;
+  wxTEST_DIALOG(ShowHelpBook(nullptr), wxExpectModal<DlgVrnMsg>(wxID_YES),
+                wxExpectModal<DlgVrnMsg>(wxID_OK, [&](DlgVrnMsg& d) {
+                  warned = d.Text();
+                  EXPECT_EQ(d.GetTitle(), "Tavirune - Help Topics");
+                }));
+  EXPECT_EQ(warned, "The application help file was not found:\n\n[" + path + "]");
+
+  // Yes after the book has been put in place: it opens.
+  wxTEST_DIALOG(ShowHelpBook(nullptr), wxExpectModal<DlgVrnMsg>(wxID_YES, [&](DlgVrnMsg&) {
+                  fs::copy_file(BuiltBook(), missing);
+                }));
+  EXPECT_TRUE(WaitFor([] { return HelpBookViewer() && HelpBookViewer()->GetFrame(); }));
+}
+
+}  // namespace
