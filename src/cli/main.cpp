@@ -20,6 +20,15 @@ int main(int argc, char** argv) {
   // memory page by page costs as much as a third of the renames themselves.
   host::PrepareHeapForLargeLists();
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Asked for, the usage is the output and no error.
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(std::string(cli::UsageText()).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("tavirune-cli %d.%d.%d\n", TAVIRUNE_VERSION_MAJOR, TAVIRUNE_VERSION_MINOR, TAVIRUNE_VERSION_PATCH);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   cli::ParseResult parsed = cli::ParseArguments(args);
   if (!parsed.request) {
     std::fprintf(stderr, "tavirune-cli: %s\n\n%s", parsed.error.c_str(), std::string(cli::UsageText()).c_str());
