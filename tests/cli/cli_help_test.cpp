@@ -119,8 +119,8 @@ struct Example {
 
 std::vector<Example> ExamplesOf(const fs::path& page) {
   const std::string html = testenv::ReadFileBytes(page);
-  const std::regex table(R"(<table class="example"[^>]*summary="tavirune-cli preview ([^"]*)">([\s\S]*?)</table>)");
-  const std::regex row(R"(<tr><td><code>([^<]*)</code></td><td><code>([^<]*)</code></td></tr>)");
+  const std::regex table(R"re(<table class="example"[^>]*summary="tavirune-cli preview ([^"]*)">([\s\S]*?)</table>)re");
+  const std::regex row(R"re(<tr><td><code>([^<]*)</code></td><td><code>([^<]*)</code></td></tr>)re");
   std::vector<Example> out;
   for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
     Example e{page.filename().string(), SplitWords(Unescape((*t)[1].str())), {}};
