@@ -9,10 +9,12 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
 #include "rename/ui/ModeNotebook.h"
+#include "rename/ui/RenameCommand.h"
 #include "rename/ui/RenamePanel.h"
 
 const wxString kProgramName = "Tavirune";
@@ -61,6 +63,8 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   SyncCheckTools();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();
+  // Once the window is up: a batch that an earlier run left cut off.
+  CallAfter([this] { FrameRenameCommand(*this).OfferUndoOfCutOffBatch(); });
 }
 
 MainFrame::~MainFrame() {

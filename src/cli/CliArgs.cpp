@@ -30,6 +30,7 @@ std::string_view UsageText() {
          "  --seq-interposer TEXT     interposer between number and To text\n"
          "  --min-digits N            always use at least N digits (1..20)\n"
          "  -0, --null                separate fields and lines with NUL instead of TAB and newline\n"
+         "  --no-wait                 rename, undo: exit at once (status 1) while another batch runs\n"
          "Exit status: 0 done, 1 nothing to do or refused, 2 usage error, 3 some renames failed.\n";
 }
 
@@ -145,10 +146,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     }
     // Switches take no value.
     auto isSwitch = [&](std::string_view n) { return name == n; };
-    if (isSwitch("--dirs") || isSwitch("--lz") || isSwitch("--null") || isSwitch("-0")) {
+    if (isSwitch("--dirs") || isSwitch("--lz") || isSwitch("--null") || isSwitch("-0") || isSwitch("--no-wait")) {
       if (inlineValue) return fail("option " + name + " takes no value");
       if (name == "--dirs") r.directoryMode = true;
       else if (name == "--lz") r.leadingZeros = true;
+      else if (name == "--no-wait") r.noWait = true;
       else r.nulSeparated = true;
       continue;
     }

@@ -45,6 +45,9 @@ struct Request {
   std::int32_t customMinimumDigits = 5;
 
   bool nulSeparated = false;
+  // rename and undo: when another batch holds the journal, exit at once
+  // instead of waiting for it.
+  bool noWait = false;
 
   // Test seam: stop the process after this many successful disk renames,
   // as a crash would. Taken from TAVIRUNE_CLI_STOP_AFTER, never from argv.

@@ -59,6 +59,17 @@ std::optional<CliWorkspace> OpenWorkspace(const Request& request, CliUi& ui) {
   return ws;
 }
 
+// One batch or undo at a time: waits for the journal's lock (saying so), or
+// with --no-wait gives up at once. A journal that cannot be opened is left
+// to the batch, which refuses to start without it.
+bool LockJournal(RenameJournal& journal, const Request& request) {
+  const RenameJournal::LockResult r =
+      journal.Lock(!request.noWait, [] { PrintError(u"waiting for another Tavirune batch to finish"); });
+  if (r != RenameJournal::LockResult::Busy) return true;
+  PrintError(u"Another Tavirune batch is running.");
+  return false;
+}
+
 int List(const Request& request, CliUi& ui) {
   std::optional<CliWorkspace> ws = OpenWorkspace(request, ui);
   if (!ws) return exitcode::kNothing;
@@ -67,11 +78,14 @@ int List(const Request& request, CliUi& ui) {
 }
 
 int PreviewOrRename(const Request& request, CliUi& ui) {
+  const bool renaming = request.command == Command::Rename;
+  RenameJournal journal(RenameJournal::DefaultFolder());
+  // The lock comes before the listing, so a batch running meanwhile cannot
+  // change the names this one plans with.
+  if (renaming && !LockJournal(journal, request)) return exitcode::kNothing;
   std::optional<CliWorkspace> ws = OpenWorkspace(request, ui);
   if (!ws) return exitcode::kNothing;
   RenameRun run(ui, *ws);
-  RenameJournal journal(RenameJournal::DefaultFolder());
-  const bool renaming = request.command == Command::Rename;
   if (renaming) run.SetJournal(&journal);
   PreviewRows preview;
   preview.Reserve(static_cast<std::size_t>(ws->CandidateCount()));
@@ -87,8 +101,9 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
   return out.executionCount > 0 ? exitcode::kDone : exitcode::kNothing;
 }
 
-int Undo(CliUi& ui) {
+int Undo(const Request& request, CliUi& ui) {
   RenameJournal journal(RenameJournal::DefaultFolder());
+  if (!LockJournal(journal, request)) return exitcode::kNothing;
   UndoRecord record;
   RenameJournal::Source source = journal.LoadUndo(record);
   if (source == RenameJournal::Source::None) {
@@ -96,8 +111,8 @@ int Undo(CliUi& ui) {
     return exitcode::kNothing;
   }
   const std::int64_t total = record.Count();
-  const std::int64_t done = UndoMultiple(record, ui, nullptr);
-  if (done > 0) journal.Forget(source);
+  const std::int64_t done = UndoMultiple(record, ui, nullptr, &journal);
+  if (done < 0) return exitcode::kNothing;
   return done == total ? exitcode::kDone : exitcode::kFailures;
 }
 
@@ -116,7 +131,7 @@ int RunCommand(const Request& request) {
     case Command::List: status = List(request, ui); break;
     case Command::Preview:
     case Command::Rename: status = PreviewOrRename(request, ui); break;
-    case Command::Undo: status = Undo(ui); break;
+    case Command::Undo: status = Undo(request, ui); break;
   }
   std::fflush(stdout);
   return status;

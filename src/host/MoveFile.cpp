@@ -191,4 +191,12 @@ Error DirectoryRenamer::Rename(std::u16string_view fromName, std::u16string_view
   return Result(Move(fd_, from_.c_str(), fd_, to_.c_str()));
 }
 
+bool DirectoryRenamer::Exists(std::u16string_view name) {
+  if (fd_ < 0 || !ValidName(name)) return false;
+  from_.clear();
+  AppendNameToHost(name, from_);
+  struct stat st {};
+  return fstatat(fd_, from_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace host

@@ -28,6 +28,9 @@ public:
   // Renames fromName to toName inside the directory (names, not paths: a
   // name holding "\", "/" or NUL, or "." / "..", is InvalidName).
   Error Rename(std::u16string_view fromName, std::u16string_view toName);
+  // Whether the directory holds an entry of this name (a symbolic link counts
+  // as itself, whatever it points at).
+  bool Exists(std::u16string_view name);
 
 private:
   int fd_ = -1;

@@ -1,9 +1,11 @@
 #include "rename/RenameCommand.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/Message.h"
 #include "host/MoveFile.h"
+#include "rename/BatchJournal.h"
 #include "rename/PreviewRow.h"
 #include "rename/RenameRun.h"
 #include "rename/RenameUi.h"
@@ -51,7 +53,44 @@ RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList&
   return out;
 }
 
-std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* workspace) {
+std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal) {
+  UndoJournal::Start start = journal ? journal->BeginUndo(record) : UndoJournal::Start::Unavailable;
+  if (start == UndoJournal::Start::Busy) return -1;
+  if (start == UndoJournal::Start::Gone) {
+    // Another process undid this batch or ran a later one over the same
+    // journal: renaming back now could move names that batch gave out.
+    ui.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+               u"This batch has been undone or followed by another Tavirune batch meanwhile; nothing has been "
+               u"renamed back.",
+               undotext::kCaption);
+    record.Clear();
+    ui.SetUndoEnabled(false);
+    return -1;
+  }
+  UndoJournal* tracking = start == UndoJournal::Start::Tracked ? journal : nullptr;
+
+  // Renames back from the last pair to the first, the reverse of the batch:
+  // when a later entry took the old name of an earlier one (1 -> 0, then
+  // 2 -> 1), going forwards would find that name taken. One that fails (its
+  // new name taken or gone meanwhile, its old name in use again) is not
+  // undone and stays in the record.
+  const std::int64_t n = record.Count();
+  std::vector<bool> keep(static_cast<std::size_t>(n), true);
+  std::int64_t done = 0;
+  host::DirectoryRenamer renamer(record.Directory());
+  for (std::int64_t i = n - 1; i >= 0; --i) {
+    const bool ok = renamer.ok() && renamer.Rename(record.NewName(i), record.OldName(i)) == host::Error::None;
+    if (tracking) tracking->Undone(ok);
+    if (!ok) continue;
+    keep[static_cast<std::size_t>(i)] = false;
+    ++done;
+  }
+  if (done > 0) record.KeepOnly(keep);
+  if (tracking) tracking->EndUndo(record);
+  return done;
+}
+
+std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* workspace, UndoJournal* journal) {
   if (record.IsEmpty()) {
     ui.SetUndoEnabled(false);
     return -1;
@@ -61,21 +100,11 @@ std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* wor
                  undotext::kCaption) != msg::kYes)
     return -1;
 
-  // Renames back from the last pair to the first, the reverse of the batch:
-  // when a later entry took the old name of an earlier one (1 -> 0, then
-  // 2 -> 1), going forwards would find that name taken. One that fails (its
-  // new name taken or gone meanwhile, its old name in use again) is simply
-  // not undone.
-  std::int64_t done = 0;
-  host::DirectoryRenamer renamer(record.Directory());
-  if (renamer.ok()) {
-    for (std::int64_t i = n - 1; i >= 0; --i)
-      if (renamer.Rename(record.NewName(i), record.OldName(i)) == host::Error::None) ++done;
-  }
+  const std::int64_t done = RenameBack(record, ui, journal);
+  if (done < 0) return -1;
   if (record.DirectoryFlag()) ui.RepaintNow();
   if (done > 0) {
-    record.Clear();
-    ui.SetUndoEnabled(false);
+    ui.SetUndoEnabled(!record.IsEmpty());
     if (workspace) {
       workspace->RefillDirectoryList();
       workspace->RelistCandidates();

@@ -9,6 +9,7 @@ class PreviewList;
 class RenameRun;
 class RenameUi;
 class RenameWorkspace;
+class UndoJournal;
 class UndoRecord;
 
 struct RenameCommandOutcome {
@@ -28,9 +29,17 @@ inline constexpr int kCancel = 16;
 RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList& preview,
                                       const std::function<int(std::int64_t rows)>& confirm);
 
-// Undo Multiple: asks, then renames the recorded entries back. Returns the
-// number renamed back, or -1 when there was nothing to undo or the user said no.
-std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* workspace);
+// Undo Multiple: asks, then renames the recorded entries back and tells the
+// outcome. What could not be renamed back stays in the record (and in the
+// journal, when given), to undo later. Returns the number renamed back, or
+// -1 when there was nothing to undo, the user said no or the journal refused.
+std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* workspace,
+                          UndoJournal* journal = nullptr);
+
+// The renaming back of Undo Multiple, without the question: last entry first
+// (the reverse of the batch), keeping in record what failed. Returns the
+// number renamed back, or -1 when the journal refused.
+std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal);
 
 // Undo Single: no operation records a single rename, so it only disables itself.
 void UndoSingle(RenameUi& ui);

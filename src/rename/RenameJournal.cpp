@@ -1,64 +1,41 @@
 #include "rename/RenameJournal.h"
 
-#include <bit>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <system_error>
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Message.h"
-#include "host/Directory.h"
-#include "host/FileIo.h"
+#include "host/MoveFile.h"
 #include "host/Names.h"
-#include "host/Paths.h"
 #include "host/Process.h"
+#include "host/StateFolder.h"
 #include "rename/PreviewRow.h"
 
 namespace {
 
-constexpr std::u16string_view kPending = u"pending-batch";
-constexpr std::u16string_view kLast = u"last-batch";
-constexpr std::u16string_view kMagic = u"tavirune-batch 1";
-constexpr std::u16string_view kRunning = u"running";
-constexpr std::u16string_view kDone = u"done";
-constexpr std::u16string_view kEmpty = u"empty";
+constexpr std::string_view kPending = "pending-batch";
+constexpr std::string_view kLast = "last-batch";
+constexpr std::u16string_view kMagic = u"tavirune-batch 2";
+// A journal file larger than this is not one of ours.
+constexpr std::uint64_t kReadCap = 4ull << 30;
+// Progress bytes are written in blocks of this many entries; what a crash
+// cuts off of the last block is settled against the disk.
+constexpr std::int64_t kBlock = 1024;
 
-// The file is a sequence of fields, each UTF-16LE text ended by a zero unit;
-// names can hold any unit but zero, so no field needs escaping.
-class FieldWriter {
-public:
-  FieldWriter() = default;
-  // Writes into a buffer kept from an earlier batch: its memory is reused.
-  explicit FieldWriter(std::string&& reuse) : bytes_(std::move(reuse)) { bytes_.clear(); }
-  void Field(std::u16string_view text) {
-    if constexpr (std::endian::native == std::endian::little) {
-      // The units already lie in memory as the file stores them.
-      bytes_.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
-      bytes_.append(2, '\0');
-      return;
-    }
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + 2 * (text.size() + 1));
-    char* out = bytes_.data() + at;
-    for (char16_t c : text) {
-      *out++ = static_cast<char>(c & 0xFF);
-      *out++ = static_cast<char>(c >> 8);
-    }
-    out[0] = out[1] = 0;
-  }
-  void Number(std::int64_t n) {
-    std::string s = std::to_string(n);
-    Field(std::u16string(s.begin(), s.end()));
-  }
-  std::string& Bytes() { return bytes_; }
-  // Room for n more fields holding `units` text units in all: a batch of
-  // 100,000 rows is one allocation, not a dozen growing copies.
-  void ReserveMore(std::size_t fields, std::size_t units) { bytes_.reserve(bytes_.size() + 2 * (fields + units)); }
+constexpr char kRenamed = '+';
+constexpr char kNotRenamed = '-';
+constexpr char kUndoBegins = 'U';
 
-private:
-  std::string bytes_;
-};
+std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+// Fields are UTF-16LE texts, each ended by a zero unit; names can hold any
+// unit but zero, so no field needs escaping.
+void Field(host::NewStateFile& out, std::u16string_view text) {
+  out.Write16(text);
+  out.Write(std::string_view("\0\0", 2));
+}
 
 class FieldReader {
 public:
@@ -84,223 +61,390 @@ public:
     }
     return n;
   }
+  std::size_t Position() const { return pos_; }
 
 private:
   const std::string& bytes_;
   std::size_t pos_ = 0;
 };
 
-// Writes a journal file whole: beside it first, then put in place, so a
-// reader never sees half a file. It is not synced to the disk: the journal
-// has to outlive the process (a crash, a kill), and the renames it records
-// are not synced either; syncing it would flush every rename of the batch
-// with it and double the cost of a large batch.
-bool WriteJournalFile(std::u16string_view internalPath, std::string_view bytes) {
-  std::optional<std::string> path = host::PathToHost(internalPath);
-  if (!path) return false;
-  const std::string temp = *path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, *path, ec);  // our own file: replacing it is the point
-  return !ec;
+std::string NewBatchId() {
+  std::random_device random;
+  const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+  return std::to_string(now) + "-" + std::to_string(random()) + std::to_string(random());
 }
 
-std::string EmptyJournal() {
-  FieldWriter w;
-  w.Field(kMagic);
-  w.Field(kEmpty);
-  return std::move(w.Bytes());
+bool ValidProgress(std::string_view bytes) {
+  for (char c : bytes)
+    if (c != kRenamed && c != kNotRenamed) return false;
+  return true;
 }
 
-std::u16string Join(std::u16string_view directory, std::u16string_view name) {
-  std::u16string path(directory);
-  if (path.empty() || path.back() != u'\\') path += u'\\';
-  path += name;
-  return path;
-}
+}  // namespace
 
-struct Batch {
-  std::u16string state;
+struct RenameJournal::Batch {
+  std::string id;
   std::u16string directory;
   bool directoryFlag = false;
-  struct Entry {
-    char16_t mark;
-    std::u16string oldName, newName;
-  };
-  std::vector<Entry> entries;
+  std::vector<std::u16string> oldNames, newNames;
+  std::string progress;  // the bytes after the plan
+  std::int64_t Count() const { return static_cast<std::int64_t>(oldNames.size()); }
 };
 
-std::optional<Batch> ReadBatch(const std::u16string& path) {
-  std::string bytes;
-  if (host::ReadFileBytes(path, bytes) != host::Error::None) return std::nullopt;
+namespace {
+
+using Batch = RenameJournal::Batch;
+
+std::optional<Batch> ParseBatch(const std::string& bytes) {
   FieldReader r(bytes);
   auto magic = r.Field();
   if (!magic || *magic != kMagic) return std::nullopt;
-  Batch b;
-  auto state = r.Field();
-  if (!state) return std::nullopt;
-  b.state = *state;
-  if (b.state == kEmpty) return b;
+  auto id = r.Field();
   auto dir = r.Field();
   auto flag = r.Number();
   auto count = r.Number();
-  if (!dir || !flag || !count) return std::nullopt;
-  b.directory = *dir;
+  if (!id || !dir || !flag || !count || *count > static_cast<std::int64_t>(bytes.size() / 4)) return std::nullopt;
+  Batch b;
+  b.id = ToUtf8(*id);
+  b.directory = std::move(*dir);
   b.directoryFlag = *flag != 0;
+  b.oldNames.reserve(static_cast<std::size_t>(*count));
+  b.newNames.reserve(static_cast<std::size_t>(*count));
   for (std::int64_t i = 0; i < *count; ++i) {
-    auto mark = r.Field();
     auto oldName = r.Field();
     auto newName = r.Field();
-    if (!mark || !oldName || !newName || mark->size() != 1) return std::nullopt;
-    b.entries.push_back({(*mark)[0], std::move(*oldName), std::move(*newName)});
+    if (!oldName || !newName) return std::nullopt;
+    b.oldNames.push_back(std::move(*oldName));
+    b.newNames.push_back(std::move(*newName));
+  }
+  b.progress = bytes.substr(r.Position());
+  // The forward bytes, then possibly 'U' and the undo's bytes.
+  const std::size_t n = b.oldNames.size();
+  const std::string_view p = b.progress;
+  if (!ValidProgress(p.substr(0, std::min(n, p.size())))) return std::nullopt;
+  if (p.size() > n) {
+    if (p[n] != kUndoBegins || !ValidProgress(p.substr(n + 1))) return std::nullopt;
+    const std::size_t renamed = static_cast<std::size_t>(std::count(p.begin(), p.begin() + n, kRenamed));
+    if (p.size() - n - 1 > renamed) return std::nullopt;
   }
   return b;
+}
+
+std::optional<Batch> ReadBatch(const host::StateFolder& dir, std::string_view name, bool& damaged) {
+  std::string bytes;
+  const host::Error e = dir.Read(name, bytes, kReadCap);
+  damaged = false;
+  if (e == host::Error::NotFound) return std::nullopt;
+  std::optional<Batch> b;
+  if (e == host::Error::None) b = ParseBatch(bytes);
+  damaged = !b;
+  return b;
+}
+
+// Which of the operations from..to-1 (old -> new, tried in that order by a
+// process that ended somewhere among them) happened, found from the disk:
+// walking them backwards, each one is undone in thought, so an operation
+// sees the directory as it was right after it ran. It happened exactly when
+// its old name is free then and its new name taken.
+template <class OldOf, class NewOf>
+std::string SettleAgainstDisk(std::u16string_view directory, std::int64_t from, std::int64_t to, OldOf oldOf,
+                              NewOf newOf) {
+  std::string result(static_cast<std::size_t>(to - from), kNotRenamed);
+  host::DirectoryRenamer disk(directory);
+  if (!disk.ok() || from >= to) return result;
+  std::unordered_map<std::u16string_view, bool> taken;
+  auto query = [&](std::u16string_view name) {
+    auto [it, fresh] = taken.try_emplace(name, false);
+    if (fresh) it->second = disk.Exists(name);
+  };
+  for (std::int64_t i = from; i < to; ++i) {
+    query(oldOf(i));
+    query(newOf(i));
+  }
+  for (std::int64_t i = to - 1; i >= from; --i) {
+    bool& oldTaken = taken[oldOf(i)];
+    bool& newTaken = taken[newOf(i)];
+    if (oldTaken || !newTaken) continue;
+    result[static_cast<std::size_t>(i - from)] = kRenamed;
+    newTaken = false;
+    oldTaken = true;
+  }
+  return result;
+}
+
+// The entries of b the forward pass renamed, in plan order.
+std::vector<std::int64_t> RenamedEntries(const Batch& b) {
+  std::vector<std::int64_t> out;
+  for (std::int64_t i = 0; i < b.Count(); ++i)
+    if (b.progress[static_cast<std::size_t>(i)] == kRenamed) out.push_back(i);
+  return out;
 }
 
 }  // namespace
 
 RenameJournal::RenameJournal(std::u16string folder) : folder_(std::move(folder)) {}
 
-std::u16string RenameJournal::DefaultFolder() { return Join(host::UserStateDirectory(), u"tavirune"); }
+RenameJournal::~RenameJournal() = default;
 
-std::u16string RenameJournal::PathOf(std::u16string_view file) const { return Join(folder_, file); }
+std::u16string RenameJournal::DefaultFolder() {
+  std::u16string path = host::UserStateDirectory();
+  if (path.empty() || path.back() != u'\\') path += u'\\';
+  return path + u"tavirune";
+}
 
-bool RenameJournal::EnsureFolder() {
-  std::u16string full = host::FullPath(folder_);
-  // Create each missing folder on the way, from the drive root down.
-  for (std::size_t pos = full.find(u'\\', 3); ; pos = full.find(u'\\', pos + 1)) {
-    std::u16string part = full.substr(0, pos);
-    if (!host::IsDirectory(part)) {
-      host::Error e = host::CreateDirectory(part);
-      if (e != host::Error::None && e != host::Error::Exists) return false;
-    }
-    if (pos == std::u16string::npos) break;
+bool RenameJournal::OpenFolder() {
+  if (!dir_ || !dir_->ok()) dir_ = std::make_unique<host::StateFolder>(folder_, true);
+  return dir_->ok();
+}
+
+RenameJournal::LockResult RenameJournal::Lock(bool wait, const std::function<void()>& beforeWaiting) {
+  if (!OpenFolder()) return LockResult::Failed;
+  switch (dir_->Lock(wait, beforeWaiting)) {
+    case host::StateFolder::LockResult::Taken: return LockResult::Taken;
+    case host::StateFolder::LockResult::Busy: return LockResult::Busy;
+    default: return LockResult::Failed;
   }
-  return host::IsDirectory(full);
+}
+
+void RenameJournal::Unlock() {
+  file_.reset();
+  if (dir_) dir_->Unlock();
+  lockForOneRun_ = false;
+}
+
+bool RenameJournal::TakeLockForOneRun() {
+  if (dir_ && dir_->Locked()) return true;
+  if (Lock(false) != LockResult::Taken) return false;
+  lockForOneRun_ = true;
+  return true;
+}
+
+void RenameJournal::GiveBackLockOfOneRun() {
+  if (lockForOneRun_) Unlock();
+}
+
+std::optional<RenameJournal::CutOff> RenameJournal::SettleCutOffBatch() {
+  if (!OpenFolder()) return std::nullopt;
+  bool damaged = false;
+  std::optional<Batch> pending = ReadBatch(*dir_, kPending, damaged);
+  if (!pending) {
+    if (damaged) dir_->Remove(kPending);
+    return std::nullopt;
+  }
+  const std::int64_t n = pending->Count();
+  const std::int64_t known = std::min<std::int64_t>(n, static_cast<std::int64_t>(pending->progress.size()));
+  if (static_cast<std::int64_t>(pending->progress.size()) > n) {
+    dir_->Remove(kPending);  // not what a batch writes
+    return std::nullopt;
+  }
+  const std::string tail = SettleAgainstDisk(
+      pending->directory, known, n, [&](std::int64_t i) -> std::u16string_view { return pending->oldNames[i]; },
+      [&](std::int64_t i) -> std::u16string_view { return pending->newNames[i]; });
+  pending->progress += tail;
+  CutOff out;
+  out.planned = n;
+  out.directory = pending->directory;
+  out.renamed = static_cast<std::int64_t>(std::count(pending->progress.begin(), pending->progress.end(), kRenamed));
+  if (out.renamed > 0) {
+    // The settled bytes go after the known ones; should this process end
+    // too, the next one settles the same tail again.
+    host::NewStateFile append(*dir_);
+    if (!tail.empty() && (!append.AppendTo(kPending) || (append.Write(tail), !append.Flush()))) return out;
+    dir_->Replace(kPending, kLast);
+  } else {
+    dir_->Remove(kPending);
+  }
+  return out;
+}
+
+bool RenameJournal::WriteCompact(const Batch& batch) {
+  host::NewStateFile out(*dir_);
+  Field(out, kMagic);
+  Field(out, Ascii(batch.id));
+  Field(out, batch.directory);
+  Field(out, Ascii(batch.directoryFlag ? "1" : "0"));
+  Field(out, Ascii(std::to_string(batch.Count())));
+  for (std::int64_t i = 0; i < batch.Count(); ++i) {
+    Field(out, batch.oldNames[static_cast<std::size_t>(i)]);
+    Field(out, batch.newNames[static_cast<std::size_t>(i)]);
+  }
+  out.Write(batch.progress);
+  return out.Commit(kPending, false);
+}
+
+std::optional<RenameJournal::Batch> RenameJournal::SettledLast() {
+  bool damaged = false;
+  std::optional<Batch> last = ReadBatch(*dir_, kLast, damaged);
+  if (!last) {
+    if (damaged) dir_->Remove(kLast);
+    return std::nullopt;
+  }
+  const std::size_t n = last->oldNames.size();
+  if (last->progress.size() <= n) {
+    // A finished batch has a byte per entry; one without is settled here.
+    const std::int64_t known = static_cast<std::int64_t>(last->progress.size());
+    last->progress += SettleAgainstDisk(
+        last->directory, known, last->Count(), [&](std::int64_t i) -> std::u16string_view { return last->oldNames[i]; },
+        [&](std::int64_t i) -> std::u16string_view { return last->newNames[i]; });
+    return last;
+  }
+  // An undo ran (maybe cut off): what it renamed back is no longer to undo.
+  const std::vector<std::int64_t> renamed = RenamedEntries(*last);
+  const std::int64_t m = static_cast<std::int64_t>(renamed.size());
+  std::string undo = last->progress.substr(n + 1);
+  // Undo step j takes entry renamed[m - 1 - j] from its new name to its old one.
+  auto entryOf = [&](std::int64_t j) { return static_cast<std::size_t>(renamed[static_cast<std::size_t>(m - 1 - j)]); };
+  undo += SettleAgainstDisk(
+      last->directory, static_cast<std::int64_t>(undo.size()), m,
+      [&](std::int64_t j) -> std::u16string_view { return last->newNames[entryOf(j)]; },
+      [&](std::int64_t j) -> std::u16string_view { return last->oldNames[entryOf(j)]; });
+  Batch rest;
+  rest.id = last->id;
+  rest.directory = last->directory;
+  rest.directoryFlag = last->directoryFlag;
+  for (std::int64_t k = 0; k < m; ++k) {
+    // Entry renamed[k] was undone at step m - 1 - k.
+    if (undo[static_cast<std::size_t>(m - 1 - k)] == kRenamed) continue;
+    const std::size_t e = static_cast<std::size_t>(renamed[static_cast<std::size_t>(k)]);
+    rest.oldNames.push_back(std::move(last->oldNames[e]));
+    rest.newNames.push_back(std::move(last->newNames[e]));
+  }
+  rest.progress.assign(rest.oldNames.size(), kRenamed);
+  if (rest.oldNames.empty()) {
+    dir_->Remove(kLast);
+    return std::nullopt;
+  }
+  if (WriteCompact(rest)) dir_->Replace(kPending, kLast);
+  return rest;
 }
 
 bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag, const PreviewList& rows) {
-  // A batch cut off earlier stays undoable should this one rename nothing.
+  const std::u16string where = u" in " + host::DisplayName(folder_) + u"; nothing has been renamed.";
+  if (!OpenFolder()) {
+    ShowCoreMessage(msg::kOk | msg::kIconError, u"Cannot write the rename journal" + where, u"Rename &Now");
+    return false;
+  }
+  if (!TakeLockForOneRun()) {
+    ShowCoreMessage(msg::kOk | msg::kIconExclamation,
+                    u"Another Tavirune batch is running; nothing has been renamed. Try again when it has finished.",
+                    u"Rename &Now");
+    return false;
+  }
+  // A batch cut off earlier becomes the last batch first, so it stays
+  // undoable should this one rename nothing.
   SettleCutOffBatch();
-  batchDirectory_.assign(directory);
-  batchDirectoryFlag_ = directoryFlag;
-  FieldWriter w(std::move(buffer_));
-  w.Field(kMagic);
-  w.Field(kRunning);
-  w.Field(directory);
-  w.Number(directoryFlag ? 1 : 0);
-  std::int64_t checked = 0;
-  std::size_t units = 0;
-  for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
-    if (!rows.IsRowChecked(r)) continue;
-    ++checked;
-    const PreviewRow* row = rows.RowAt(r);
-    units += 1 + static_cast<std::size_t>(row->oldName.Length() + row->newName.Length());
-  }
-  w.Number(checked);
-  w.ReserveMore(3 * static_cast<std::size_t>(checked), units);
+  batchId_ = NewBatchId();
+  appended_ = 0;
+  renamed_ = 0;
+  std::int64_t planned = 0;
+  for (std::int64_t r = 0; r < rows.RowCount(); ++r)
+    if (rows.IsRowChecked(r) && rows.RowAt(r)) ++planned;
+  planned_ = planned;
+  file_ = std::make_unique<host::NewStateFile>(*dir_);
+  Field(*file_, kMagic);
+  Field(*file_, Ascii(batchId_));
+  Field(*file_, directory);
+  Field(*file_, Ascii(directoryFlag ? "1" : "0"));
+  Field(*file_, Ascii(std::to_string(planned)));
   for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
     const PreviewRow* row = rows.RowAt(r);
-    if (!rows.IsRowChecked(r)) continue;
-    w.Field(u"?");
-    w.Field(row->oldName.View());
-    w.Field(row->newName.View());
+    if (!row || !rows.IsRowChecked(r)) continue;
+    Field(*file_, row->oldName.View());
+    Field(*file_, row->newName.View());
   }
-  const bool written = EnsureFolder() && WriteJournalFile(PathOf(kPending), w.Bytes());
-  buffer_ = std::move(w.Bytes());
-  if (written) return true;
-  ShowCoreMessage(msg::kOk | msg::kIconError,
-                  u"Cannot write the rename journal in " + host::DisplayName(folder_) +
-                      u"; nothing has been renamed.",
-                  u"Rename &Now");
+  // The plan is on the disk before the first rename, also should the machine stop.
+  if (file_->Commit(kPending, true)) return true;
+  file_.reset();
+  dir_->Remove(kPending);
+  GiveBackLockOfOneRun();
+  ShowCoreMessage(msg::kOk | msg::kIconError, u"Cannot write the rename journal" + where, u"Rename &Now");
   return false;
 }
 
-void RenameJournal::FirstSuccess() {
-  // From now on the running batch is the one to undo, not the one before it.
-  WriteJournalFile(PathOf(kLast), EmptyJournal());
+void RenameJournal::Processed(bool renamed) {
+  if (!file_) return;
+  file_->Append(renamed ? kRenamed : kNotRenamed);
+  renamed_ += renamed;
+  if (++appended_ % kBlock == 0) file_->Flush();
 }
 
-void RenameJournal::EndBatch(const PreviewList& rows, const std::vector<unsigned char>& renamed,
-                             std::int64_t successes) {
-  if (successes > 0) {
-    FieldWriter w(std::move(buffer_));
-    w.Field(kMagic);
-    w.Field(kDone);
-    w.Field(batchDirectory_);
-    w.Number(batchDirectoryFlag_ ? 1 : 0);
-    w.Number(successes);
-    std::size_t fields = 0, units = 0;
-    for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
-      if (static_cast<std::size_t>(r) >= renamed.size() || !renamed[static_cast<std::size_t>(r)]) continue;
-      const PreviewRow* row = rows.RowAt(r);
-      fields += 3;
-      units += 1 + static_cast<std::size_t>(row->oldName.Length() + row->newName.Length());
-    }
-    w.ReserveMore(fields, units);
-    for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
-      if (static_cast<std::size_t>(r) >= renamed.size() || !renamed[static_cast<std::size_t>(r)]) continue;
-      const PreviewRow* row = rows.RowAt(r);
-      w.Field(u"+");
-      w.Field(row->oldName.View());
-      w.Field(row->newName.View());
-    }
-    // Should this write fail, the pending file still describes the batch.
-    const bool written = WriteJournalFile(PathOf(kLast), w.Bytes());
-    buffer_ = std::move(w.Bytes());
-    if (!written) return;
+void RenameJournal::EndBatch() {
+  if (file_) {
+    const bool written = file_->Flush();
+    file_.reset();
+    if (!written || appended_ != planned_)
+      SettleCutOffBatch();
+    else if (renamed_ > 0)
+      dir_->Replace(kPending, kLast);
+    else
+      dir_->Remove(kPending);  // a batch that renamed nothing leaves the last batch as it was
   }
-  WriteJournalFile(PathOf(kPending), EmptyJournal());
-}
-
-void RenameJournal::SettleCutOffBatch() {
-  std::optional<Batch> pending = ReadBatch(PathOf(kPending));
-  if (!pending || pending->state != kRunning) return;
-  // The process ended inside this batch. What it renamed is what now has its
-  // new name while the old one is free; that becomes the last batch.
-  FieldWriter entries;
-  std::int64_t count = 0;
-  host::DirEntry probe;
-  for (const Batch::Entry& e : pending->entries) {
-    if (host::QueryEntry(Join(pending->directory, e.newName), probe) &&
-        !host::QueryEntry(Join(pending->directory, e.oldName), probe)) {
-      entries.Field(u"+");
-      entries.Field(e.oldName);
-      entries.Field(e.newName);
-      ++count;
-    }
-  }
-  if (count > 0) {
-    FieldWriter w;
-    w.Field(kMagic);
-    w.Field(kDone);
-    w.Field(pending->directory);
-    w.Number(pending->directoryFlag ? 1 : 0);
-    w.Number(count);
-    w.Bytes() += entries.Bytes();
-    if (!WriteJournalFile(PathOf(kLast), w.Bytes())) return;
-  }
-  // Cut off before anything was renamed: the last batch is still the one.
-  WriteJournalFile(PathOf(kPending), EmptyJournal());
+  GiveBackLockOfOneRun();
 }
 
 RenameJournal::Source RenameJournal::LoadUndo(UndoRecord& record) {
   record.Clear();
+  if (!OpenFolder()) return Source::None;
   SettleCutOffBatch();
-  std::optional<Batch> last = ReadBatch(PathOf(kLast));
-  if (!last || last->state != kDone || last->entries.empty()) return Source::None;
+  std::optional<Batch> last = SettledLast();
+  if (!last) return Source::None;
   record.Start(last->directory, last->directoryFlag);
-  for (const Batch::Entry& e : last->entries)
-    if (e.mark == u'+') record.Add(e.oldName, e.newName);
+  record.SetJournalId(last->id);
+  for (std::int64_t i = 0; i < last->Count(); ++i)
+    if (last->progress[static_cast<std::size_t>(i)] == kRenamed)
+      record.Add(last->oldNames[static_cast<std::size_t>(i)], last->newNames[static_cast<std::size_t>(i)]);
   return record.IsEmpty() ? Source::None : Source::Last;
 }
 
-void RenameJournal::Forget(Source source) {
-  if (source == Source::None) return;
-  WriteJournalFile(PathOf(kLast), EmptyJournal());
+UndoJournal::Start RenameJournal::BeginUndo(const UndoRecord& record) {
+  if (record.JournalId().empty() || !OpenFolder()) return Start::Unavailable;
+  if (!TakeLockForOneRun()) {
+    ShowCoreMessage(msg::kOk | msg::kIconExclamation,
+                    u"Another Tavirune batch is running; nothing has been renamed back. Try again when it has "
+                    u"finished.",
+                    undotext::kCaption);
+    return Start::Busy;
+  }
+  SettleCutOffBatch();
+  std::optional<Batch> last = SettledLast();
+  std::int64_t still = 0;
+  if (last && last->id == record.JournalId())
+    for (std::int64_t i = 0; i < last->Count(); ++i) still += last->progress[static_cast<std::size_t>(i)] == kRenamed;
+  if (!last || last->id != record.JournalId() || still != record.Count()) {
+    GiveBackLockOfOneRun();
+    return Start::Gone;
+  }
+  file_ = std::make_unique<host::NewStateFile>(*dir_);
+  if (!file_->AppendTo(kLast)) {
+    file_.reset();
+    GiveBackLockOfOneRun();
+    return Start::Unavailable;
+  }
+  file_->Append(kUndoBegins);
+  file_->Flush();
+  appended_ = 0;
+  return Start::Tracked;
+}
+
+void RenameJournal::Undone(bool renamedBack) { Processed(renamedBack); }
+
+void RenameJournal::EndUndo(const UndoRecord& remaining) {
+  if (file_) {
+    file_->Flush();
+    file_.reset();
+    Batch rest;
+    rest.id = remaining.JournalId();
+    rest.directory = remaining.Directory();
+    rest.directoryFlag = remaining.DirectoryFlag();
+    for (std::int64_t i = 0; i < remaining.Count(); ++i) {
+      rest.oldNames.push_back(remaining.OldName(i));
+      rest.newNames.push_back(remaining.NewName(i));
+    }
+    rest.progress.assign(rest.oldNames.size(), kRenamed);
+    if (rest.oldNames.empty())
+      dir_->Remove(kLast);
+    else if (WriteCompact(rest))
+      dir_->Replace(kPending, kLast);
+  }
+  GiveBackLockOfOneRun();
 }

@@ -1,49 +1,97 @@
 #pragma once
 // Keeps rename batches in files, so that a later process can undo the last
-// one. Two files in the journal folder: "pending-batch" holds the batch that
-// is running (written before its first rename), "last-batch" the last batch
-// that renamed anything. A batch cut off by a crash stays in "pending-batch"
-// until the next undo or batch settles it: exactly its entries whose new name
-// exists and whose old name is free become the last batch.
+// one, whichever front end ran it. Two files in the journal folder:
+// "pending-batch" is the batch that is running, "last-batch" the last batch
+// that renamed anything.
+//
+// A batch file holds the plan (the batch's identity, its directory and every
+// planned old and new name), written and synced to the disk before the first
+// rename, followed by one progress byte per planned entry in plan order ('+'
+// renamed, '-' not), appended in blocks as the batch goes. An undo of the
+// last batch appends 'U' and then one byte per entry it tries, last entry
+// first. A process that ends in the middle leaves a tail of entries without
+// a byte; the next process settles that tail against the disk, walking it
+// backwards in the batch's own order, so chains (a->b, b->c) come out exact.
+//
+// Only one batch or undo runs at a time: every writer holds the folder's
+// lock (flock) from before it reads the journal until it is done.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "rename/BatchJournal.h"
 #include "rename/UndoRecord.h"
 
-class RenameJournal : public BatchJournal {
+namespace host {
+class StateFolder;
+class NewStateFile;
+}  // namespace host
+
+class RenameJournal : public BatchJournal, public UndoJournal {
 public:
   // folder: internal path; created when the first batch is written.
   explicit RenameJournal(std::u16string folder);
+  ~RenameJournal() override;
 
   // $XDG_STATE_HOME/tavirune, else ~/.local/state/tavirune (internal form).
   static std::u16string DefaultFolder();
 
+  enum class LockResult { Taken, Busy, Failed };
+  // Takes the journal's lock for this object (creating the folder). With
+  // wait, beforeWaiting is called once when another process holds it.
+  LockResult Lock(bool wait, const std::function<void()>& beforeWaiting = {});
+  void Unlock();
+
+  // BatchJournal. BeginBatch takes the lock when it is not held (without
+  // waiting) and EndBatch then gives it back.
   bool BeginBatch(std::u16string_view directory, bool directoryFlag, const PreviewList& rows) override;
-  void FirstSuccess() override;
-  void EndBatch(const PreviewList& rows, const std::vector<unsigned char>& renamed, std::int64_t successes) override;
+  void Processed(bool renamed) override;
+  void EndBatch() override;
+  std::string BatchId() const override { return batchId_; }
+
+  // A batch that a process left running when it ended (a crash, a kill):
+  // how many of its planned entries it renamed. Needs the lock. The batch
+  // is settled: when it renamed anything it becomes the last batch.
+  struct CutOff {
+    std::int64_t renamed = 0;
+    std::int64_t planned = 0;
+    std::u16string directory;
+  };
+  std::optional<CutOff> SettleCutOffBatch();
 
   enum class Source { None, Last };
-  // Fills record with the batch to undo. A batch cut off by a crash counts
-  // with exactly its entries whose new name exists and whose old name is
-  // free. None when there is nothing to undo.
+  // Fills record with what is still to undo of the last batch (settling a
+  // cut-off batch or undo first). Needs the lock.
   Source LoadUndo(UndoRecord& record);
-  // The batch from source has been undone: forget it.
-  void Forget(Source source);
+
+  // UndoJournal. BeginUndo takes the lock when it is not held (without
+  // waiting) and EndUndo then gives it back.
+  Start BeginUndo(const UndoRecord& record) override;
+  void Undone(bool renamedBack) override;
+  void EndUndo(const UndoRecord& remaining) override;
 
   const std::u16string& Folder() const { return folder_; }
 
+  // One batch file as read (defined with the file format).
+  struct Batch;
+
 private:
-  std::u16string PathOf(std::u16string_view file) const;
-  bool EnsureFolder();
-  // Makes a batch left running by an ended process the last batch.
-  void SettleCutOffBatch();
+  bool OpenFolder();
+  bool TakeLockForOneRun();
+  void GiveBackLockOfOneRun();
+  // Reads the last batch with its undo settled and written back compactly.
+  std::optional<Batch> SettledLast();
+  bool WriteCompact(const Batch& batch);
 
   std::u16string folder_;
-  std::u16string batchDirectory_;  // of the batch begun last
-  bool batchDirectoryFlag_ = false;
-  // The bytes of the batch written last, kept so that the end of a large
-  // batch writes into memory already in use instead of fresh pages.
-  std::string buffer_;
+  std::unique_ptr<host::StateFolder> dir_;
+  std::unique_ptr<host::NewStateFile> file_;  // the file being appended to
+  bool lockForOneRun_ = false;
+  std::string batchId_;
+  std::int64_t appended_ = 0;
+  std::int64_t planned_ = 0;
+  std::int64_t renamed_ = 0;
 };

@@ -156,8 +156,6 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
 
   if (journal_ && count > 0 && !journal_->BeginBatch(directory, directoryMode, preview))
     return renamerun::kAbandoned;
-  std::vector<unsigned char> renamed;
-  if (journal_) renamed.assign(static_cast<std::size_t>(count), 0);
 
   std::int64_t result = 0;
   host::DirectoryRenamer renamer(directory);
@@ -167,14 +165,14 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
     if (!row) continue;
     const bool ok = renamer.ok() && renamer.Rename(row->oldName.View(), row->newName.View()) == host::Error::None;
     if (!ok) {
+      if (journal_) journal_->Processed(false);
       failures_.Add(JoinPath(directory, row->oldName.View()));
       continue;
     }
     if (result++ == 0) {
       undo_.Start(directory, directoryMode);
-      if (journal_) journal_->FirstSuccess();
+      if (journal_) undo_.SetJournalId(journal_->BatchId());
     }
-    if (journal_) renamed[static_cast<std::size_t>(r)] = 1;
     try {
       undo_.Add(row->oldName.View(), row->newName.View());
     } catch (const std::bad_alloc&) {
@@ -182,8 +180,9 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
                   renamerun::kExecutionCaption);
     }
     ui_.Renamed(row->oldName, row->newName);
+    if (journal_) journal_->Processed(true);
   }
-  if (journal_ && count > 0) journal_->EndBatch(preview, renamed, result);
+  if (journal_ && count > 0) journal_->EndBatch();
 
   lastFailureCount_ = failures_.Count();
   workspace_.RelistCandidates();

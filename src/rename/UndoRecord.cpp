@@ -5,6 +5,7 @@
 void UndoRecord::Start(std::u16string_view directory, bool directoryFlag) {
   directory_.assign(directory);
   directoryFlag_ = directoryFlag;
+  journalId_.clear();
   oldNames_.clear();
   newNames_.clear();
 }
@@ -14,7 +15,22 @@ void UndoRecord::Add(std::u16string_view oldName, std::u16string_view newName) {
   newNames_.emplace_back(newName);
 }
 
+void UndoRecord::KeepOnly(const std::vector<bool>& keep) {
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < oldNames_.size(); ++i) {
+    if (i >= keep.size() || !keep[i]) continue;
+    if (to != i) {
+      oldNames_[to] = std::move(oldNames_[i]);
+      newNames_[to] = std::move(newNames_[i]);
+    }
+    ++to;
+  }
+  oldNames_.resize(to);
+  newNames_.resize(to);
+}
+
 void UndoRecord::Clear() {
+  journalId_.clear();
   directory_.clear();
   directoryFlag_ = false;
   oldNames_.clear();

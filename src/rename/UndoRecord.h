@@ -19,10 +19,17 @@ public:
   void Start(std::u16string_view directory, bool directoryFlag);
   void Add(std::u16string_view oldName, std::u16string_view newName);
   void Clear();
+  // Keeps only the entries whose flag is set, in their order.
+  void KeepOnly(const std::vector<bool>& keep);
+
+  // The journal's identity of the batch (empty when it was not journalled).
+  const std::string& JournalId() const { return journalId_; }
+  void SetJournalId(std::string id) { journalId_ = std::move(id); }
 
 private:
   std::u16string directory_;
   bool directoryFlag_ = false;
+  std::string journalId_;
   std::vector<std::u16string> oldNames_;
   std::vector<std::u16string> newNames_;
 };

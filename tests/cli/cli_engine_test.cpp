@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -34,6 +38,12 @@ protected:
   // closedOutput: standard output is a pipe nobody reads any more.
   CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
                 bool closedOutput = false) {
+    return Wait(Start(args, extraEnv, closedOutput));
+  }
+
+  // Starts the program without waiting for it; -1 when it cannot start.
+  pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+              bool closedOutput = false) {
     std::vector<std::string> argStore = {TAVIRUNE_CLI_PATH};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -49,7 +59,6 @@ protected:
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const fs::path outPath = io.path() / "out", errPath = io.path() / "err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int pipeFds[2] = {-1, -1};
@@ -58,25 +67,33 @@ protected:
       close(pipeFds[0]);
       posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     } else {
-      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    CliResult r;
     int rc = posix_spawn(&pid, TAVIRUNE_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (pipeFds[1] >= 0) close(pipeFds[1]);
     if (rc != 0) {
       ADD_FAILURE() << "cannot start " << TAVIRUNE_CLI_PATH;
-      return r;
+      return -1;
     }
+    return pid;
+  }
+
+  CliResult Wait(pid_t pid) {
+    CliResult r;
+    if (pid < 0) return r;
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    r.out = testenv::ReadFileBytes(outPath);
-    r.err = testenv::ReadFileBytes(errPath);
+    r.out = testenv::ReadFileBytes(OutPath());
+    r.err = testenv::ReadFileBytes(ErrPath());
     return r;
   }
+
+  fs::path OutPath() const { return io.path() / "out"; }
+  fs::path ErrPath() const { return io.path() / "err"; }
 
   std::string Dir() const { return dir.path().string(); }
 
@@ -423,6 +440,124 @@ TEST_F(CliTest, BatchWithoutSuccessKeepsTheLastRecord) {
   EXPECT_EQ(u.status, 0) << u.err;
   EXPECT_EQ(Names(), (std::set<std::string>{"a1.txt", "a2.txt", "c1.txt", "c2.txt"}));
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "c1.txt"), "contents of c1.txt");
+}
+
+// Renumbering p0002 ... p2001 to p0001 ... is a chain: each new name is the
+// old name of the entry before. Cut off anywhere, undo brings back all of it.
+TEST_F(CliTest, CutOffChainIsUndoneCompletely) {
+  std::vector<std::string> names;
+  for (int i = 2; i <= 2001; ++i) {
+    std::string digits = std::to_string(i);
+    names.push_back("p" + std::string(4 - digits.size(), '0') + digits);
+  }
+  Make(names);
+  const auto before = Snapshot();
+  const std::vector<std::string> renumber = {"rename", "--mode", "sequential", "--from", "", "--to", "p",
+                                             "--start", "1", "--lz", "--scope", "full", Dir()};
+  CliResult r = Run(renumber, {"TAVIRUNE_CLI_STOP_AFTER=1234"});
+  ASSERT_EQ(r.status, 137) << r.err;
+  EXPECT_EQ(Names().count("p1235"), 0u);  // the hole the chain has reached
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_NE(u.err.find("Undo successfully done for 1234 of 1234 name(s)."), std::string::npos) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// One batch or undo at a time: --no-wait gives up at once while another
+// process holds the journal; without it the command waits and says so.
+TEST_F(CliTest, SecondBatchWaitsForTheFirst) {
+  Make({"a1.txt", "a2.txt"});
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}).status, 0);
+  const fs::path journal = state.path() / "tavirune";
+  const int fd = open(journal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"rename", "--no-wait", "--from", "b", "--to", "c", Dir()},
+        std::vector<std::string>{"undo", "--no-wait"}}) {
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("Another Tavirune batch is running."), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Names(), (std::set<std::string>{"b1.txt", "b2.txt"}));
+
+  const pid_t undo = Start({"undo"});
+  // The waiting undo says why it waits, and renames nothing meanwhile.
+  for (int i = 0; i < 500 && testenv::ReadFileBytes(ErrPath()).find("waiting") == std::string::npos; ++i)
+    usleep(10000);
+  EXPECT_EQ(testenv::ReadFileBytes(ErrPath()), "waiting for another Tavirune batch to finish\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"b1.txt", "b2.txt"}));
+  close(fd);  // the lock goes with it
+  CliResult u = Wait(undo);
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{"a1.txt", "a2.txt"}));
+}
+
+// A partial undo keeps what it could not rename back; a later undo does it.
+TEST_F(CliTest, PartialUndoKeepsTheRestToUndo) {
+  Make({"a1.txt", "a2.txt", "a3.txt"});
+  const auto before = Snapshot();
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}).status, 0);
+  dir.MakeFile("a2.txt", "newcomer");
+  CliResult first = Run({"undo"});
+  EXPECT_EQ(first.status, 3);
+  EXPECT_NE(first.err.find("Undo successfully done for 2 of 3 name(s)."), std::string::npos) << first.err;
+  fs::remove(dir.path() / "a2.txt");
+  CliResult second = Run({"undo"});
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.err.find("Undo successfully done for 1 of 1 name(s)."), std::string::npos) << second.err;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Run({"undo"}).status, 1);
+}
+
+// Crash soak: a 20,000-file renumbering chain and a plain batch, each cut off
+// at ten random points (the stop seam and a real SIGKILL), each followed by
+// undo: every name and every file's bytes come back, nothing is replaced.
+TEST_F(CliTest, CrashSoak) {
+  constexpr int kFiles = 20000;
+  std::vector<std::string> names;
+  for (int i = 2; i < kFiles + 2; ++i) {
+    std::string digits = std::to_string(i);
+    names.push_back("p" + std::string(5 - digits.size(), '0') + digits);
+  }
+  for (const auto& n : names) dir.MakeFile(n, "bytes of " + n);
+  const auto before = Snapshot();
+  const std::vector<std::string> chain = {"rename", "--mode", "sequential", "--from", "", "--to", "p",
+                                          "--start", "1", "--lz", "--scope", "full", Dir()};
+  const std::vector<std::string> plain = {"rename", "--from", "p", "--to", "q", Dir()};
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  // How long an uncut batch takes, to spread the kills over it.
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(plain).status, 0);
+  const auto full = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(Run({"undo"}).status, 0);
+  ASSERT_EQ(Snapshot(), before);
+
+  for (const auto* batch : {&chain, &plain}) {
+    for (int round = 0; round < 10; ++round) {
+      const bool kill9 = round % 2 == 1;
+      SCOPED_TRACE((batch == &chain ? "chain, round " : "plain, round ") + std::to_string(round));
+      if (kill9) {
+        const pid_t pid = Start(*batch);
+        const auto wait = std::uniform_int_distribution<long long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(full).count())(random);
+        usleep(static_cast<useconds_t>(wait));
+        kill(pid, SIGKILL);
+        Wait(pid);
+      } else {
+        const int stop = std::uniform_int_distribution<int>(1, kFiles - 1)(random);
+        ASSERT_EQ(Run(*batch, {"TAVIRUNE_CLI_STOP_AFTER=" + std::to_string(stop)}).status, 137);
+      }
+      EXPECT_EQ(Names().size(), before.size());  // nothing replaced
+      CliResult u = Run({"undo"});
+      EXPECT_LE(u.status, 1) << u.err;  // 1: the kill came before the first rename
+      ASSERT_EQ(Snapshot(), before) << u.err;
+    }
+  }
 }
 
 TEST_F(CliTest, UndoSkipsEntriesWhoseOldNameIsTaken) {

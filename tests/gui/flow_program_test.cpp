@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@
 #include "foundation/SettingsStore.h"
 #include "host/Paths.h"
 #include "prefs/CommandTable.h"
+#include "rename/PreviewRow.h"
+#include "rename/RenameCommand.h"
+#include "rename/RenameJournal.h"
+#include "rename/RenameUi.h"
 #include "rename/ui/DlgRenPreview.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/PreviewRow.h"
@@ -91,8 +96,9 @@ protected:
   std::vector<Shown> shown_;
   ScopedMessageFunction recorder_{[this](int style, std::u16string_view text, std::u16string_view, unsigned char*) {
     shown_.push_back({style, std::u16string(text)});
-    return (style & msg::kYes) ? msg::kYes : msg::kOk;
+    return (style & msg::kYes) ? answer_ : msg::kOk;
   }};
+  int answer_ = msg::kYes;  // to every question
   MainFrame* frame_ = nullptr;
 };
 
@@ -183,6 +189,96 @@ TEST_F(FlowProgram, PreviewPlacementIsKeptAndReadBackInTheNextRun) {
                   return DlgRenPreview::kCancel;
                 }));
   EXPECT_EQ(secondSize, wxSize(firstSize.x + 40, 300));
+}
+
+// A user of the core that says nothing, for renaming back outside the window.
+struct QuietUi : RenameUi {
+  int Message(MessageKind, int, std::u16string_view, std::u16string_view) override { return msg::kOk; }
+  void SetStatus(int, std::u16string_view) override {}
+  RenameControlValues ReadControls() override { return {}; }
+};
+
+// A batch run in the program goes into the journal the command line reads:
+// undone from there (as tavirune-cli undo does), the window's own Undo
+// Multiple then knows it is gone and renames nothing.
+TEST_F(FlowProgram, ProgramBatchIsJournalled) {
+  work_.MakeFile("a1.txt", "1");
+  work_.MakeFile("a2.txt", "2");
+  Open();
+  GoTo(work_.path());
+  frame_->Notebook()->SetTexts("a", "b");
+  wxTEST_DIALOG(PressPreview(),
+                wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }));
+  ASSERT_EQ(Entries(work_.path()), (std::vector<std::string>{"b1.txt", "b2.txt"}));
+
+  RenameJournal journal(RenameJournal::DefaultFolder());
+  ASSERT_EQ(journal.Lock(false), RenameJournal::LockResult::Taken);
+  UndoRecord record;
+  ASSERT_EQ(journal.LoadUndo(record), RenameJournal::Source::Last);
+  ASSERT_EQ(record.Count(), 2);
+  QuietUi quiet;
+  EXPECT_EQ(RenameBack(record, quiet, &journal), 2);
+  journal.Unlock();
+  EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"a1.txt", "a2.txt"}));
+
+  shown_.clear();
+  frame_->RunCommand(cmd::UndoMultiple);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_NE(shown_[1].text.find(u"nothing has been renamed back"), std::u16string::npos);
+  EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"a1.txt", "a2.txt"}));
+  EXPECT_FALSE(MenuEnabled(cmd::UndoMultiple));
+}
+
+// A batch cut off in an earlier run (the program or the machine stopped):
+// the next start says how much of it was renamed and, answered yes, returns
+// those entries to their old names; answered no, Undo Multiple still can.
+TEST_F(FlowProgram, CutOffBatchIsOfferedAtStartUp) {
+  for (int answer : {msg::kYes, msg::kNo}) {
+    SCOPED_TRACE(answer);
+    for (const char* n : {"a1.txt", "a2.txt", "a3.txt"}) work_.MakeFile(n, n);
+    {
+      RenameJournal journal(RenameJournal::DefaultFolder());
+      PreviewRows rows;
+      for (const char16_t* n : {u"a1.txt", u"a2.txt", u"a3.txt"}) {
+        auto row = std::make_unique<PreviewRow>();
+        row->oldName.Assign(n);
+        std::u16string renamed(n);
+        renamed[0] = u'b';
+        row->newName.Assign(renamed);
+        rows.AppendRow(std::move(row));
+      }
+      ASSERT_TRUE(journal.BeginBatch(host::PathToInternal(work_.path().string()), false, rows));
+      fs::rename(work_.path() / "a1.txt", work_.path() / "b1.txt");
+      fs::rename(work_.path() / "a2.txt", work_.path() / "b2.txt");
+      // The process ends here.
+    }
+    answer_ = answer;
+    shown_.clear();
+    Open();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_GE(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find(u"2 of 3 entries were renamed"), std::u16string::npos);
+    if (answer == msg::kYes) {
+      ASSERT_EQ(shown_.size(), 2u);
+      EXPECT_EQ(shown_[1].text, u"Undo successfully done for 2 of 2 name(s).");
+      EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"a1.txt", "a2.txt", "a3.txt"}));
+      EXPECT_FALSE(MenuEnabled(cmd::UndoMultiple));
+    } else {
+      EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"a3.txt", "b1.txt", "b2.txt"}));
+      ASSERT_TRUE(MenuEnabled(cmd::UndoMultiple));
+      answer_ = msg::kYes;
+      frame_->RunCommand(cmd::UndoMultiple);
+      EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"a1.txt", "a2.txt", "a3.txt"}));
+    }
+    Close();
+    // Settled either way: the next start asks nothing.
+    shown_.clear();
+    Open();
+    wxTheApp->ProcessPendingEvents();
+    for (const Shown& m : shown_) EXPECT_EQ(m.text.find(u"entries were renamed"), std::u16string::npos);
+    Close();
+    for (const auto& e : fs::directory_iterator(work_.path())) fs::remove(e.path());
+  }
 }
 
 }  // namespace

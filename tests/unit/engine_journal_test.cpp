@@ -1,7 +1,10 @@
 // The batch journal: what a later process finds to undo after a finished
-// batch, after a batch cut off halfway, and from a damaged file.
+// batch, after a batch or an undo cut off halfway (chains included), after a
+// partial undo, and from a damaged file; and that the plan is on the disk
+// before the first rename.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +14,9 @@
 #include "foundation/Message.h"
 #include "foundation/VrnStrW.h"
 #include "host/Paths.h"
+#include "host/StateFolder.h"
+#include "rename/RenameCommand.h"
+#include "rename/RenameUi.h"
 #include "rename/PreviewRow.h"
 #include "rename/RenameJournal.h"
 #include "support/TestEnv.h"
@@ -41,6 +47,20 @@ protected:
     return out;
   }
 
+  // Tells the journal the outcome of each checked row, as a batch does.
+  static void Outcomes(RenameJournal& j, const std::vector<bool>& renamed) {
+    for (bool r : renamed) j.Processed(r);
+  }
+  void Move(const std::string& from, const std::string& to) { fs::rename(dir.path() / from, dir.path() / to); }
+  // Every name in the directory with its contents.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir.path()))
+      out.push_back(e.path().filename().string() + "=" + testenv::ReadFileBytes(e.path()));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
   testenv::TempDir state, dir;
   RenameJournal journal;
   PreviewRows rows;
@@ -51,15 +71,20 @@ TEST_F(JournalTest, FinishedBatchKeepsOnlyItsSuccesses) {
   Plan({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}});
   rows.SetChecked(2, false);
   ASSERT_TRUE(journal.BeginBatch(Dir(), true, rows));
-  journal.FirstSuccess();
-  journal.EndBatch(rows, {1, 0, 0}, 1);
+  Outcomes(journal, {true, false});
+  journal.EndBatch();
   UndoRecord r;
   EXPECT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
   EXPECT_EQ(r.Directory(), Dir());
   EXPECT_TRUE(r.DirectoryFlag());
+  EXPECT_FALSE(r.JournalId().empty());
 
-  journal.Forget(RenameJournal::Source::Last);
+  // Undone completely: nothing is left to undo.
+  ASSERT_EQ(journal.BeginUndo(r), UndoJournal::Start::Tracked);
+  journal.Undone(true);
+  UndoRecord none;
+  journal.EndUndo(none);
   EXPECT_EQ(journal.LoadUndo(r), RenameJournal::Source::None);
   EXPECT_TRUE(r.IsEmpty());
 }
@@ -68,10 +93,10 @@ TEST_F(JournalTest, CutOffBatchIsCheckedAgainstTheDisk) {
   Plan({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}, {"a4", "b4"}});
   dir.MakeFile("b4", "someone else's");  // a4 -> b4 could not have happened
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
-  journal.FirstSuccess();
   fs::rename(dir.path() / "a1", dir.path() / "b1");
   fs::rename(dir.path() / "a2", dir.path() / "b2");
   // ... and the process ends here, without EndBatch.
+  journal.Unlock();
   UndoRecord r;
   EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), (std::vector<std::string>{"a1>b1", "a2>b2"}));
@@ -80,9 +105,9 @@ TEST_F(JournalTest, CutOffBatchIsCheckedAgainstTheDisk) {
 TEST_F(JournalTest, CutOffBatchOutlivesALaterBatchWithoutSuccess) {
   Plan({{"a1", "b1"}, {"a2", "b2"}});
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
-  journal.FirstSuccess();
   fs::rename(dir.path() / "a1", dir.path() / "b1");
   // The process ends; a later one runs a batch that renames nothing.
+  journal.Unlock();
   RenameJournal later(journal.Folder());
   PreviewRows second;
   auto row = std::make_unique<PreviewRow>();
@@ -90,7 +115,8 @@ TEST_F(JournalTest, CutOffBatchOutlivesALaterBatchWithoutSuccess) {
   row->newName.Assign(u"b1");
   second.AppendRow(std::move(row));
   ASSERT_TRUE(later.BeginBatch(Dir(), false, second));
-  later.EndBatch(second, {0}, 0);
+  Outcomes(later, {false});
+  later.EndBatch();
   UndoRecord r;
   EXPECT_EQ(later.LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
@@ -99,9 +125,9 @@ TEST_F(JournalTest, CutOffBatchOutlivesALaterBatchWithoutSuccess) {
 TEST_F(JournalTest, CutOffBeforeAnyRenameLeavesTheLastBatch) {
   Plan({{"a1", "b1"}});
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
-  journal.FirstSuccess();
   fs::rename(dir.path() / "a1", dir.path() / "b1");
-  journal.EndBatch(rows, {1}, 1);
+  Outcomes(journal, {true});
+  journal.EndBatch();
   // A second batch is planned and the process ends before its first rename.
   PreviewRows second;
   auto row = std::make_unique<PreviewRow>();
@@ -109,6 +135,7 @@ TEST_F(JournalTest, CutOffBeforeAnyRenameLeavesTheLastBatch) {
   row->newName.Assign(u"c1");
   second.AppendRow(std::move(row));
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, second));
+  journal.Unlock();
   UndoRecord r;
   EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
@@ -117,8 +144,8 @@ TEST_F(JournalTest, CutOffBeforeAnyRenameLeavesTheLastBatch) {
 TEST_F(JournalTest, BatchWithoutSuccessLeavesTheLastOne) {
   Plan({{"a1", "b1"}});
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
-  journal.FirstSuccess();
-  journal.EndBatch(rows, {1}, 1);
+  Outcomes(journal, {true});
+  journal.EndBatch();
 
   PreviewRows second;
   auto row = std::make_unique<PreviewRow>();
@@ -127,7 +154,8 @@ TEST_F(JournalTest, BatchWithoutSuccessLeavesTheLastOne) {
   row->newName.Assign(u"yy");
   second.AppendRow(std::move(row));
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, second));
-  journal.EndBatch(second, {0}, 0);
+  Outcomes(journal, {false});
+  journal.EndBatch();
 
   UndoRecord r;
   EXPECT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
@@ -137,13 +165,14 @@ TEST_F(JournalTest, BatchWithoutSuccessLeavesTheLastOne) {
 TEST_F(JournalTest, DamagedFilesGiveNothingToUndo) {
   Plan({{"a1", "b1"}, {"a2", "b2"}});
   ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
-  journal.FirstSuccess();
-  journal.EndBatch(rows, {1, 1}, 2);
+  Outcomes(journal, {true, true});
+  journal.EndBatch();
   const fs::path last = state.path() / "deep" / "tavirune" / "last-batch";
   std::string bytes = testenv::ReadFileBytes(last);
   ASSERT_GT(bytes.size(), 20u);
   const std::string damaged[] = {bytes.substr(0, bytes.size() - 3), bytes.substr(0, 7), "garbage", ""};
   for (const std::string& d : damaged) {
+    fs::remove(last);
     std::ofstream(last, std::ios::binary | std::ios::trunc) << d;
     UndoRecord r;
     EXPECT_EQ(journal.LoadUndo(r), RenameJournal::Source::None) << d.size();
@@ -162,6 +191,155 @@ TEST_F(JournalTest, UnwritableFolderRefusesTheBatch) {
   });
   EXPECT_FALSE(blocked.BeginBatch(Dir(), false, rows));
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// The chain p0002 -> p0001, p0003 -> p0002 ... cut off anywhere: every
+// entry the batch renamed is found (the recorded blocks and the tail the disk
+// tells), and renaming them back gives every file its old name again.
+TEST_F(JournalTest, CutOffChainIsSettledInItsOwnOrder) {
+  constexpr int kFiles = 2500;
+  auto name = [](int i) {
+    std::string digits = std::to_string(i);
+    return "p" + std::string(5 - digits.size(), '0') + digits;
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int i = 2; i <= kFiles + 1; ++i) pairs.push_back({name(i), name(i - 1)});
+  Plan(pairs);
+  const std::vector<std::string> before = Listing();
+  for (int cut : {1, 7, 1023, 1024, 1500, kFiles}) {
+    SCOPED_TRACE(cut);
+    RenameJournal running(journal.Folder());
+    ASSERT_TRUE(running.BeginBatch(Dir(), false, rows));
+    for (int k = 0; k < cut; ++k) {
+      Move(pairs[k].first, pairs[k].second);
+      running.Processed(true);
+    }
+    running.Unlock();  // the process ends here
+
+    RenameJournal later(journal.Folder());
+    ASSERT_EQ(later.Lock(false), RenameJournal::LockResult::Taken);
+    UndoRecord r;
+    ASSERT_EQ(later.LoadUndo(r), RenameJournal::Source::Last);
+    EXPECT_EQ(r.Count(), cut);
+    auto silent = ScopedMessageFunction([](int, std::u16string_view, std::u16string_view, unsigned char*) {
+      return msg::kOk;
+    });
+    struct : RenameUi {
+      int Message(MessageKind, int, std::u16string_view, std::u16string_view) override { return msg::kOk; }
+      void SetStatus(int, std::u16string_view) override {}
+      RenameControlValues ReadControls() override { return {}; }
+    } ui;
+    EXPECT_EQ(RenameBack(r, ui, &later), cut);
+    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(later.LoadUndo(r), RenameJournal::Source::None);
+  }
+}
+
+// An undo cut off halfway leaves exactly the entries it did not rename back.
+TEST_F(JournalTest, CutOffUndoKeepsTheRest) {
+  Plan({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}, {"a4", "b4"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  for (int i = 1; i <= 4; ++i) Move("a" + std::to_string(i), "b" + std::to_string(i));
+  Outcomes(journal, {true, true, true, true});
+  journal.EndBatch();
+  UndoRecord r;
+  ASSERT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
+  ASSERT_EQ(journal.BeginUndo(r), UndoJournal::Start::Tracked);
+  // The undo goes last entry first and ends after two of them.
+  Move("b4", "a4");
+  Move("b3", "a3");
+  journal.Unlock();
+
+  RenameJournal later(journal.Folder());
+  UndoRecord rest;
+  ASSERT_EQ(later.LoadUndo(rest), RenameJournal::Source::Last);
+  EXPECT_EQ(Pairs(rest), (std::vector<std::string>{"a1>b1", "a2>b2"}));
+}
+
+// What an undo could not rename back stays to undo; the next undo finishes.
+TEST_F(JournalTest, PartialUndoKeepsWhatFailed) {
+  Plan({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  for (int i = 1; i <= 3; ++i) Move("a" + std::to_string(i), "b" + std::to_string(i));
+  Outcomes(journal, {true, true, true});
+  journal.EndBatch();
+  dir.MakeFile("a2", "newcomer");
+  struct : RenameUi {
+    int Message(MessageKind, int, std::u16string_view, std::u16string_view) override { return msg::kOk; }
+    void SetStatus(int, std::u16string_view) override {}
+    RenameControlValues ReadControls() override { return {}; }
+  } ui;
+  UndoRecord r;
+  ASSERT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
+  EXPECT_EQ(RenameBack(r, ui, &journal), 2);
+  EXPECT_EQ(Pairs(r), std::vector<std::string>{"a2>b2"});
+  UndoRecord again;
+  ASSERT_EQ(RenameJournal(journal.Folder()).LoadUndo(again), RenameJournal::Source::Last);
+  EXPECT_EQ(Pairs(again), std::vector<std::string>{"a2>b2"});
+
+  fs::remove(dir.path() / "a2");
+  EXPECT_EQ(RenameBack(again, ui, &journal), 1);
+  EXPECT_EQ(journal.LoadUndo(again), RenameJournal::Source::None);
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a2"), "data a2");
+}
+
+// The plan is written, synced and put in place before the first rename.
+TEST_F(JournalTest, PlanIsOnTheDiskBeforeTheFirstRename) {
+  Plan({{"a1", "b1"}, {"a2", "b2"}});
+  const int syncsBefore = host::SyncCountForTesting();
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  // The file's data and the folder entry that names it.
+  EXPECT_GE(host::SyncCountForTesting() - syncsBefore, 2);
+  const fs::path pending = state.path() / "deep" / "tavirune" / "pending-batch";
+  ASSERT_TRUE(fs::is_regular_file(pending));
+  const std::string bytes = testenv::ReadFileBytes(pending);
+  const std::u16string text(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+  EXPECT_NE(text.find(u"a2"), std::u16string::npos);
+  EXPECT_NE(text.find(u"b2"), std::u16string::npos);
+  // Nothing but the plan lies in the folder: no temporary file is left.
+  int files = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(pending.parent_path())) ++files;
+  EXPECT_EQ(files, 1);
+  Outcomes(journal, {false, false});
+  journal.EndBatch();
+}
+
+// One batch at a time: a second journal object finds the lock taken.
+TEST_F(JournalTest, SecondBatchFindsTheLockTaken) {
+  Plan({{"a1", "b1"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  RenameJournal other(journal.Folder());
+  EXPECT_EQ(other.Lock(false), RenameJournal::LockResult::Busy);
+  std::vector<std::u16string> shown;
+  ScopedMessageFunction record([&](int, std::u16string_view text, std::u16string_view, unsigned char*) {
+    shown.emplace_back(text);
+    return msg::kOk;
+  });
+  EXPECT_FALSE(other.BeginBatch(Dir(), false, rows));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(u"Another Tavirune batch is running"), std::u16string::npos);
+  Outcomes(journal, {false});
+  journal.EndBatch();
+  EXPECT_EQ(other.Lock(false), RenameJournal::LockResult::Taken);
+}
+
+// A planted link at the journal's names is never followed.
+TEST_F(JournalTest, PlantedLinksAreNotFollowed) {
+  Plan({{"a1", "b1"}});
+  const fs::path folder = state.path() / "deep" / "tavirune";
+  fs::create_directories(folder);
+  const fs::path victim = dir.MakeFile("victim", "precious");
+  for (const char* name : {"pending-batch", "pending-batch.new", "last-batch"})
+    fs::create_symlink(victim, folder / name);
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  Move("a1", "b1");
+  Outcomes(journal, {true});
+  journal.EndBatch();
+  EXPECT_EQ(testenv::ReadFileBytes(victim), "precious");
+  UndoRecord r;
+  ASSERT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
+  EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
+  EXPECT_EQ(testenv::ReadFileBytes(victim), "precious");
 }
 
 }  // namespace

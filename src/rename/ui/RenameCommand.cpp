@@ -1,6 +1,8 @@
 #include "rename/ui/RenameCommand.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <wx/choice.h>
 #include <wx/settings.h>
@@ -15,6 +17,7 @@
 #include "foundation/Message.h"
 #include "host/Names.h"
 #include "rename/RenameCommand.h"
+#include "rename/RenameJournal.h"
 #include "rename/RenameRun.h"
 #include "rename/RenameUi.h"
 #include "rename/RenameWorkspace.h"
@@ -186,7 +189,12 @@ RenameCommand::RenameCommand(RenameHost& host)
     : host_(host),
       ui_(std::make_unique<Ui>(host)),
       workspace_(std::make_unique<Workspace>(host)),
-      run_(std::make_unique<RenameRun>(*ui_, *workspace_)) {}
+      journal_(std::make_unique<RenameJournal>(RenameJournal::DefaultFolder())),
+      run_(std::make_unique<RenameRun>(*ui_, *workspace_)) {
+  // Batches of the program are journalled like those of the command line,
+  // so either can undo the last one, also after a crash.
+  run_->SetJournal(journal_.get());
+}
 
 RenameCommand::~RenameCommand() = default;
 
@@ -257,6 +265,45 @@ void RenameCommand::OnRenameCommand() {
   }
 }
 
-void RenameCommand::OnUndoMultiple() { UndoMultiple(run_->Undo(), *ui_, workspace_.get()); }
+void RenameCommand::OnUndoMultiple() { UndoMultiple(run_->Undo(), *ui_, workspace_.get(), journal_.get()); }
+
+void RenameCommand::OfferUndoOfCutOffBatch() {
+  // A batch still running in another process is not cut off: leave it be.
+  if (journal_->Lock(false) != RenameJournal::LockResult::Taken) return;
+  const std::optional<RenameJournal::CutOff> cut = journal_->SettleCutOffBatch();
+  if (!cut || cut->renamed == 0) {
+    journal_->Unlock();
+    return;
+  }
+  auto decimal = [](std::int64_t n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  };
+  const int answer = ui_->Message(
+      MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
+      u"A rename batch in [" + host::DisplayName(cut->directory) + u"] was cut off before it ended: " +
+          decimal(cut->renamed) + u" of " + decimal(cut->planned) +
+          u" entries were renamed.\n\nReturn them to their old names?",
+      u"Interrupted Rename");
+  UndoRecord& record = run_->Undo();
+  journal_->LoadUndo(record);
+  if (answer == msg::kYes && !record.IsEmpty()) {
+    const std::int64_t n = record.Count();
+    const std::int64_t done = RenameBack(record, *ui_, journal_.get());
+    workspace_->RefillDirectoryList();
+    workspace_->RelistCandidates();
+    if (done > 0)
+      ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
+                   u"Undo successfully done for " + decimal(done) + u" of " + decimal(n) + u" name(s).",
+                   undotext::kCaption);
+    else
+      ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+                   u"None of total " + decimal(n) + u" items from the undo list have been renamed.",
+                   undotext::kCaption);
+  }
+  // Declined (or not all of it renamed back): Undo Multiple still can.
+  ui_->SetUndoEnabled(!record.IsEmpty());
+  journal_->Unlock();
+}
 
 void RenameCommand::OnUndoSingle() { UndoSingle(*ui_); }

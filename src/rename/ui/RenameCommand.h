@@ -14,6 +14,7 @@
 #include "foundation/FrameOptions.h"
 
 class ModeNotebook;
+class RenameJournal;
 class RenamePanel;
 class RenameRun;
 class VrnDirList;
@@ -81,6 +82,10 @@ public:
   void OnUndoMultiple();
   // "Undo &Single...": nothing records single renames; it disables itself.
   void OnUndoSingle();
+  // At start-up: when a batch was cut off (the program or the machine
+  // stopped in the middle), says how much of it was renamed and offers to
+  // return those entries to their old names; declined, it stays to undo.
+  void OfferUndoOfCutOffBatch();
 
   RenameRun& Run();
 
@@ -100,5 +105,6 @@ private:
   RenameHost& host_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Workspace> workspace_;
+  std::unique_ptr<RenameJournal> journal_;
   std::unique_ptr<RenameRun> run_;
 };
