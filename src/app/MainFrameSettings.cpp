@@ -1,5 +1,6 @@
 // MainFrame: the settings file and the text state file, read while the
 // window is built and written when it closes.
+#include <algorithm>
 #include <cstring>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -156,9 +157,17 @@ void MainFrame::SaveFrameSettings() {
 }
 
 void MainFrame::LoadTextState() {
+  // Lines of a few hundred histories at most; a larger file is not ours.
+  constexpr std::uint64_t kStateFileCap = 16u << 20;
   std::string bytes;
-  if (host::ReadFileBytes(StateFilePathNow(), bytes) != host::Error::None) return;
-  TextState state = DecodeTextState(bytes);
+  if (host::ReadStateFile(StateFilePathNow(), bytes, kStateFileCap) != host::Error::None) return;
+  // The histories keep their maxima from the start, however long the file.
+  OptionInts limits = ints_;
+  limits.ApplyDefaults();
+  TextStateLimits keep;
+  keep.directoryHistory = static_cast<std::size_t>(std::clamp(limits[optint::kMaxDirHistory], 1, 100));
+  keep.comboHistory = static_cast<std::size_t>(std::max(limits[optint::kMaxComboHistory], 1));
+  TextState state = DecodeTextState(bytes, keep);
   if (!state.directory.empty()) startDirectory_ = state.directory;
   notebook_->SetHistory(true, state.fromHistory);
   notebook_->SetHistory(false, state.toHistory);

@@ -115,11 +115,11 @@ void SettingsStore::SetPath(std::u16string_view directory, std::u16string_view p
 bool SettingsStore::Load() {
   open_ = true;
   Clear();
-  // A settings file is a few kilobytes; anything beyond this is not ours and
-  // is read only as far as the limit (and then fails as a cut-off file).
-  constexpr std::uint64_t kReadLimit = 64u << 20;
+  // A settings file is a few kilobytes; anything larger is not ours, nor is
+  // a link, a FIFO or a device planted at its name: all read as no file.
+  constexpr std::uint64_t kReadLimit = 16u << 20;
   std::string bytes;
-  if (path_.empty() || host::ReadFileBytes(path_, bytes, kReadLimit) != host::Error::None) return false;
+  if (path_.empty() || host::ReadStateFile(path_, bytes, kReadLimit) != host::Error::None) return false;
   return FromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 

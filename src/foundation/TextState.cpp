@@ -1,6 +1,7 @@
 #include "foundation/TextState.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -40,13 +41,27 @@ std::vector<std::u16string> SplitLines(std::string_view bytes) {
   return lines;
 }
 
+// A directory history: lines oldest first, each inserted at the front
+// unless the list holds it already, and only the newest `limit` kept. The
+// same list as inserting one by one, without the quadratic search.
 void AddFront(std::vector<std::u16string>& list, std::u16string line) {
-  if (line.empty() || std::find(list.begin(), list.end(), line) != list.end()) return;
-  list.insert(list.begin(), std::move(line));
+  if (!line.empty()) list.push_back(std::move(line));
 }
 
-void AddBack(std::vector<std::u16string>& list, std::u16string line) {
-  if (!line.empty()) list.push_back(std::move(line));
+void FinishFrontList(std::vector<std::u16string>& list, std::size_t limit) {
+  std::unordered_set<std::u16string_view> seen;
+  std::vector<bool> first(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) first[i] = seen.insert(list[i]).second;
+  std::vector<std::u16string> firsts;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (first[i]) firsts.push_back(std::move(list[i]));
+  std::reverse(firsts.begin(), firsts.end());
+  if (firsts.size() > limit) firsts.resize(limit);
+  list = std::move(firsts);
+}
+
+void AddBack(std::vector<std::u16string>& list, std::u16string line, std::size_t limit = SIZE_MAX) {
+  if (!line.empty() && list.size() < limit) list.push_back(std::move(line));
 }
 
 }  // namespace
@@ -80,7 +95,7 @@ std::string EncodeTextState(const TextState& s) {
   return out;
 }
 
-TextState DecodeTextState(std::string_view bytes) {
+TextState DecodeTextState(std::string_view bytes, const TextStateLimits& limits) {
   TextState s;
   int group = 1;
   bool firstLine = true;
@@ -95,19 +110,21 @@ TextState DecodeTextState(std::string_view bytes) {
       case 1:
         if (first) s.directory = std::move(line);
         break;
-      case 2: AddBack(s.fromHistory, std::move(line)); break;
-      case 3: AddBack(s.toHistory, std::move(line)); break;
+      case 2: AddBack(s.fromHistory, std::move(line), limits.comboHistory); break;
+      case 3: AddBack(s.toHistory, std::move(line), limits.comboHistory); break;
       case 4: s.fromText = std::move(line); break;
       case 5: s.toText = std::move(line); break;
       case 6: s.extraLine = std::move(line); break;
       case 7: AddFront(s.backwardHistory, std::move(line)); break;
       case 8: AddFront(s.forwardHistory, std::move(line)); break;
-      case 9: AddBack(s.generalInterposers, std::move(line)); break;
-      case 10: AddBack(s.sequentialInterposers, std::move(line)); break;
+      case 9: AddBack(s.generalInterposers, std::move(line), limits.comboHistory); break;
+      case 10: AddBack(s.sequentialInterposers, std::move(line), limits.comboHistory); break;
       case 11: AddBack(s.filters, std::move(line)); break;
       default: break;
     }
   }
+  FinishFrontList(s.backwardHistory, limits.directoryHistory);
+  FinishFrontList(s.forwardHistory, limits.directoryHistory);
   return s;
 }
 

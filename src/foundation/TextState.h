@@ -5,6 +5,7 @@
 //
 // UTF-16LE without byte-order mark, every line ended by CR LF, eleven groups
 // of lines each closed by a line holding only "|".
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,14 @@ inline constexpr int kTextStateGroups = 11;
 // each line at the front on loading rebuilds their order.
 std::string EncodeTextState(const TextState& state);
 
-// Reads the file's bytes. Lines after the eleventh "|" are ignored; the "|"
+// How many entries the histories keep (their maxima, applied while reading).
+struct TextStateLimits {
+  std::size_t directoryHistory = SIZE_MAX;  // groups 7 and 8, the newest kept
+  std::size_t comboHistory = SIZE_MAX;      // groups 2, 3, 9 and 10, the first kept
+};
+
+// Reads the file's bytes, in time linear in their length. Lines after the eleventh "|" are ignored; the "|"
 // comparison ignores case; a leading byte-order mark is skipped. Empty lines
 // add nothing to a list, and a directory history never holds a path twice.
-TextState DecodeTextState(std::string_view bytes);
+TextState DecodeTextState(std::string_view bytes, const TextStateLimits& limits = {});
 

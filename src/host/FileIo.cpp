@@ -57,6 +57,32 @@ Error ReadFileBytes(std::u16string_view internalPath, std::string& out, std::uin
   return SetLastError(Error::None);
 }
 
+Error ReadStateFile(std::u16string_view internalPath, std::string& out, std::uint64_t cap) {
+  out.clear();
+  const auto path = PathToHost(internalPath);
+  if (!path) return SetLastError(Error::PathNotFound);
+  Fd fd(open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return errno == ELOOP ? SetLastError(Error::InvalidName) : OpenError(errno);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > cap)
+    return SetLastError(Error::InvalidName);
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = read(fd.get(), out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      out.clear();
+      return OpenError(err);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return SetLastError(Error::None);
+}
+
 Error WriteFileBytes(std::u16string_view internalPath, std::string_view bytes) {
   const auto path = PathToHost(internalPath);
   if (!path) return SetLastError(Error::PathNotFound);
@@ -65,7 +91,7 @@ Error WriteFileBytes(std::u16string_view internalPath, std::string_view bytes) {
   if (fd.get() < 0) return OpenError(errno);
   // Keep the permissions of the file being replaced; a new one gets the usual mode.
   struct stat old {};
-  if (stat(path->c_str(), &old) == 0) {
+  if (lstat(path->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     fchmod(fd.get(), old.st_mode & 07777);
   } else {
     const mode_t mask = umask(0);

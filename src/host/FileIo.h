@@ -11,8 +11,15 @@ namespace host {
 
 // Reads at most maxBytes from the start of a file into out (replaced).
 Error ReadFileBytes(std::u16string_view internalPath, std::string& out, std::uint64_t maxBytes = UINT64_MAX);
-// Writes the bytes as the whole file: written beside it under a temporary name
-// and then put in place, so a failed write never leaves a cut-off file.
+// Reads a settings or state file, which someone else may have planted: never
+// through a symbolic link, never waiting on a FIFO or device, only a regular
+// file of at most cap bytes. Anything else fails (InvalidName), and the
+// caller takes its defaults.
+Error ReadStateFile(std::u16string_view internalPath, std::string& out, std::uint64_t cap);
+// Writes the bytes as the whole file: written beside it into a new file of
+// a unique name (created exclusively) and then put in place, so a failed
+// write never leaves a cut-off file, and a link planted at the name is
+// replaced, never followed.
 Error WriteFileBytes(std::u16string_view internalPath, std::string_view bytes);
 // Why a file cannot be opened for reading (None when it can).
 Error CheckReadable(std::u16string_view internalPath);

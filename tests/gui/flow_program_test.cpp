@@ -3,12 +3,18 @@
 // the menu, and the preview dialog's placement kept across runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -189,6 +195,57 @@ TEST_F(FlowProgram, PreviewPlacementIsKeptAndReadBackInTheNextRun) {
                   return DlgRenPreview::kCancel;
                 }));
   EXPECT_EQ(secondSize, wxSize(firstSize.x + 40, 300));
+}
+
+// A text state file of 20,000 directory history lines: the window keeps the
+// history's maximum and writes back no more than that. A FIFO planted as the
+// text state file and a link to /dev/zero as the settings file are taken as
+// no file: the window opens with its defaults instead of waiting forever.
+TEST_F(FlowProgram, StateFilesCannotHangOrSwellTheStart) {
+  const fs::path str = settings_.path() / "Tavirune.str";
+  {
+    std::u16string text = u"|\r\n|\r\n|\r\n|\r\n|\r\n|\r\n";
+    for (int i = 0; i < 20000; ++i) {
+      const std::string n = std::to_string(i);
+      text += u"C:\\gone\\d" + std::u16string(n.begin(), n.end()) + u"\r\n";
+    }
+    text += u"|\r\n|\r\n|\r\n|\r\n|\r\n";
+    std::string bytes;
+    for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    work_.MakeFile("state", bytes);
+    fs::copy_file(work_.path() / "state", str);
+  }
+  Open();
+  EXPECT_EQ(frame_->DirList()->History().Entries(HistoryDir::Backward).size(), 16u);
+  Close();
+  const std::string written = testenv::ReadFileBytes(str);
+  std::size_t lines = 0;
+  const std::string gone("\\\0g\0o\0n\0e\0", 10);  // "\gone" in UTF-16LE
+  for (std::size_t at = 0; (at = written.find(gone, at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 16u);
+
+  // Planted files. Should the start wait on the FIFO after all, a writer
+  // opens it after a while so the test ends, and says so.
+  fs::remove(str);
+  ASSERT_EQ(mkfifo(str.c_str(), 0600), 0);
+  const fs::path ini = settings_.path() / "Tavirune.ini";
+  fs::remove(ini);
+  fs::create_symlink("/dev/zero", ini);
+  std::atomic<bool> opened{false}, rescued{false};
+  std::thread rescuer([&] {
+    for (int i = 0; i < 100 && !opened; ++i) usleep(50000);
+    if (opened) return;
+    rescued = true;
+    const int fd = open(str.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  Open();
+  opened = true;
+  rescuer.join();
+  EXPECT_FALSE(rescued) << "the start waited on the FIFO";
+  EXPECT_TRUE(frame_->DirList()->History().Entries(HistoryDir::Backward).empty());
+  fs::remove(str);
+  fs::remove(ini);
 }
 
 // A user of the core that says nothing, for renaming back outside the window.

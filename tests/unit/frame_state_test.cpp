@@ -15,6 +15,11 @@ std::string Utf16(std::u16string_view text) {
   return out;
 }
 
+std::u16string Utf16Number(int n) {
+  const std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
 std::string Lines(std::initializer_list<std::u16string_view> lines) {
   std::u16string text;
   for (auto l : lines) text.append(l).append(u"\r\n");
@@ -108,6 +113,33 @@ TEST(TextStateFile, LoadingIgnoresLinesAfterTheEleventhGroupAndRefusesRepeatedDi
   EXPECT_EQ(s.backwardHistory, (std::vector<std::u16string>{u"C:\\b", u"C:\\a"}));
   EXPECT_TRUE(s.forwardHistory.empty());
   EXPECT_EQ(s.filters, std::vector<std::u16string>{u"txt"});
+}
+
+// The histories keep their maxima while the file is read: 20,000 lines of
+// backward history give the newest sixteen, in the order inserting them one
+// by one (refusing repeats) would give; the From history keeps its first 32.
+TEST(TextStateFile, HistoriesKeepTheirMaximaWhileReading) {
+  std::u16string text = u"C:\\start\r\n|\r\n";
+  for (int i = 0; i < 20000; ++i) text += u"from" + Utf16Number(i) + u"\r\n";
+  text += u"|\r\n|\r\n|\r\n|\r\n|\r\n";
+  for (int i = 0; i < 20000; ++i) text += u"C:\\d" + Utf16Number(i % 19000) + u"\r\n";
+  text += u"|\r\n|\r\n|\r\n|\r\n|\r\n";
+  TextStateLimits limits;
+  limits.directoryHistory = 16;
+  limits.comboHistory = 32;
+  const TextState s = DecodeTextState(Utf16(text), limits);
+  ASSERT_EQ(s.backwardHistory.size(), 16u);
+  // Lines 19000..19999 repeat 0..999, which the list already holds.
+  EXPECT_EQ(s.backwardHistory.front(), u"C:\\d18999");
+  EXPECT_EQ(s.backwardHistory.back(), u"C:\\d18984");
+  ASSERT_EQ(s.fromHistory.size(), 32u);
+  EXPECT_EQ(s.fromHistory.back(), u"from31");
+
+  // Small lists with repeats come out as one-by-one insertion gives them.
+  const TextState few = DecodeTextState(Lines({u"|", u"|", u"|", u"|", u"|", u"|", u"C:\\a", u"C:\\b",
+                                               u"C:\\a", u"C:\\c", u"|"}),
+                                        limits);
+  EXPECT_EQ(few.backwardHistory, (std::vector<std::u16string>{u"C:\\c", u"C:\\b", u"C:\\a"}));
 }
 
 TEST(TextStateFile, ReadsFilesWithoutDirectoryWithByteOrderMarkOrBareLineFeeds) {

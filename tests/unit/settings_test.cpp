@@ -1,7 +1,13 @@
 // The settings store against files built byte by byte from the file layout.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -490,6 +496,57 @@ TEST(SettingsFile, SaveIntoAMissingFolderFailsWithoutLeavingAnything) {
   ASSERT_TRUE(store.SetInt(2, u"k", 1));
   EXPECT_FALSE(store.Save());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+// Whatever another user plants at the settings file's name is never followed
+// nor waited on: a FIFO, a link to a device or to another file, a huge file
+// all read as no file (defaults), promptly. The load runs in a child
+// process, so a load that hangs fails the test instead of hanging it.
+TEST(SettingsFile, PlantedFilesReadAsNoFile) {
+  testenv::TempDir dir;
+  const std::filesystem::path ini = dir.path() / "Tavirune.ini";
+  SettingsStore good;
+  good.SetPath(Internal(dir.path()), u"Other");
+  good.Load();
+  ASSERT_TRUE(good.SetInt(2, u"1run", 0));
+  ASSERT_TRUE(good.Save());
+  const std::filesystem::path other = dir.path() / "Other.ini";
+
+  const std::function<void()> plant[] = {
+      [&] { ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0); },
+      [&] { std::filesystem::create_symlink("/dev/zero", ini); },
+      [&] { std::filesystem::create_symlink(other, ini); },
+      [&] { std::filesystem::resize_file(dir.MakeFile("Tavirune.ini"), 200u << 20); },
+  };
+  for (std::size_t i = 0; i < std::size(plant); ++i) {
+    SCOPED_TRACE(i);
+    std::filesystem::remove(ini);
+    plant[i]();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(10);
+      SettingsStore store;
+      store.SetPath(Internal(dir.path()), u"Tavirune");
+      const bool loaded = store.Load();
+      _exit(!loaded && store.IsEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the load hung or crashed";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  }
+  // Saving replaces the planted name with a file of our own.
+  std::filesystem::remove(ini);
+  std::filesystem::create_symlink(other, ini);
+  const Bytes otherBytes = FileBytes(other);
+  SettingsStore store;
+  store.SetPath(Internal(dir.path()), u"Tavirune");
+  store.Load();
+  ASSERT_TRUE(store.SetInt(2, u"1run", 7));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(FileBytes(other), otherBytes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ini)));
 }
 
 TEST(SettingsLocation, InstallPrefixTest) {
