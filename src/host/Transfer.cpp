@@ -51,6 +51,10 @@ std::u16string Join(std::u16string_view dir, std::u16string_view name) {
   return out;
 }
 
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 bool Lexists(const std::string& hostPath) {
   struct stat st {};
   return lstat(hostPath.c_str(), &st) == 0;
@@ -114,55 +118,132 @@ bool Proceed(Job& job, const std::u16string& target) {
   return false;
 }
 
-// Copies one entry; true when it was copied whole.
-bool CopyTree(Job& job, const std::u16string& from, const std::u16string& to) {
-  if (job.cancelled) return false;
-  const auto hostFrom = PathToHost(from), hostTo = PathToHost(to);
-  if (!hostFrom || !hostTo) {
-    job.Fail(Error::PathNotFound);
-    return false;
+constexpr std::size_t kChunk = 1 << 20;
+
+// Copies the bytes of one regular file into a new file (created exclusively:
+// a taken name is never opened) and gives it the source's mode and times.
+// Each chunk is reported, so a cancel lands within one chunk.
+Error CopyFileContents(Job& job, const std::string& hostFrom, const std::string& hostTo, const struct stat& st,
+                       bool& taken) {
+  taken = false;
+  const int in = open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return ErrorFromErrno(errno);
+  const int out = open(hostTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 0777) | S_IWUSR);
+  if (out < 0) {
+    const int err = errno;
+    close(in);
+    taken = err == EEXIST;
+    return ErrorFromErrno(err);
   }
+  Error result = Error::None;
+  bool inKernel = true;
+  std::unique_ptr<char[]> buffer;
+  for (;;) {
+    ssize_t n = -1;
+    if (inKernel) {
+      n = copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+      // Not across these file systems: copy through our own buffer.
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        inKernel = false;
+        continue;
+      }
+    } else {
+      if (!buffer) buffer.reset(new char[kChunk]);
+      n = read(in, buffer.get(), kChunk);
+      for (ssize_t written = 0; n > 0 && written < n;) {
+        const ssize_t w = write(out, buffer.get() + written, static_cast<std::size_t>(n - written));
+        if (w < 0) {
+          if (errno == EINTR) continue;
+          n = -1;
+          break;
+        }
+        written += w;
+      }
+    }
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result = ErrorFromErrno(errno);
+      break;
+    }
+    job.current += static_cast<std::uint64_t>(n);
+    if (!job.Report()) break;
+  }
+  if (result == Error::None && !job.cancelled) {
+    fchmod(out, st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out, times);
+  }
+  if (close(out) != 0 && result == Error::None) result = ErrorFromErrno(errno);
+  close(in);
+  return result;
+}
+
+// Copies one entry; true when it was copied whole. Works on host paths; the
+// internal ones are for what the user sees.
+bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom, const std::u16string& to,
+              const std::string& hostTo) {
+  if (job.cancelled) return false;
   struct stat st {};
-  if (lstat(hostFrom->c_str(), &st) != 0) {
+  if (lstat(hostFrom.c_str(), &st) != 0) {
     job.Fail(ErrorFromErrno(errno));
     return false;
   }
   // A directory that meets a directory of the same name merges into it, as
   // file managers do; any other taken name is a question.
   bool merge = false;
-  if (struct stat target {}; lstat(hostTo->c_str(), &target) == 0) {
+  if (struct stat target {}; lstat(hostTo.c_str(), &target) == 0) {
     if (!S_ISDIR(st.st_mode) || !S_ISDIR(target.st_mode)) return Proceed(job, to);
     merge = true;
   }
   job.currentPath = from;
   if (S_ISDIR(st.st_mode)) {
-    if (!merge && mkdir(hostTo->c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) {
+    if (!merge && mkdir(hostTo.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) {
       if (errno == EEXIST) return Proceed(job, to);
       job.Fail(ErrorFromErrno(errno));
       return false;
     }
     bool whole = true;
-    DirectoryReader reader(from);
+    DirectoryReader reader(from, u"*", EntryDetail::Kinds);
     DirEntry e;
-    while (!job.cancelled && reader.Next(e)) whole = CopyTree(job, Join(from, e.name), Join(to, e.name)) && whole;
+    while (!job.cancelled && reader.Next(e)) {
+      const std::string hostName = NameToHost(e.name);
+      whole = CopyTree(job, Join(from, e.name), JoinHost(hostFrom, hostName), Join(to, e.name), JoinHost(hostTo, hostName)) &&
+              whole;
+    }
     if (reader.error() != Error::None) {
       job.Fail(reader.error());
       whole = false;
     }
-    if (!merge) chmod(hostTo->c_str(), st.st_mode & 07777);
+    if (!merge) chmod(hostTo.c_str(), st.st_mode & 07777);
     return whole && !job.cancelled;
   }
-  std::unique_ptr<GFile, decltype(&g_object_unref)> src(g_file_new_for_path(hostFrom->c_str()), g_object_unref);
-  std::unique_ptr<GFile, decltype(&g_object_unref)> dst(g_file_new_for_path(hostTo->c_str()), g_object_unref);
-  GError* error = nullptr;
   job.current = 0;
+  if (S_ISREG(st.st_mode)) {
+    bool taken = false;
+    const Error e = CopyFileContents(job, hostFrom, hostTo, st, taken);
+    job.current = 0;
+    if (taken) return Proceed(job, to);
+    if (e == Error::None && !job.cancelled) {
+      job.done += static_cast<std::uint64_t>(st.st_size);
+      job.Report();
+      return !job.cancelled;
+    }
+    // The target did not exist before (created exclusively): what is there is our half copy.
+    unlink(hostTo.c_str());
+    if (e != Error::None) job.Fail(e);
+    return false;
+  }
+  // Links and special files: GIO copies them as they are.
+  std::unique_ptr<GFile, decltype(&g_object_unref)> src(g_file_new_for_path(hostFrom.c_str()), g_object_unref);
+  std::unique_ptr<GFile, decltype(&g_object_unref)> dst(g_file_new_for_path(hostTo.c_str()), g_object_unref);
+  GError* error = nullptr;
   // No OVERWRITE flag: GIO creates the target exclusively.
   const bool ok = g_file_copy(src.get(), dst.get(),
                               static_cast<GFileCopyFlags>(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA),
                               job.cancellable, OnProgress, &job, &error);
   job.current = 0;
   if (ok) {
-    if (S_ISREG(st.st_mode)) job.done += static_cast<std::uint64_t>(st.st_size);
     job.Report();
     return !job.cancelled;
   }
@@ -170,8 +251,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::u16string& to) {
   const bool wasCancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   g_error_free(error);
   if (e == Error::Exists) return Proceed(job, to);
-  // The target did not exist before (checked above): what is there now is our half copy.
-  RemoveTree(*hostTo);
+  RemoveTree(hostTo);
   if (!wasCancelled) job.Fail(e);
   return false;
 }
@@ -246,14 +326,16 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
       } else {
         // Across volumes, or into a directory of the same name: copy, then
         // remove the source only when the copy is whole.
-        whole = CopyTree(job, from, to) && !job.conflict && !job.error;
+        whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&
+                !job.error;
         if (whole && !RemoveTree(*hostFrom)) {
           job.Fail(Error::AccessDenied);
           whole = false;
         }
       }
     } else {
-      whole = CopyTree(job, from, to) && !job.conflict && !job.error;
+      whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&
+              !job.error;
     }
     if (whole) ++outcome.completed;
     else if (job.error) ++outcome.failed;

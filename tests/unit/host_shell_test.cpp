@@ -47,6 +47,21 @@ TEST(HostShell, NoTrashOnASystemRamDiskAndNothingIsLost) {
   fs::remove(file);
 }
 
+TEST(HostShell, PermanentDeleteTakesTheTreeButNeverFollowsLinks) {
+  testenv::TempDir tmp;
+  tmp.MakeFile("outside/precious", "keep");
+  tmp.MakeFile("gone/a/b", "x");
+  tmp.MakeFile("gone/file", "y");
+  fs::create_directory_symlink(tmp.path() / "outside", tmp.path() / "gone/link");
+  EXPECT_EQ(host::DeletePermanently(Internal(tmp.path() / "gone")), host::Error::None);
+  EXPECT_FALSE(fs::exists(tmp.path() / "gone"));
+  EXPECT_EQ(testenv::ReadFileBytes(tmp.path() / "outside/precious"), "keep");
+  const fs::path single = tmp.MakeFile("single.txt", "z");
+  EXPECT_EQ(host::DeletePermanently(Internal(single)), host::Error::None);
+  EXPECT_FALSE(fs::exists(single));
+  EXPECT_EQ(host::DeletePermanently(Internal(tmp.path() / "missing")), host::Error::NotFound);
+}
+
 TEST(HostShell, DefaultApplicationComesFromTheDesktopDatabase) {
   // A viewer registered in the test's own data and configuration folders.
   const fs::path home = testenv::TestHome();
@@ -66,6 +81,8 @@ TEST(HostShell, MissingEntriesAreReportedBeforeAnythingStarts) {
   const std::u16string missing = Internal(tmp.path() / "missing.txt");
   EXPECT_EQ(host::OpenWithDefaultApplication(missing), host::LaunchResult::NotFound);
   EXPECT_EQ(host::OpenFolder(missing), host::LaunchResult::NotFound);
+  EXPECT_EQ(host::ShowFolder(missing), host::LaunchResult::NotFound);
+  EXPECT_EQ(host::ShowFolder(Internal(tmp.path() / "file.txt")), host::LaunchResult::NotFound);
   EXPECT_EQ(host::OpenFolder(Internal(tmp.path() / "file.txt")), host::LaunchResult::NotFound);
   EXPECT_EQ(host::ShowInFileManager(missing), host::LaunchResult::NotFound);
   EXPECT_EQ(host::ShowProperties(missing), host::LaunchResult::NotFound);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,42 @@ TEST_F(HostTransfer, NothingMovesOntoItself) {
   const auto out = Run(host::TransferKind::Copy, {u"dir"}, tmp_.path() / "dst/dirlink/deeper");
   EXPECT_EQ(out.failed, 1);
   EXPECT_FALSE(fs::exists(tmp_.path() / "src/dir/deeper/dir"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostTransfer, CopiesKeepModeAndModificationTime) {
+  const fs::path src = tmp_.path() / "src/a.txt";
+  chmod(src.c_str(), 0640);
+  const struct timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, src.c_str(), times, 0), 0);
+  chmod((tmp_.path() / "src/dir").c_str(), 0750);
+  const auto out = Run(host::TransferKind::Copy, {u"a.txt", u"dir"}, tmp_.path() / "dst");
+  ASSERT_TRUE(out.AllDone(2));
+  struct stat st {};
+  ASSERT_EQ(stat((tmp_.path() / "dst/a.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+  ASSERT_EQ(stat((tmp_.path() / "dst/dir").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
+// Bytes come through whole in chunks: a file larger than one chunk, and an
+// empty one.
+TEST_F(HostTransfer, CopiesLargeAndEmptyFilesByteForByte) {
+  std::string big(3 * (1 << 20) + 12345, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 3);
+  tmp_.MakeFile("src/big.bin", big);
+  tmp_.MakeFile("src/empty", "");
+  const auto out = Run(host::TransferKind::Copy, {u"big.bin", u"empty"}, tmp_.path() / "dst");
+  ASSERT_TRUE(out.AllDone(2));
+  EXPECT_EQ(Read("dst/big.bin"), big);
+  EXPECT_TRUE(fs::exists(tmp_.path() / "dst/empty"));
+  EXPECT_EQ(fs::file_size(tmp_.path() / "dst/empty"), 0u);
+  EXPECT_EQ(recorder_.lastDone, big.size());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -36,45 +37,51 @@ wxString SizeText(std::uint64_t bytes) {
 }  // namespace
 
 TransferProgress::TransferProgress(wxWindow* parent, host::TransferKind kind, const wxString& caption)
-    : wxDialog(parent, wxID_ANY,
-               MessageTitle(kind == host::TransferKind::Copy ? "Copying..." : "Moving..."), wxDefaultPosition,
-               wxDefaultSize, wxCAPTION | wxCLOSE_BOX),
+    : parent_(parent),
+      kind_(kind),
       caption_(caption),
       started_(std::chrono::steady_clock::now()),
-      lastRefresh_(started_) {
-  auto* box = new wxBoxSizer(wxVERTICAL);
-  box->Add(new wxStaticText(this, wxID_ANY, kind == host::TransferKind::Copy ? "Copying:" : "Moving:"), 0,
-           wxLEFT | wxRIGHT | wxTOP, 10);
-  entry_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(460, -1),
-                            wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
-  box->Add(entry_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  gauge_ = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(460, 18));
-  box->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  bytes_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(460, -1), wxST_NO_AUTORESIZE);
-  box->Add(bytes_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  cancel_ = new wxButton(this, wxID_CANCEL, "Cancel");
-  box->Add(cancel_, 0, wxALIGN_RIGHT | wxALL, 10);
-  SetSizerAndFit(box);
-  CentreOnParent();
-  cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
-}
+      lastRefresh_(started_) {}
 
-TransferProgress::~TransferProgress() { disabler_.reset(); }
+TransferProgress::~TransferProgress() {
+  disabler_.reset();
+  if (window_) window_->Destroy();
+}
 
 void TransferProgress::Cancel() {
   cancelled_ = true;
+  if (!window_) return;
   cancel_->Disable();
   bytes_->SetLabel("Cancelling...");
 }
 
 void TransferProgress::ShowNow() {
-  if (IsShown()) return;
+  if (window_) return;
+  // The window is built only for work that lasts: a quick copy never pays for it.
+  const bool copy = kind_ == host::TransferKind::Copy;
+  window_ = new wxDialog(parent_, wxID_ANY, MessageTitle(copy ? "Copying..." : "Moving..."), wxDefaultPosition,
+                         wxDefaultSize, wxCAPTION | wxCLOSE_BOX);
+  auto* box = new wxBoxSizer(wxVERTICAL);
+  box->Add(new wxStaticText(window_, wxID_ANY, copy ? "Copying:" : "Moving:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+  entry_ = new wxStaticText(window_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(460, -1),
+                            wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
+  box->Add(entry_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  gauge_ = new wxGauge(window_, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(460, 18));
+  box->Add(gauge_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  bytes_ = new wxStaticText(window_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(460, -1),
+                            wxST_NO_AUTORESIZE);
+  box->Add(bytes_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  cancel_ = new wxButton(window_, wxID_CANCEL, "Cancel");
+  box->Add(cancel_, 0, wxALIGN_RIGHT | wxALL, 10);
+  window_->SetSizerAndFit(box);
+  window_->CentreOnParent();
+  cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
+  window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
   // Everything else waits while the work runs; this window takes the clicks.
-  disabler_ = std::make_unique<wxWindowDisabler>(this);
-  Show();
-  Raise();
-  Update();
+  disabler_ = std::make_unique<wxWindowDisabler>(window_);
+  window_->Show();
+  window_->Raise();
+  window_->Update();
 }
 
 void TransferProgress::UpdateTexts(std::u16string_view currentPath, std::uint64_t doneBytes,
@@ -84,7 +91,7 @@ void TransferProgress::UpdateTexts(std::u16string_view currentPath, std::uint64_
   if (!cancelled_) bytes_->SetLabel(SizeText(doneBytes) + " of " + SizeText(totalBytes));
   const int value =
       totalBytes == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(doneBytes, totalBytes) * kGaugeRange / totalBytes);
-  gauge_->SetValue(value);
+  if (gauge_->GetValue() != value) gauge_->SetValue(value);
 }
 
 bool TransferProgress::Progress(std::u16string_view currentPath, std::uint64_t doneBytes, std::uint64_t totalBytes) {
@@ -92,8 +99,8 @@ bool TransferProgress::Progress(std::u16string_view currentPath, std::uint64_t d
   const auto now = std::chrono::steady_clock::now();
   if (now - lastRefresh_ < kRefreshInterval) return true;
   lastRefresh_ = now;
-  if (!IsShown() && now - started_ >= kShowDelay) ShowNow();
-  if (IsShown()) {
+  if (!window_ && now - started_ >= kShowDelay) ShowNow();
+  if (window_) {
     UpdateTexts(currentPath, doneBytes, totalBytes);
     // The clicks (Cancel among them) and the repaints that waited.
     wxTheApp->Yield(true);
@@ -102,7 +109,7 @@ bool TransferProgress::Progress(std::u16string_view currentPath, std::uint64_t d
 }
 
 host::ConflictChoice TransferProgress::OnConflict(std::u16string_view targetPath) {
-  wxMessageDialog question(IsShown() ? static_cast<wxWindow*>(this) : GetParent(),
+  wxMessageDialog question(window_ ? static_cast<wxWindow*>(window_) : parent_,
                            "The destination already holds an entry of this name:\n\n" + ShownPath(targetPath) +
                                "\n\nIt is not replaced. Skip this item, or cancel what is left?",
                            caption_, wxOK | wxCANCEL | wxICON_QUESTION);

@@ -1,26 +1,26 @@
 #pragma once
-// The window shown while entries are copied or moved: the entry being worked
-// on, bytes done of the total, and Cancel. Copying runs on the GUI thread;
-// the window takes the user's clicks between two pieces of work, and checks
-// at least every 40 ms, so Cancel stops the copy at once. It shows itself
-// only when the work takes longer than a blink, and keeps the other windows
-// disabled while it is up. A taken name in the destination is a question:
-// skip that entry or cancel the rest.
+// What the user sees while entries are copied or moved: after a blink, a
+// window with the entry being worked on, bytes done of the total, and
+// Cancel. Copying runs on the GUI thread; the window takes the user's clicks
+// between two pieces of work, at least every 40 ms, so Cancel stops the copy
+// at once. While it is up the other windows are disabled. A taken name in
+// the destination is a question: skip that entry or cancel the rest.
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include <wx/dialog.h>
+#include <wx/string.h>
 
 #include "host/Transfer.h"
 
 class wxButton;
+class wxDialog;
 class wxGauge;
 class wxStaticText;
+class wxWindow;
 class wxWindowDisabler;
 
-class TransferProgress : public wxDialog, public host::TransferObserver {
+class TransferProgress : public host::TransferObserver {
 public:
   static constexpr auto kShowDelay = std::chrono::milliseconds(250);
   static constexpr auto kRefreshInterval = std::chrono::milliseconds(40);
@@ -28,6 +28,8 @@ public:
   // caption: the command's name, used for the conflict question.
   TransferProgress(wxWindow* parent, host::TransferKind kind, const wxString& caption);
   ~TransferProgress() override;
+  TransferProgress(const TransferProgress&) = delete;
+  TransferProgress& operator=(const TransferProgress&) = delete;
 
   bool Progress(std::u16string_view currentPath, std::uint64_t doneBytes, std::uint64_t totalBytes) override;
   host::ConflictChoice OnConflict(std::u16string_view targetPath) override;
@@ -35,6 +37,8 @@ public:
   // Shows the window now instead of after the delay.
   void ShowNow();
   bool CancelRequested() const { return cancelled_; }
+  // The window's parts; null until it is shown.
+  wxDialog* Window() const { return window_; }
   wxButton* CancelButton() const { return cancel_; }
   wxStaticText* EntryText() const { return entry_; }
   wxStaticText* BytesText() const { return bytes_; }
@@ -44,7 +48,10 @@ private:
   void Cancel();
   void UpdateTexts(std::u16string_view currentPath, std::uint64_t doneBytes, std::uint64_t totalBytes);
 
+  wxWindow* parent_;
+  host::TransferKind kind_;
   wxString caption_;
+  wxDialog* window_ = nullptr;
   wxStaticText* entry_ = nullptr;
   wxStaticText* bytes_ = nullptr;
   wxGauge* gauge_ = nullptr;
