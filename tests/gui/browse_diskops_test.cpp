@@ -207,6 +207,19 @@ TEST_F(DiskOpsTest, MoveRemovesTheRowOrGoesThereWithMoveThere) {
   EXPECT_EQ(harness->Files()->GetCurrentDirW(), Internal(dst));
   EXPECT_EQ(harness->SelectedName(), u"b.bin");
   EXPECT_EQ(testenv::ReadFileBytes(dst / "b.bin"), testenv::ReadFileBytes(src / "b.bin"));
+
+  // A whole tree moves; its row leaves the list and the directory list.
+  harness->Bits().Set(filecmd::kMoveThere, false);
+  harness->GoTo(src);
+  harness->Files()->SetDirectoryMode(true);
+  const auto before = Tree(src / "tree");
+  harness->Select(u"tree");
+  wxTEST_DIALOG(harness->Disk().CopyOrMove(true), ExpectFolder(dst));
+  EXPECT_FALSE(fs::exists(src / "tree"));
+  EXPECT_EQ(Tree(dst / "tree"), before);
+  EXPECT_LT(harness->Files()->FindByName(u"tree"), 0);
+  for (std::size_t i = 0; i < harness->Dirs()->RowCount(); ++i)
+    EXPECT_NE(harness->Dirs()->GetPathAt(i), Internal(src / "tree"));
 }
 
 TEST_F(DiskOpsTest, DeleteGoesIntoTheTrashAndSelectsTheFollowingRow) {
