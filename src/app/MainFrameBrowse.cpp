@@ -16,6 +16,7 @@
 #include "browse/ui/VrnFilterComboBox.h"
 #include "browse/ui/vrnNotifyEvent.h"
 #include "controls/WxText.h"
+#include "foundation/Characters.h"
 #include "host/CurrentDirectory.h"
 #include "rename/ui/RenamePanel.h"
 
@@ -164,7 +165,8 @@ void MainFrame::OnCandidateSelected(wxListEvent& event) {
   event.Skip();
   if (!fileList_ || event.GetIndex() < 0) return;
   const std::u16string name = fileList_->GetNameAt(event.GetIndex());
-  renamePanel_->SetNameLength(wxString::Format("%zu", ToWx(name).length()));
+  // Characters as the rename counts them: an emoji is one.
+  renamePanel_->SetNameLength(wxString::Format("%zu", CharacterCount(name)));
 }
 
 void MainFrame::OnCandidateActivated(wxListEvent& event) {

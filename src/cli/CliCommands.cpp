@@ -80,6 +80,7 @@ int List(const Request& request, CliUi& ui) {
 int PreviewOrRename(const Request& request, CliUi& ui) {
   const bool renaming = request.command == Command::Rename;
   RenameJournal journal(RenameJournal::DefaultFolder());
+  journal.SetPathShower(HostPathText);
   // The lock comes before the listing, so a batch running meanwhile cannot
   // change the names this one plans with.
   if (renaming && !LockJournal(journal, request)) return exitcode::kNothing;
@@ -103,6 +104,7 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
 
 int Undo(const Request& request, CliUi& ui) {
   RenameJournal journal(RenameJournal::DefaultFolder());
+  journal.SetPathShower(HostPathText);
   if (!LockJournal(journal, request)) return exitcode::kNothing;
   UndoRecord record;
   RenameJournal::Source source = journal.LoadUndo(record);

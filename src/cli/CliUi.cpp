@@ -1,10 +1,14 @@
 #include "cli/CliUi.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/Message.h"
 #include "foundation/VrnStrW.h"
 #include "host/Names.h"
+#include "host/Paths.h"
+#include "host/Process.h"
+#include "rename/FailureList.h"
 
 namespace cli {
 namespace {
@@ -27,7 +31,48 @@ void AppendHostName(std::u16string_view name, std::string& out) {
   }
 }
 
+// Control characters as ls shows them on a terminal: C escapes, others in
+// octal, and the backslash doubled so that nothing reads two ways.
+void EscapeControls(std::string& bytes, std::size_t from) {
+  std::string tail = bytes.substr(from);
+  bytes.resize(from);
+  for (unsigned char c : tail) {
+    switch (c) {
+      case '\a': bytes += "\\a"; continue;
+      case '\b': bytes += "\\b"; continue;
+      case '\t': bytes += "\\t"; continue;
+      case '\n': bytes += "\\n"; continue;
+      case '\v': bytes += "\\v"; continue;
+      case '\f': bytes += "\\f"; continue;
+      case '\r': bytes += "\\r"; continue;
+      case '\\': bytes += "\\\\"; continue;
+      default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                            static_cast<char>('0' + (c & 7))};
+      bytes.append(octal, 4);
+    } else {
+      bytes += static_cast<char>(c);
+    }
+  }
+}
+
 }  // namespace
+
+std::u16string HostPathText(std::u16string_view internal) {
+  const auto path = host::PathToHost(internal);
+  return path ? host::Utf8ToUtf16(*path) : std::u16string(internal);
+}
+
+CliUi::CliUi(const Request& request)
+    : request_(request), escapeNames_(!request.nulSeparated && host::StandardOutputIsTerminal()) {}
+
+void CliUi::AppendName(std::u16string_view name, std::string& out) const {
+  const std::size_t at = out.size();
+  AppendHostName(name, out);
+  if (escapeNames_) EscapeControls(out, at);
+}
 
 void PrintError(std::u16string_view text) {
   std::string bytes = ToUtf8(text);
@@ -36,6 +81,8 @@ void PrintError(std::u16string_view text) {
 }
 
 int CliUi::Message(MessageKind, int style, std::u16string_view text, std::u16string_view) {
+  // Advice for another system's users is no help here.
+  if (text.ends_with(failuretext::kWindowsAdvice)) text.remove_suffix(failuretext::kWindowsAdvice.size());
   PrintError(text);
   return (style & msg::kYes) ? msg::kYes : msg::kOk;
 }
@@ -71,7 +118,19 @@ RenameControlValues CliUi::ReadControls() {
 }
 
 void CliUi::ShowFailureList(std::u16string_view text) {
-  std::string bytes = ToUtf8(text);
+  // One internal path per line, shown with forward slashes: the host's own
+  // spelling of each path goes out instead, byte for byte.
+  std::string bytes;
+  while (!text.empty()) {
+    const std::size_t end = text.find(u'\n');
+    std::u16string path(text.substr(0, end));
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    const auto host = host::PathToHost(path);
+    bytes += host ? *host : ToUtf8(text.substr(0, end));
+    bytes += '\n';
+    if (end == std::u16string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
@@ -79,16 +138,16 @@ void CliUi::PrintPair(std::u16string_view oldName, std::u16string_view newName) 
   const char field = request_.nulSeparated ? '\0' : '\t';
   const char end = request_.nulSeparated ? '\0' : '\n';
   line_.clear();
-  AppendHostName(oldName, line_);
+  AppendName(oldName, line_);
   line_ += field;
-  AppendHostName(newName, line_);
+  AppendName(newName, line_);
   line_ += end;
   std::fwrite(line_.data(), 1, line_.size(), stdout);
 }
 
 void CliUi::PrintName(std::u16string_view name) {
   line_.clear();
-  AppendHostName(name, line_);
+  AppendName(name, line_);
   line_ += request_.nulSeparated ? '\0' : '\n';
   std::fwrite(line_.data(), 1, line_.size(), stdout);
 }

@@ -13,7 +13,7 @@ namespace cli {
 
 class CliUi : public RenameUi {
 public:
-  explicit CliUi(const Request& request) : request_(request) {}
+  explicit CliUi(const Request& request);
 
   int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) override;
   void SetStatus(int field, std::u16string_view text) override;
@@ -27,12 +27,19 @@ public:
   void PrintName(std::u16string_view name);
 
 private:
+  // A terminal shows names with their control characters escaped.
+  void AppendName(std::u16string_view name, std::string& out) const;
+
   const Request& request_;
+  bool escapeNames_ = false;
   std::string line_;
   std::int64_t renamed_ = 0;
 };
 
 // Writes program text (UTF-8) and a line feed to standard error.
 void PrintError(std::u16string_view text);
+
+// An internal path as the host spells it, for messages ("/tmp/x").
+std::u16string HostPathText(std::u16string_view internal);
 
 }  // namespace cli

@@ -61,4 +61,6 @@ std::u16string UserStateDirectory() {
   return PathToInternal(HostHome() + "/.local/state");
 }
 
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace host

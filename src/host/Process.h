@@ -22,4 +22,7 @@ std::u16string UserConfigDirectory();
 // $XDG_STATE_HOME, else ~/.local/state, internal form.
 std::u16string UserStateDirectory();
 
+// Whether the process's standard output is a terminal.
+bool StandardOutputIsTerminal();
+
 }  // namespace host

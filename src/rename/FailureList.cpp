@@ -22,7 +22,8 @@ std::u16string Report(std::int64_t count) {
   text +=
       u" name(s).\n\nPlease check if the names are on a read-only media or any file or directory with any same name "
       u"with any rename candidate already exists under the directory or if they are in use by another "
-      u"application.\n\nOr UAC rights might be the cause with Windows Vista, 7 or later versions.";
+      u"application.";
+  text += kWindowsAdvice;
   return text;
 }
 

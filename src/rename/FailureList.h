@@ -26,4 +26,7 @@ inline constexpr std::u16string_view kCaption = u"Actual Renaming";
 inline constexpr std::u16string_view kListTitle = u"Rename Failed Items List";
 // The report for count failed renames.
 std::u16string Report(std::int64_t count);
+// Where the report's advice speaks of Windows only.
+inline constexpr std::u16string_view kWindowsAdvice =
+    u"\n\nOr UAC rights might be the cause with Windows Vista, 7 or later versions.";
 }  // namespace failuretext

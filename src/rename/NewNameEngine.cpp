@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/Characters.h"
+#include "foundation/NameCheck.h"
 #include "foundation/SimpleCase.h"
 
 namespace {
@@ -114,6 +116,21 @@ std::u16string BuildInsertText(const RenameOptions& options) {
   return options.toText;
 }
 
+namespace {
+
+// A host name shows the characters \\ : * ? " < > | that a name may not
+// hold in their private-use form (U+F000 + the character); matching takes
+// both forms as the character the user sees and types.
+void FoldHostForms(char16_t* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xF000 && c <= 0xF07F && kInvalidPathChars.find(static_cast<char16_t>(c - 0xF000)) != std::u16string_view::npos)
+      text[i] = static_cast<char16_t>(c - 0xF000);
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // NewNameEngine
 
@@ -125,15 +142,23 @@ const std::vector<std::int64_t>& NewNameEngine::FindMatches(std::u16string_view 
     foldedFromSource_.assign(fromText);
     foldedFrom_.resize(fromText.size());
     SimpleUpperInto(fromText, foldedFrom_.data());
+    FoldHostForms(foldedFrom_.data(), foldedFrom_.size());
   }
   if (foldedName_.size() < name.size()) foldedName_.resize(name.size());
   SimpleUpperInto(name, foldedName_.data());
+  FoldHostForms(foldedName_.data(), name.size());
 
   const std::u16string_view haystack(foldedName_.data(), name.size());
   const std::u16string_view needle(foldedFrom_);
-  for (std::size_t pos = haystack.find(needle); pos != std::u16string_view::npos;
-       pos = haystack.find(needle, pos + needle.size()))
+  for (std::size_t pos = haystack.find(needle); pos != std::u16string_view::npos;) {
+    // A match never starts or ends inside a surrogate pair.
+    if (SplitsPair(haystack, pos) || SplitsPair(haystack, pos + needle.size())) {
+      pos = haystack.find(needle, pos + 1);
+      continue;
+    }
     matches_.push_back(static_cast<std::int64_t>(pos));
+    pos = haystack.find(needle, pos + needle.size());
+  }
   std::reverse(matches_.begin(), matches_.end());
   return matches_;
 }
@@ -213,7 +238,8 @@ bool NewNameEngine::ReplaceMatches(const RenameOptions& options, const std::u16s
 }
 
 bool NewNameEngine::ConditionalEdit(const RenameOptions& options, const std::u16string* insertText) {
-  const auto m = static_cast<std::int64_t>(working_.size());
+  // Counts and the index are in characters: a surrogate pair is one.
+  const auto m = static_cast<std::int64_t>(CharacterCount(working_));
   std::int64_t n = options.charCount;
   const std::int64_t k = options.fromIndex;
   if (n < 0) return false;
@@ -234,8 +260,10 @@ bool NewNameEngine::ConditionalEdit(const RenameOptions& options, const std::u16
     start = options.conditionalPlace == ConditionalPlace::Leading ? 0 : m - n;
   }
 
-  if (n > 0 && DeleteChars(start, n) < 0) return false;
-  if (insertText != nullptr) InsertText(start, *insertText);
+  const auto unitStart = static_cast<std::int64_t>(UnitOffsetOf(working_, static_cast<std::size_t>(start)));
+  const auto unitEnd = static_cast<std::int64_t>(UnitOffsetOf(working_, static_cast<std::size_t>(start + n)));
+  if (n > 0 && DeleteChars(unitStart, unitEnd - unitStart) < 0) return false;
+  if (insertText != nullptr) InsertText(unitStart, *insertText);
   return true;
 }
 

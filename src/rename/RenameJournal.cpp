@@ -319,7 +319,8 @@ std::optional<RenameJournal::Batch> RenameJournal::SettledLast() {
 }
 
 bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag, const PreviewList& rows) {
-  const std::u16string where = u" in " + host::DisplayName(folder_) + u"; nothing has been renamed.";
+  const std::u16string where =
+      u" in " + (showPath_ ? showPath_(folder_) : host::DisplayName(folder_)) + u"; nothing has been renamed.";
   if (!OpenFolder()) {
     ShowCoreMessage(msg::kOk | msg::kIconError, u"Cannot write the rename journal" + where, u"Rename &Now");
     return false;

@@ -74,6 +74,8 @@ public:
   void EndUndo(const UndoRecord& remaining) override;
 
   const std::u16string& Folder() const { return folder_; }
+  // How messages show the journal's folder (default: the program's form).
+  void SetPathShower(std::function<std::u16string(std::u16string_view)> show) { showPath_ = std::move(show); }
 
   // One batch file as read (defined with the file format).
   struct Batch;
@@ -87,6 +89,7 @@ private:
   bool WriteCompact(const Batch& batch);
 
   std::u16string folder_;
+  std::function<std::u16string(std::u16string_view)> showPath_;
   std::unique_ptr<host::StateFolder> dir_;
   std::unique_ptr<host::NewStateFile> file_;  // the file being appended to
   bool lockForOneRun_ = false;

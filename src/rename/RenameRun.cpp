@@ -48,6 +48,20 @@ std::u16string JoinPath(std::u16string_view directory, std::u16string_view name)
 
 }  // namespace
 
+bool renamerun::HasRefusedNameChar(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= 0xF000 && c <= 0xF07F) c = static_cast<char16_t>(c - 0xF000);
+    if (kInvalidNameChars.find(c) != std::u16string_view::npos) return true;
+  }
+  return false;
+}
+
+bool renamerun::HasControlChar(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 RenameRun::RenameRun(RenameUi& ui, RenameWorkspace& workspace)
     : ui_(ui), workspace_(workspace), executableName_(OwnExecutableName()) {}
 
@@ -59,8 +73,14 @@ bool RenameRun::Validate(RenamePhase phase, std::u16string_view caption, const s
     ui_.Focus(RenameInput::From);
     return false;
   }
-  if (toText.find_first_of(renamerun::kInvalidNameChars) != std::u16string::npos) {
+  if (renamerun::HasRefusedNameChar(toText)) {
     ui_.Message(MessageKind::SystemBox, msg::kOk | msg::kIconExclamation, renamerun::kInvalidCharsMessage, caption);
+    ui_.Focus(RenameInput::To);
+    return false;
+  }
+  // A line feed or an escape in a name breaks every listing that shows it.
+  if (renamerun::HasControlChar(toText)) {
+    ui_.Message(MessageKind::SystemBox, msg::kOk | msg::kIconExclamation, renamerun::kControlCharsMessage, caption);
     ui_.Focus(RenameInput::To);
     return false;
   }

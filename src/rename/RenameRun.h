@@ -27,6 +27,14 @@ inline constexpr std::u16string_view kExecutionCaption = u"Rename &Now";
 inline constexpr std::u16string_view kInvalidNameChars = u"\\/:*?\"<>|";
 inline constexpr std::u16string_view kInvalidCharsMessage =
     u"The following chararacters are not allowed for a file path or a directory name:\n\n\\/:*?\"<>|";
+inline constexpr std::u16string_view kControlCharsMessage =
+    u"Control characters (a line feed, a tab, an escape and the like) are not allowed for a file path or a directory "
+    u"name.";
+// Whether text holds one of the nine characters, also in the private-use
+// form (U+F000 + the character) in which host names show them.
+bool HasRefusedNameChar(std::u16string_view text);
+// Whether text holds a C0 control character or DEL.
+bool HasControlChar(std::u16string_view text);
 }  // namespace renamerun
 
 class RenameRun {

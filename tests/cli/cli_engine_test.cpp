@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <random>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -53,7 +55,9 @@ protected:
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e)
       if (std::string_view(*e).rfind("XDG_STATE_HOME=", 0) != 0) envStore.emplace_back(*e);
-    envStore.push_back("XDG_STATE_HOME=" + state.path().string());
+    const bool ownState = std::any_of(extraEnv.begin(), extraEnv.end(),
+                                      [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
+    if (!ownState) envStore.push_back("XDG_STATE_HOME=" + state.path().string());
     envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
@@ -90,6 +94,43 @@ protected:
     r.out = testenv::ReadFileBytes(OutPath());
     r.err = testenv::ReadFileBytes(ErrPath());
     return r;
+  }
+
+  // Runs the program with standard output on a terminal; what it printed there.
+  std::string RunOnTerminal(const std::vector<std::string>& args) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+      ADD_FAILURE() << "openpty";
+      return {};
+    }
+    std::vector<std::string> argStore = {TAVIRUNE_CLI_PATH};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string stateEnv = "XDG_STATE_HOME=" + state.path().string();
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("XDG_STATE_HOME=", 0) != 0) envp.push_back(*e);
+    envp.push_back(stateEnv.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, TAVIRUNE_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    std::string out;
+    if (rc == 0) {
+      char buf[4096];
+      ssize_t n;
+      while ((n = read(master, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+      waitpid(pid, nullptr, 0);
+    }
+    close(master);
+    return out;
   }
 
   fs::path OutPath() const { return io.path() / "out"; }
@@ -570,6 +611,56 @@ TEST_F(CliTest, UndoSkipsEntriesWhoseOldNameIsTaken) {
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a1.txt"), "newcomer");
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "b1.txt"), "contents of a1.txt");
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a2.txt"), "contents of a2.txt");
+}
+
+// ---- Host names, control characters, host paths ----
+
+// The From text matches names as the host shows them: ":" in a host name.
+TEST_F(CliTest, FromMatchesHostCharacters) {
+  Make({"a:b.txt", "c*d?.txt"});
+  CliResult r = Run({"rename", "--from", ":", "--to", "_", Dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a:b.txt\ta_b.txt\n");
+  r = Run({"rename", "--from", "*", "--to", "", "--range", "all", Dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{"a_b.txt", "cd?.txt"}));
+}
+
+// A To text with a control character is refused; names holding one are
+// printed escaped on a terminal and raw into a pipe or with -0.
+TEST_F(CliTest, ControlCharactersRefusedAndEscapedOnATerminal) {
+  Make({"tab\tname.txt"});
+  for (const char* to : {"x\ny", "\x1b[31m", "a\tb"}) {
+    CliResult r = Run({"rename", "--from", "tab", "--to", to, Dir()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Control characters"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Names(), std::set<std::string>{"tab\tname.txt"});
+
+  EXPECT_EQ(Run({"list", Dir()}).out, "tab\tname.txt\n");
+  EXPECT_EQ(Run({"list", "-0", Dir()}).out, std::string("tab\tname.txt\0", 13));
+  EXPECT_EQ(RunOnTerminal({"list", Dir()}), "tab\\tname.txt\r\n");
+  EXPECT_EQ(RunOnTerminal({"preview", "--from", "name", "--to", "n", Dir()}),
+            "tab\\tname.txt\ttab\\tn.txt\r\n");
+}
+
+// Messages name host paths, and give no advice for another system.
+TEST_F(CliTest, MessagesNameHostPaths) {
+  Make({"a1.txt", "a2.txt", "x2.txt"});
+  CliResult r = Run({"rename", "--from", "a", "--to", "x", Dir()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("\n" + Dir() + "/a2.txt\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("C:/"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Windows"), std::string::npos) << r.err;
+
+  const fs::path blocker = io.path() / "blocker";
+  dir.MakeFile("b1.txt");
+  std::ofstream(blocker) << "a file where the state folder should be";
+  CliResult j = Run({"rename", "--from", "b1", "--to", "c1", Dir()}, {"XDG_STATE_HOME=" + blocker.string()});
+  EXPECT_NE(j.status, 0);
+  EXPECT_NE(j.err.find("Cannot write the rename journal in " + blocker.string() + "/tavirune;"), std::string::npos)
+      << j.err;
+  EXPECT_EQ(j.err.find("C:"), std::string::npos) << j.err;
 }
 
 // ---- Failures, refusals and usage ----

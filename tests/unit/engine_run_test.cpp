@@ -188,6 +188,12 @@ TEST_F(RenameRunTest, ValidationRefusesInOrder) {
        u"No effect with the same strings!", u"Preview Rename Results", {RenameInput::From}, false},
       {"invalid To beats same texts", 0, u"a?", u"a?", true, MessageKind::SystemBox,
        msg::kOk | msg::kIconExclamation, kInvalid, u"Preview Rename Results", {RenameInput::To}, false},
+      {"invalid To in a host name's form", 0, u"a", u"x\uF03Ay", true, MessageKind::SystemBox,
+       msg::kOk | msg::kIconExclamation, kInvalid, u"Preview Rename Results", {RenameInput::To}, false},
+      {"line feed in To", 0, u"a", u"x\ny", true, MessageKind::SystemBox, msg::kOk | msg::kIconExclamation,
+       std::u16string(renamerun::kControlCharsMessage), u"Preview Rename Results", {RenameInput::To}, false},
+      {"escape in To", 1, u"", u"\x1B[31m", true, MessageKind::SystemBox, msg::kOk | msg::kIconExclamation,
+       std::u16string(renamerun::kControlCharsMessage), u"Preview Rename Results", {RenameInput::To}, false},
       {"no filter", 0, u"a", u"b", false, MessageKind::Dialog, msg::kOk | msg::kIconInformation,
        u"Please choose a file filter first!", u"Preview Rename Results", {}, true},
   };

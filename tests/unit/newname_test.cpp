@@ -234,6 +234,26 @@ const std::vector<RunCase>& RunCases() {
        {{u"v1.2", u"v1_2"}}},
       {"an empty old name is never renamed", Common(u"a", u"b", Scope::NameAndExtension, Range::AllMatches),
        {{u"", std::nullopt}}},
+      // A character outside the BMP is two UTF-16 units but one character:
+      // cuts, counts and the index never split it.
+      {"conditional leading cut takes a whole emoji", Conditional(Place::Leading, 1, 1, u""),
+       {{u"\U0001F480y.txt", u"y.txt"}, {u"y\U0001F480.txt", u"\U0001F480.txt"}}},
+      {"conditional trailing cut takes a whole emoji", Conditional(Place::Trailing, 1, 1, u"_"),
+       {{u"y\U0001F480.txt", u"y_.txt"}}},
+      {"conditional index counts an emoji as one", Conditional(Place::FromIndex, 2, 1, u"-"),
+       {{u"\U0001F480\U0001F600z.txt", u"\U0001F480-z.txt"}}},
+      {"conditional insertion after an emoji", Conditional(Place::FromIndex, 2, 0, u"-"),
+       {{u"\U0001F480z.txt", u"\U0001F480-z.txt"}}},
+      {"conditional count covers a name of emoji", Conditional(Place::Leading, 1, 2, u"", Scope::NameAndExtension),
+       {{u"\U0001F480\U0001F600", std::nullopt}, {u"\U0001F480\U0001F600x", u"x"}}},
+      {"a match never takes half a pair", Common(u"\xD83D", u"x", Scope::NameAndExtension, Range::AllMatches),
+       {{u"\U0001F480", std::nullopt}, {u"a\xD83D" u"b", u"axb"}}},
+      // Host names show \ : * ? " < > | in a private-use form; From matches
+      // the character the user sees.
+      {"From matches a host name's colon", Common(u":", u"_", Scope::NameOnly, Range::AllMatches),
+       {{u"a\uF03Ab.txt", u"a_b.txt"}, {u"a\uF02Ab\uF03Ac", u"a\uF02Ab_c"}}},
+      {"From matches a host name's star", Common(u"*", u"", Scope::NameOnly, Range::AllMatches),
+       {{u"x\uF02Ay.txt", u"xy.txt"}}},
   };
   return cases;
 }

@@ -34,12 +34,7 @@ wxSpinCtrl* MakeSpin(wxWindow* parent, int id, int width, int min, int max, int 
   return spin;
 }
 
-bool HasInvalidNameChar(const wxString& text) {
-  for (wxUniChar c : text)
-    if (renamerun::kInvalidNameChars.find(static_cast<char16_t>(c.GetValue())) != std::u16string_view::npos)
-      return true;
-  return false;
-}
+bool HasInvalidNameChar(const wxString& text) { return renamerun::HasRefusedNameChar(FromWx(text)); }
 
 }  // namespace
 
