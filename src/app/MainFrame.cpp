@@ -49,8 +49,12 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   if (const wxString version = ProgramVersionText(); !version.empty()) fullTitle += " v" + version;
   SetTitle(fullTitle + " - File/Directory Rename Utility");
 
+  textPeekExtensions_ =
+      u"txt;nfo;diz;log;ini;cmd;bat;smi;htm;html;c;cx;cxx;cpp;h;hpp;pas;local;manifest;todo;rc;rh;dsw;bpr;dpr;dfm;"
+      u"bpg;inc;xml;java;php;reg;js;css;pls;url;vcproj;vcxproj;cbproj;bdsproj;sh;sln";
   FrameSettings(false);
   ints_.ApplyDefaults();
+  RebuildImageExtensions();
   SetMessageGradient(bits_.Test(optbit::kUseGradientButtons));
 
   notebook_->onTextsPresent = [this](bool any) { OnTextsPresent(any); };
@@ -61,6 +65,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
 
   ApplyViewToggles();
   SyncCheckTools();
+  ApplyColourScheme();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();
   // Once the window is up: a batch that an earlier run left cut off.

@@ -16,6 +16,7 @@
 #include "foundation/FrameOptions.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/TextState.h"
+#include "prefs/PrefHost.h"
 #include "prefs/ShortcutTable.h"
 
 class ModeNotebook;
@@ -60,7 +61,7 @@ inline constexpr int kForwardHistoryFirst = 11223;
 // "Tavirune": titles, captions and file names.
 extern const wxString kProgramName;
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public PrefHost {
 public:
   MainFrame(const wxString& title, const wxSize& size);
   ~MainFrame() override;
@@ -114,6 +115,36 @@ public:
   void CheckSortItem(int column);
   // Runs a command as the menu would.
   void RunCommand(int id);
+
+  // --- What the preferences dialog edits (MainFramePrefs.cpp) ---
+  OptionBits& PrefBits() override { return bits_; }
+  OptionInts& PrefInts() override { return ints_; }
+  wxMenuBar* PrefMenuBar() override { return GetMenuBar(); }
+  bool ConfirmInPlaceEdit() const override;
+  void SetConfirmInPlaceEdit(bool on) override;
+  void ApplyDoubleClickCommand(int command) override;
+  void ApplyDirHistoryMax(int count) override;
+  void ApplyComboHistoryMax(int count) override;
+  std::vector<std::u16string>& InterposerHistory(bool general) override;
+  std::int32_t& InterposerPositionRef() override { return interposerPosition_; }
+  std::vector<std::u16string> FilterList() const override { return FilterItems(); }
+  int FilterSelection() const override;
+  void ApplyFilterList(const std::vector<std::u16string>& filters, int selection) override;
+  void ApplyAlwaysCustomDigits(bool on) override;
+  const ShortcutTable& Shortcuts() const override { return shortcuts_; }
+  void ApplyShortcuts(const ShortcutTable& table) override;
+  std::u16string& TextPeekExtensions() override { return textPeekExtensions_; }
+  std::int32_t& PeekCodePage() override { return peekCodePage_; }
+  std::uint32_t& ImageExtensionBits() override { return imageExtensionBits_; }
+  void RebuildImageExtensions() override;
+  void ApplyPeekEnabled(bool text, bool on) override;
+  colours::Scheme& ColourScheme() override { return colours_; }
+  void ApplyColourScheme() override;
+  void ApplyGradientButtons(bool on) override;
+  void ApplyExclusions(bool dirList, const std::array<bool, 5>& exclude) override;
+  void RefreshPanes() override;
+  // The image extensions the internal viewer takes ("png" when none is on).
+  const std::vector<std::u16string>& ImageExtensions() const { return imageExtensions_; }
 
 private:
   // Construction (MainFrame.cpp)
@@ -174,6 +205,9 @@ private:
   void OnFileCommand(int id);
   void OnDiskOperation(int id);
   void OnPreferences();
+  void LoadPrefPlacement();
+  // Tool tips name the command's shortcut as its menu label does.
+  void RelabelToolBar();
   void OnAbout(int id);
   void OnHelp();
   void OnRenameCommand(int id);
@@ -210,7 +244,10 @@ private:
   std::int32_t previewState_[5] = {0, -1, -1, -1, -1};
   std::int32_t peekCodePage_ = 0;
   std::uint32_t imageExtensionBits_ = 0;
-  std::int32_t colours_[6] = {-1, -1, -1, -1, -1, -1};
+  colours::Scheme colours_ = colours::DefaultScheme();
+  colours::Scheme appliedColours_{-2, -2, -2, -2, -2, -2};  // what the panes show; none yet
+  std::u16string textPeekExtensions_;
+  std::vector<std::u16string> imageExtensions_;
   std::int32_t interposerPosition_ = 0;
   int colwFile_[5] = {-1, -1, -1, -1, -1};
   int colwDir_[3] = {-1, -1, -1};

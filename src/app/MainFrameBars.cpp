@@ -98,6 +98,7 @@ void MainFrame::CreateToolBarOnce() {
   toolBar_->AddTool(cmd::Quit, wxStripMenuCodes(CommandTable::Text(1)), CommandImage(cmd::Quit),
                     wxStripMenuCodes(CommandTable::Text(1)));
   toolBar_->Realize();
+  RelabelToolBar();
   // Undo Multiple follows the rename history; Undo Single has no record of its own.
   const bool undoable = FrameHasUndo(*this);
   toolBar_->EnableTool(cmd::UndoMultiple, undoable);

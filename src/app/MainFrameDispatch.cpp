@@ -254,6 +254,5 @@ void MainFrame::OnRefresh(int id) {
 // command does nothing.
 void MainFrame::OnFileCommand(int id) { RunFrameFileCommand(*this, id); }
 void MainFrame::OnDiskOperation(int id) { RunFrameFileCommand(*this, id); }
-void MainFrame::OnPreferences() {}
 void MainFrame::OnAbout(int) {}
 void MainFrame::OnRenameCommand(int id) { RunFrameRenameCommand(*this, id); }

@@ -97,11 +97,21 @@ void MainFrame::LoadFrameSettings() {
     peekCodePage_ = store_.GetInt(kSectionOptions, u"dpenc", 0);
     std::int32_t ext[1];
     if (GetWords(store_, kSectionOptions, u"extonoff", ext)) imageExtensionBits_ = static_cast<std::uint32_t>(ext[0]);
-    GetWords(store_, kSectionOptions, u"clrs", colours_);
+    std::int32_t scheme[colours::kSlots];
+    if (GetWords(store_, kSectionOptions, u"clrs", scheme)) std::copy(scheme, scheme + colours::kSlots, colours_.begin());
   }
   store_.Release();
   if (!shortcutsLoaded) InstallDefaultShortcuts(shortcuts_, GetMenuBar());
   LoadTextState();
+}
+
+void MainFrame::LoadPrefPlacement() {
+  const bool wasOpen = store_.IsOpen();
+  if (!wasOpen) store_.Load();
+  if (prefPos_[0] < 0 && prefPos_[1] < 0) GetWords(store_, kSectionWindow, u"prf", prefPos_);
+  if (prefPage_[0] < 0) GetWords(store_, kSectionWindow, u"prfix", prefPage_);
+  if (prefPage_[0] < 0) prefPage_[0] = 0;
+  if (!wasOpen) store_.Release();
 }
 
 void MainFrame::UpdateBitsFromControls() {
@@ -149,7 +159,9 @@ void MainFrame::SaveFrameSettings() {
   if (prefPage_[0] >= 0 || prefPage_[1] >= 0) PutWords(store_, kSectionWindow, u"prfix", prefPage_);
   if (aboutPos_[0] >= 0 || aboutPos_[1] >= 0) PutWords(store_, kSectionWindow, u"abt", aboutPos_);
   if (previewState_[2] >= 0) PutWords(store_, kSectionWindow, u"_wnd_state_", previewState_);
-  PutWords(store_, kSectionOptions, u"clrs", colours_);
+  std::int32_t scheme[colours::kSlots];
+  std::copy(colours_.begin(), colours_.end(), scheme);
+  PutWords(store_, kSectionOptions, u"clrs", scheme);
 
   store_.Save();
   store_.Release();

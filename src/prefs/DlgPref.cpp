@@ -1,0 +1,157 @@
+#include "prefs/DlgPref.h"
+
+#include <algorithm>
+
+#include <wx/artprov.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/stockitem.h>
+
+#include "controls/wxXiButton.h"
+#include "prefs/CommandTable.h"
+#include "prefs/PageFilter.h"
+#include "prefs/PageGeneral.h"
+#include "prefs/PageList.h"
+#include "prefs/PageLooks.h"
+#include "prefs/PagePeek.h"
+#include "prefs/PageSequential.h"
+#include "prefs/PageShortcut.h"
+
+namespace {
+
+constexpr const char* kPageTitles[DlgPref::kPageCount] = {"General", "Filter", "Sequential", "Shortcut",
+                                                          "Peek",    "Looks",  "List"};
+constexpr wxWindowID kButtonIds[4] = {wxID_HELP, wxID_APPLY, wxID_OK, wxID_CANCEL};
+
+}  // namespace
+
+DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
+    : wxDialog(parent, wxID_ANY, CommandTable::Text(CommandTable::IndexOf(cmd::Preferences)), pos, wxSize(700, 500),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      host_(host) {
+  gradient_ = host_.PrefBits().Test(optbit::kUseGradientButtons);
+  auto* box = new wxBoxSizer(wxVERTICAL);
+  book_ = new VrnTreebook(this, wxID_ANY);
+  pages_ = {new PageGeneral(book_, *this),    new PageFilter(book_, *this), new PageSequential(book_, *this),
+            new PageShortcut(book_, *this),   new PagePeek(book_, *this),   new PageLooks(book_, *this),
+            new PageList(book_, *this)};
+  for (int i = 0; i < kPageCount; ++i) book_->AddPage(pages_[i], kPageTitles[i], false);
+  box->Add(book_, 1, wxEXPAND | wxALL, 6);
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->AddStretchSpacer();
+  for (int i = 0; i < 4; ++i) {
+    const wxWindowID id = kButtonIds[i];
+    const wxString label = wxGetStockLabel(id, wxSTOCK_WITH_MNEMONIC);
+    auto* button = new wxXiButton(this, id, label, wxSize(80, -1), gradient_);
+    switch (id) {
+      case wxID_OK: SetButtonIcon(button, "btn/ok.png"); break;
+      case wxID_CANCEL: SetButtonIcon(button, "btn/cancel.png"); break;
+      case wxID_HELP: button->SetBitmap(wxArtProvider::GetBitmap(wxART_HELP, wxART_BUTTON, wxSize(16, 16))); break;
+      default: button->SetBitmap(wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON, wxSize(16, 16))); break;
+    }
+    // Wide enough for the icon and the label whatever the font.
+    button->SetMinSize(wxSize(std::max(80, button->GetBestSize().x), -1));
+    buttons_[i] = button;
+    row->Add(button, 0, wxLEFT, 6);
+  }
+  box->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+  SetSizer(box);
+  SetMinSize(wxSize(600, 420));
+  SetSize(wxSize(700, 500));
+  if (pos == wxDefaultPosition) CentreOnParent();
+  SetAffirmativeId(wxID_OK);
+  SetEscapeId(wxID_CANCEL);
+
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, wxID_APPLY);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (onHelp) onHelp(CurrentPage()); }, wxID_HELP);
+  Bind(wxEVT_CLOSE_WINDOW, &DlgPref::OnCloseBox, this);
+  SelectPage(page);
+  book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+    e.Skip();
+    if (e.GetEventObject() == book_) OnPageChanged();
+  });
+}
+
+wxXiButton* DlgPref::ButtonOf(wxWindowID id) const {
+  for (wxXiButton* b : buttons_)
+    if (b && b->GetId() == id) return b;
+  return nullptr;
+}
+
+int DlgPref::CurrentPage() const { return book_->GetSelection() < 0 ? 0 : book_->GetSelection(); }
+
+void DlgPref::SelectPage(int page) {
+  page = std::clamp(page, 0, kPageCount - 1);
+  if (book_->GetSelection() != page) book_->ChangeSelection(page);
+  ShowPage(page);
+}
+
+void DlgPref::OnPageChanged() { ShowPage(CurrentPage()); }
+
+void DlgPref::ShowPage(int page) {
+  if (levels_[page] == 0) {
+    pages_[page]->Build();
+    levels_[page] = 1;
+  }
+  if (levels_[page] < 2) {
+    pages_[page]->Fill();
+    levels_[page] = 2;
+  }
+  ColourPage(page);
+  pages_[page]->Layout();
+  mayClose_ = true;
+}
+
+void DlgPref::ColourPage(int page) {
+  const colours::Scheme& scheme = host_.ColourScheme();
+  const wxColour fg = prefpage::SchemeColour(scheme[colours::kForeground]);
+  const wxColour bg = prefpage::SchemeColour(scheme[colours::kBackground]);
+  pages_[page]->SetBackgroundColour(bg);
+  pages_[page]->SetForegroundColour(fg);
+  prefpage::ColourTexts(pages_[page], fg, bg);
+  pages_[page]->ColourLists(scheme);
+  pages_[page]->Refresh();
+}
+
+void DlgPref::ApplyPages() {
+  for (int i = 0; i < kPageCount; ++i)
+    if (levels_[i] == 2) pages_[i]->Apply();
+}
+
+void DlgPref::OnOk() {
+  result_ = kOk;
+  ApplyPages();
+  if (mayClose_) {
+    EndDialog(kOk);
+    return;
+  }
+  result_ = kNone;
+}
+
+void DlgPref::OnApply() {
+  result_ = kApplied;
+  ApplyPages();
+  host_.RefreshPanes();
+  // The pages shown take the scheme that was just applied.
+  ColourPage(CurrentPage());
+}
+
+void DlgPref::OnCancel() {
+  result_ = kCancel;
+  EndDialog(kCancel);
+}
+
+void DlgPref::OnCloseBox(wxCloseEvent& event) {
+  if (result_ == kNone || result_ == kCancel || mayClose_) {
+    EndDialog(result_);
+    return;
+  }
+  result_ = kNone;
+  event.Veto();
+}

@@ -1,0 +1,68 @@
+#include "prefs/PrefPage.h"
+
+#include <wx/checkbox.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/stockitem.h>
+
+#include "controls/VrnGradComboBox.h"
+#include "controls/VrnMessage.h"
+#include "controls/WxText.h"
+#include "foundation/NameCheck.h"
+#include "prefs/DlgPref.h"
+
+PrefPage::PrefPage(wxWindow* parent, DlgPref& dialog)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), dialog_(dialog) {}
+
+PrefHost& PrefPage::Host() { return dialog_.Host(); }
+bool PrefPage::Gradient() const { return dialog_.Gradient(); }
+
+namespace prefpage {
+
+wxColour SchemeColour(std::int32_t c) { return wxColour(colours::Red(c), colours::Green(c), colours::Blue(c)); }
+
+void ColourTexts(wxWindow* root, const wxColour& fg, const wxColour& bg) {
+  for (wxWindow* child : root->GetChildren()) {
+    if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
+        wxDynamicCast(child, wxRadioButton) || wxDynamicCast(child, wxStaticBox) || wxDynamicCast(child, wxPanel)) {
+      child->SetForegroundColour(fg);
+      child->SetBackgroundColour(bg);
+      child->Refresh();
+    }
+    ColourTexts(child, fg, bg);
+  }
+}
+
+int Ask(wxWindow* parent, bool gradient, long style, const wxString& text, const wxString& caption) {
+  return ShowMessage(gradient, style, parent, text, MessageTitle(caption));
+}
+
+wxString PreferencesCaption() { return wxGetStockLabel(wxID_PREFERENCES, wxSTOCK_NOFLAGS); }
+
+bool CheckInterposerChars(wxWindow* parent, const wxString& text, const wxString& caption) {
+  if (!HasInvalidPathChar(FromWx(text))) return true;
+  wxString message = "The following chararacters are not allowed for a file path or a directory name:\n\n";
+  message += ToWx(kInvalidPathChars);
+  ShowNativeMessageBox(message, caption, wxOK | wxICON_WARNING, parent);
+  return false;
+}
+
+bool ApplyInterposer(DlgPref& dialog, int page, VrnGradComboBox* combo, std::vector<std::u16string>& history,
+                     const wxString& notUpdated, const wxString& notUpdatedCaption) {
+  const wxString text = combo->GetValue();
+  if (HasInvalidPathChar(FromWx(text))) {
+    dialog.SelectPage(page);
+    CheckInterposerChars(&dialog, text, "Sequential Settings");
+    Ask(&dialog, dialog.Gradient(), wxOK | wxICON_EXCLAMATION, notUpdated, notUpdatedCaption);
+    combo->SetFocus();
+    dialog.RefuseClose();
+    return false;
+  }
+  combo->AddToHistory(FromWx(text));
+  history = combo->Items();
+  return true;
+}
+
+}  // namespace prefpage
