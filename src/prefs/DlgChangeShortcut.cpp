@@ -70,7 +70,10 @@ DlgChangeShortcut::DlgChangeShortcut(wxWindow* parent, const wxString& commandNa
     Move(g_position);
 
   ok_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-  cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); });
+  cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    SetReturnCode(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
+  });
   Bind(wxEVT_CHAR_HOOK, &DlgChangeShortcut::OnCharHook, this);
   capture_->SetFocus();
 }
@@ -130,6 +133,7 @@ void DlgChangeShortcut::OnOk() {
                                    "the current command"),
                   kCaption);
   } else {
+    SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);
     return;
   }

@@ -54,7 +54,7 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
       default: button->SetBitmap(wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON, wxSize(16, 16))); break;
     }
     // Wide enough for the icon and the label whatever the font.
-    button->SetMinSize(wxSize(std::max(80, button->GetBestSize().x), -1));
+    button->SetMinSize(wxSize(std::max(80, button->FittedSize().x + 8), std::max(22, button->FittedSize().y + 4)));
     buttons_[i] = button;
     row->Add(button, 0, wxLEFT, 6);
   }
@@ -119,6 +119,11 @@ void DlgPref::ColourPage(int page) {
   pages_[page]->Refresh();
 }
 
+void DlgPref::RecolourPage(PrefPage* page) {
+  for (int i = 0; i < kPageCount; ++i)
+    if (pages_[i] == page && levels_[i] > 0) ColourPage(i);
+}
+
 void DlgPref::ApplyPages() {
   for (int i = 0; i < kPageCount; ++i)
     if (levels_[i] == 2) pages_[i]->Apply();
@@ -128,6 +133,7 @@ void DlgPref::OnOk() {
   result_ = kOk;
   ApplyPages();
   if (mayClose_) {
+    SetReturnCode(kOk);
     EndDialog(kOk);
     return;
   }
@@ -144,11 +150,13 @@ void DlgPref::OnApply() {
 
 void DlgPref::OnCancel() {
   result_ = kCancel;
+  SetReturnCode(kCancel);
   EndDialog(kCancel);
 }
 
 void DlgPref::OnCloseBox(wxCloseEvent& event) {
   if (result_ == kNone || result_ == kCancel || mayClose_) {
+    SetReturnCode(result_);
     EndDialog(result_);
     return;
   }

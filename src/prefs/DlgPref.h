@@ -43,6 +43,8 @@ public:
   int Level(int page) const { return levels_.at(page); }
   PrefPage* PageAt(int page) const { return pages_.at(page); }
   VrnTreebook* Book() const { return book_; }
+  // Colours a page's texts with the scheme (its disabled ones greyed).
+  void RecolourPage(PrefPage* page);
   wxXiButton* ButtonOf(wxWindowID id) const;
 
   // The Help button asks this to open the help at a page's topic.

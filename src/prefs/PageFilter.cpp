@@ -31,7 +31,7 @@ void PageFilter::Build() {
   for (int i = 0; i < kButtonCount; ++i) {
     auto* button = new wxXiButton(this, wxID_ANY, buttons[i].first, wxSize(100, -1), Gradient());
     button->SetBitmap(wxArtProvider::GetBitmap(buttons[i].second, wxART_BUTTON, wxSize(16, 16)));
-    button->SetMinSize(wxSize(std::max(100, button->GetBestSize().x), -1));
+    button->SetMinSize(wxSize(std::max(100, button->FittedSize().x + 8), std::max(22, button->FittedSize().y + 4)));
     buttons_[i] = button;
     column->Add(button, 0, wxBOTTOM, 4);
   }

@@ -43,8 +43,8 @@ void PageGeneral::Build() {
 
   auto* left = new wxBoxSizer(wxVERTICAL);
   left->Add(new wxStaticText(this, wxID_ANY, "Double-click action on [Candidates List] :"), 0, wxBOTTOM, 2);
-  actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(230, 192), wxBORDER_THEME, true);
-  actions_->SetMinSize(wxSize(230, 192));
+  actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 192), wxBORDER_THEME, true);
+  actions_->SetMinSize(wxSize(220, 192));
   wxMenuBar* bar = Host().PrefMenuBar();
   for (int id : kDoubleClickChoices) {
     const wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
@@ -53,16 +53,8 @@ void PageGeneral::Build() {
     actions_->AddRow(FromWx(label), item ? item->GetBitmap() : wxNullBitmap, static_cast<std::uintptr_t>(id));
   }
   left->Add(actions_, 0, wxEXPAND);
-  auto* runPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 58));
-  auto* runBox = new wxBoxSizer(wxVERTICAL);
-  boxes_[kNoRunConfirm] = new wxCheckBox(runPanel, wxID_ANY, "Do not confirm associated run");
-  boxes_[kImageViewer] = new wxCheckBox(runPanel, wxID_ANY,
-                                        wxString::Format("Execute Internal Image Viewer for Images: [%s]",
-                                                         kImageExtensions));
-  runBox->Add(boxes_[kNoRunConfirm], 0, wxTOP, 4);
-  runBox->Add(boxes_[kImageViewer], 0, wxTOP, 4);
-  runPanel->SetSizer(runBox);
-  runPanel->SetMinSize(wxSize(-1, std::max(58, runBox->GetMinSize().y)));
+  dirHistory_ = HistorySpin(this, left, ": Max Directory History");
+  comboHistory_ = HistorySpin(this, left, ": Max Combo Box History");
   top->Add(left, 0, wxEXPAND);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
@@ -74,24 +66,32 @@ void PageGeneral::Build() {
     right->Add(boxes_[i], 0, wxBOTTOM, 4);
   }
   boxes_[kConfirmInPlace]->Disable();
-  dirHistory_ = HistorySpin(this, right, ": Max Directory History");
-  comboHistory_ = HistorySpin(this, right, ": Max Combo Box History");
+  auto* runPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 58));
+  auto* runBox = new wxBoxSizer(wxVERTICAL);
+  boxes_[kNoRunConfirm] = new wxCheckBox(runPanel, wxID_ANY, "Do not confirm associated run");
+  // The extension list goes to a second line: the page is narrower than the whole text.
+  boxes_[kImageViewer] = new wxCheckBox(runPanel, wxID_ANY,
+                                        wxString::Format("Execute Internal Image Viewer for Images:\n[%s]",
+                                                         kImageExtensions));
+  runBox->Add(boxes_[kNoRunConfirm], 0, wxTOP, 4);
+  runBox->Add(boxes_[kImageViewer], 0, wxTOP, 4);
+  runPanel->SetSizer(runBox);
+  runPanel->SetMinSize(wxSize(-1, std::max(58, runBox->GetMinSize().y)));
+  right->Add(runPanel, 0, wxEXPAND | wxTOP, 4);
   top->Add(right, 1, wxEXPAND | wxLEFT, 12);
   page->Add(top, 0, wxEXPAND | wxALL, 6);
-  page->Add(runPanel, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
-  auto* grid = new wxFlexGridSizer(2, 6, 6);
-  grid->AddGrowableCol(1);
   interposerOn_ = new wxCheckBox(this, wxID_ANY, "1 - Interposer between whole replacing string && remainders :");
+  page->Add(interposerOn_, 0, wxLEFT | wxRIGHT | wxTOP, 6);
   interposer_ = new VrnGradComboBox(this, wxID_ANY, 0);
-  grid->Add(interposerOn_, 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(interposer_, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
-  grid->Add(new wxStaticText(this, wxID_ANY, "1 - Interposer Position :"), 0, wxALIGN_CENTER_VERTICAL);
+  page->Add(interposer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+  auto* positionRow = new wxBoxSizer(wxHORIZONTAL);
+  positionRow->Add(new wxStaticText(this, wxID_ANY, "1 - Interposer Position :"), 0, wxALIGN_CENTER_VERTICAL);
   position_ = new VrnGradComboBox(this, wxID_ANY, wxCB_READONLY);
   for (const char* item : {"Both Leading & Trailing", "Leading", "Trailing"}) position_->Append(item);
   position_->SetMinSize(wxSize(256, -1));
-  grid->Add(position_, 0, wxALIGN_CENTER_VERTICAL);
-  page->Add(grid, 0, wxEXPAND | wxALL, 6);
+  positionRow->Add(position_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+  page->Add(positionRow, 0, wxALL, 6);
   SetSizer(page);
 
   actions_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateRunBoxes(); });
@@ -132,11 +132,13 @@ void PageGeneral::UpdateRunBoxes() {
   const bool run = row >= 0 && static_cast<int>(actions_->RowData(row)) == cmd::RunAssociated;
   boxes_[kNoRunConfirm]->Enable(run);
   boxes_[kImageViewer]->Enable(run);
+  Recolour();
 }
 
 void PageGeneral::UpdateInterposerEnabled() {
   interposer_->Enable(interposerOn_->GetValue());
   position_->Enable(interposerOn_->GetValue());
+  Recolour();
 }
 
 void PageGeneral::ColourLists(const colours::Scheme& scheme) {

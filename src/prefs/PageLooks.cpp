@@ -42,6 +42,13 @@ wxString HostDirectory(const std::u16string& internal) {
   return host ? wxString::FromUTF8(*host) : wxString();
 }
 
+// The file the user chose. GTK reports it only for a chooser it has shown;
+// a path set without showing one is in the toolkit's own record.
+wxString ChosenPath(const wxFileDialog& dialog) {
+  const wxString path = dialog.GetPath();
+  return path.empty() ? dialog.wxFileDialogBase::GetPath() : path;
+}
+
 }  // namespace
 
 void PageLooks::Build() {
@@ -106,7 +113,7 @@ void PageLooks::Build() {
   for (int i = 0; i < 3; ++i) {
     auto* button = new wxXiButton(this, wxID_ANY, specs[i].first, wxSize(-1, -1), Gradient());
     button->SetBitmap(wxArtProvider::GetBitmap(specs[i].second, wxART_BUTTON, wxSize(16, 16)));
-    button->SetMinSize(wxSize(button->GetBestSize().x + 10, -1));
+    button->SetMinSize(wxSize(button->FittedSize().x + 10, std::max(22, button->FittedSize().y + 4)));
     buttons->Add(button, 0, wxRIGHT, 6);
     *targets[i] = button;
   }
@@ -134,7 +141,10 @@ void PageLooks::Fill() {
   UpdateTransparent();
 }
 
-void PageLooks::UpdateTransparent() { pickers_[colours::kImageBackground]->Enable(!transparent_->GetValue()); }
+void PageLooks::UpdateTransparent() {
+  pickers_[colours::kImageBackground]->Enable(!transparent_->GetValue());
+  Recolour();
+}
 
 void PageLooks::Swap(int a, int b) {
   const wxColour first = pickers_[a]->GetColour();
@@ -181,7 +191,7 @@ void PageLooks::ExportColours() {
   wxFileDialog dialog(&Dialog(), kExportCaption, HostDirectory(host::GetCurrentDirectory()), ToWx(name), kFilter,
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return;
-  ExportTo(host::PathToInternal(dialog.GetPath().utf8_string()));
+  ExportTo(host::PathToInternal(ChosenPath(dialog).utf8_string()));
 }
 
 void PageLooks::ImportColours() {
@@ -189,7 +199,7 @@ void PageLooks::ImportColours() {
   wxFileDialog dialog(&Dialog(), kImportCaption, HostDirectory(host::GetCurrentDirectory()), wxEmptyString, kFilter,
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
-  ImportFrom(host::PathToInternal(dialog.GetPath().utf8_string()));
+  ImportFrom(host::PathToInternal(ChosenPath(dialog).utf8_string()));
 }
 
 void PageLooks::ResetColours() {

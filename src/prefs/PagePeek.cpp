@@ -140,6 +140,7 @@ void PagePeek::UpdateExtensionsEnabled() {
   const bool specific = choices_[2]->GetValue();
   all_->Enable(specific);
   for (wxCheckBox* box : exts_) box->Enable(specific);
+  Recolour();
 }
 
 void PagePeek::Apply() {

@@ -51,6 +51,7 @@ void PageSequential::Fill() {
 void PageSequential::UpdateEnabled() {
   interposer_->Enable(interposerOn_->GetValue());
   digits_->Enable(digitsOn_->GetValue());
+  Recolour();
 }
 
 void PageSequential::Apply() {

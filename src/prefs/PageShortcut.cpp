@@ -15,8 +15,9 @@ namespace {
 wxXiButton* PageButton(wxWindow* parent, const wxString& label, const wxArtID& art, bool gradient) {
   auto* button = new wxXiButton(parent, wxID_ANY, label, wxSize(-1, -1), gradient);
   button->SetBitmap(wxArtProvider::GetBitmap(art, wxART_BUTTON, wxSize(16, 16)));
-  const wxSize natural = button->GetBestSize();
-  button->SetMinSize(wxSize(natural.x + 10, natural.y));
+  // Ten pixels wider than the label and icon need.
+  const wxSize natural = button->FittedSize();
+  button->SetMinSize(wxSize(natural.x + 10, std::max(22, natural.y + 4)));
   return button;
 }
 

@@ -18,16 +18,19 @@ PrefPage::PrefPage(wxWindow* parent, DlgPref& dialog)
 
 PrefHost& PrefPage::Host() { return dialog_.Host(); }
 bool PrefPage::Gradient() const { return dialog_.Gradient(); }
+void PrefPage::Recolour() { dialog_.RecolourPage(this); }
 
 namespace prefpage {
 
 wxColour SchemeColour(std::int32_t c) { return wxColour(colours::Red(c), colours::Green(c), colours::Blue(c)); }
 
 void ColourTexts(wxWindow* root, const wxColour& fg, const wxColour& bg) {
+  // A disabled control must still look disabled: its text goes halfway to the background.
+  const wxColour greyed((fg.Red() + bg.Red()) / 2, (fg.Green() + bg.Green()) / 2, (fg.Blue() + bg.Blue()) / 2);
   for (wxWindow* child : root->GetChildren()) {
     if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
         wxDynamicCast(child, wxRadioButton) || wxDynamicCast(child, wxStaticBox) || wxDynamicCast(child, wxPanel)) {
-      child->SetForegroundColour(fg);
+      child->SetForegroundColour(child->IsEnabled() ? fg : greyed);
       child->SetBackgroundColour(bg);
       child->Refresh();
     }

@@ -28,6 +28,8 @@ protected:
   DlgPref& Dialog() { return dialog_; }
   PrefHost& Host();
   bool Gradient() const;
+  // Colours the page again after controls were enabled or disabled.
+  void Recolour();
 
 private:
   DlgPref& dialog_;
