@@ -38,7 +38,6 @@ void MainFrame::OnPreferences() {
   if ((prefPos_[0] < 0 && prefPos_[1] < 0) || prefPage_[0] < 0) LoadPrefPlacement();
   const wxPoint pos = prefPos_[0] >= 0 || prefPos_[1] >= 0 ? wxPoint(prefPos_[0], prefPos_[1]) : wxDefaultPosition;
   DlgPref dialog(this, *this, pos, prefPage_[0]);
-  dialog.onHelp = [this](int) { OnHelp(); };
   const int result = dialog.ShowModal();
   if (result == DlgPref::kOk || result == DlgPref::kApplied) RefreshPanes();
   const wxPoint at = dialog.GetPosition();

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
 
+#include "controls/HelpBook.h"
 #include "controls/wxXiButton.h"
 #include "prefs/CommandTable.h"
 #include "prefs/PageFilter.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr const char* kPageTitles[DlgPref::kPageCount] = {"General", "Filter", "Sequential", "Shortcut",
                                                           "Peek",    "Looks",  "List"};
+// The help book's section of each page.
+constexpr const char* kHelpAnchors[DlgPref::kPageCount] = {"general", "filter", "sequential", "shortcut",
+                                                           "peek",    "looks",  "list"};
 constexpr wxWindowID kButtonIds[4] = {wxID_HELP, wxID_APPLY, wxID_OK, wxID_CANCEL};
 
 }  // namespace
@@ -69,7 +73,7 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, wxID_APPLY);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (onHelp) onHelp(CurrentPage()); }, wxID_HELP);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHelpBook(this, HelpTopic(CurrentPage())); }, wxID_HELP);
   Bind(wxEVT_CLOSE_WINDOW, &DlgPref::OnCloseBox, this);
   SelectPage(page);
   book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
@@ -82,6 +86,10 @@ wxXiButton* DlgPref::ButtonOf(wxWindowID id) const {
   for (wxXiButton* b : buttons_)
     if (b && b->GetId() == id) return b;
   return nullptr;
+}
+
+wxString DlgPref::HelpTopic(int page) {
+  return wxString("prefs.html#") + kHelpAnchors[std::clamp(page, 0, kPageCount - 1)];
 }
 
 int DlgPref::CurrentPage() const { return book_->GetSelection() < 0 ? 0 : book_->GetSelection(); }

@@ -6,7 +6,6 @@
 // Result codes (ShowModal and ResultCode): 4 OK, 16 Cancel, 32 when the close
 // box ends the dialog after Apply, 0 when it ends it before any button.
 #include <array>
-#include <functional>
 
 #include <wx/dialog.h>
 #include <wx/treebook.h>
@@ -47,8 +46,8 @@ public:
   void RecolourPage(PrefPage* page);
   wxXiButton* ButtonOf(wxWindowID id) const;
 
-  // The Help button asks this to open the help at a page's topic.
-  std::function<void(int page)> onHelp;
+  // The help book's topic of a page, which the Help button opens.
+  static wxString HelpTopic(int page);
 
 private:
   void OnPageChanged();

@@ -11,6 +11,8 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -23,6 +25,8 @@
 #include <wx/uiaction.h>
 
 #include "app/MainMenuBar.h"
+#include "controls/HelpBook.h"
+#include "host/Paths.h"
 #include "controls/VrnCaptionPanel.h"
 #include "controls/VrnCheckListBox.h"
 #include "controls/VrnGlyphVListBox.h"
@@ -458,6 +462,29 @@ TEST_F(PrefDialogTest, ChoosingAnotherDoubleClickActionDisablesTheRunBoxesButKee
   Click(Button(wxID_OK));
   EXPECT_EQ(host_->ints[optint::kDoubleClickCommand], cmd::ExploreHere);
   EXPECT_TRUE(host_->bits.Test({0, 0x00020000}));
+}
+
+template <class T>
+T* FindChild(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (auto* found = wxDynamicCast(child, T)) return found;
+    if (T* deeper = FindChild<T>(child)) return deeper;
+  }
+  return nullptr;
+}
+
+TEST_F(PrefDialogTest, HelpOpensTheBookAtTheSectionOfThePageShown) {
+  SetHelpBookPathForTesting(host::PathToInternal((fs::path(TAVIRUNE_EXE_PATH).parent_path() / "tvr_USA.htb").string()));
+  Open(DlgPref::kShortcut);
+  Click(Button(wxID_HELP));
+  for (int i = 0; i < 200 && !(HelpBookViewer() && HelpBookViewer()->GetFrame()); ++i) Settle(1);
+  ASSERT_TRUE(HelpBookViewer() && HelpBookViewer()->GetFrame());
+  auto* page = FindChild<wxHtmlWindow>(HelpBookViewer()->GetFrame()->GetHelpWindow());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetOpenedPageTitle(), "Preferences, colours and shortcuts");
+  EXPECT_EQ(page->GetOpenedAnchor(), "shortcut");
+  HelpBookViewer()->GetFrame()->Close(true);
+  SetHelpBookPathForTesting({});
 }
 
 // ---- Shortcuts ----
