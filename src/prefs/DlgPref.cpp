@@ -67,6 +67,7 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
   SetMinSize(wxSize(600, 420));
   SetSize(wxSize(700, 500));
   if (pos == wxDefaultPosition) CentreOnParent();
+  Layout();
   SetAffirmativeId(wxID_OK);
   SetEscapeId(wxID_CANCEL);
 
@@ -112,7 +113,9 @@ void DlgPref::ShowPage(int page) {
     levels_[page] = 2;
   }
   ColourPage(page);
-  pages_[page]->Layout();
+  // A page the book has not sized yet is laid out when it gets its size.
+  const wxSize size = pages_[page]->GetSize();
+  if (size.x > 0 && size.y > 0) pages_[page]->Layout();
   mayClose_ = true;
 }
 

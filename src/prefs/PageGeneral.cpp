@@ -42,7 +42,8 @@ void PageGeneral::Build() {
   auto* top = new wxBoxSizer(wxHORIZONTAL);
 
   auto* left = new wxBoxSizer(wxVERTICAL);
-  left->Add(new wxStaticText(this, wxID_ANY, "Double-click action on [Candidates List] :"), 0, wxBOTTOM, 2);
+  // On two lines: the list below is narrower than the whole label.
+  left->Add(new wxStaticText(this, wxID_ANY, "Double-click action on\n[Candidates List] :"), 0, wxBOTTOM, 2);
   actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 192), wxBORDER_THEME, true);
   actions_->SetMinSize(wxSize(220, 192));
   wxMenuBar* bar = Host().PrefMenuBar();

@@ -113,7 +113,7 @@ void PageLooks::Build() {
   for (int i = 0; i < 3; ++i) {
     auto* button = new wxXiButton(this, wxID_ANY, specs[i].first, wxSize(-1, -1), Gradient());
     button->SetBitmap(wxArtProvider::GetBitmap(specs[i].second, wxART_BUTTON, wxSize(16, 16)));
-    button->SetMinSize(wxSize(button->FittedSize().x + 10, std::max(22, button->FittedSize().y + 4)));
+    button->SetMinSize(wxSize(button->FittedSize().x, std::max(22, button->FittedSize().y + 4)));
     buttons->Add(button, 0, wxRIGHT, 6);
     *targets[i] = button;
   }

@@ -496,6 +496,10 @@ protected:
     editor_ = new DlgChangeShortcut(frame_, "Preview Result", table_[index], table_, false);
     editor_->Show();
     Settle(40);
+    // Without a window manager the keyboard goes to the window under the pointer.
+    wxUIActionSimulator sim;
+    const wxRect r = editor_->CapturePanel()->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
     editor_->CapturePanel()->SetFocus();
     Settle();
     return editor_;
@@ -633,6 +637,11 @@ TEST_F(PrefDialogTest, ShortcutPageEditsAWorkingTableThatOnlyOkHandsBack) {
     }
   };
   list->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  {
+    wxUIActionSimulator sim;
+    const wxRect r = list->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+  }
   list->SetFocus();
   Settle();
   wxTEST_DIALOG(Press(WXK_RETURN), Answer());
