@@ -142,6 +142,12 @@ bool DirectoryReader::Next(DirEntry& out) {
     out.name.clear();
     AppendNameToInternal(std::string_view(n, std::strlen(n)), out.name);
     if (!matchAll_ && !WildcardMatch(pattern_, out.name)) continue;
+    if (detail_ == EntryDetail::Names) {
+      out.attributes = 0;
+      out.size = 0;
+      out.lastWriteTime = 0;
+      return true;
+    }
     const bool hidden = n[0] == '.';
     if (detail_ == EntryDetail::Kinds && FillFromType(e->d_type, fd_, n, hidden, out)) return true;
     struct statx stx {};
@@ -259,6 +265,29 @@ Error CreateDirectory(std::u16string_view internalPath) {
     return SetLastError(err == ENOENT ? Error::PathNotFound : ErrorFromErrno(err));
   }
   return SetLastError(Error::None);
+}
+
+bool NamesKeepCase(std::u16string_view internalDir, std::u16string_view entryName) {
+  const auto dir = PathToHost(internalDir);
+  if (!dir) return true;
+  const std::string name = NameToHost(entryName);
+  std::string swapped = name;
+  bool letter = false;
+  for (char& c : swapped) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    else continue;
+    letter = true;
+  }
+  if (!letter) return true;
+  const int fd = open(dir->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat a {}, b {};
+  const bool same = fstatat(fd, name.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    fstatat(fd, swapped.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
+                    a.st_ino == b.st_ino;
+  close(fd);
+  return !same;
 }
 
 }  // namespace host

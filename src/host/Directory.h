@@ -23,6 +23,9 @@ enum class EntryDetail {
   // links and about entries whose kind it leaves open. Several times faster
   // on large directories; for callers that need nothing more (a rename).
   Kinds,
+  // The name alone: attributes, size and time stay 0, and the file system is
+  // never asked about an entry.
+  Names,
 };
 
 // Lists one directory, optionally filtered by a Windows wildcard pattern (see
@@ -69,5 +72,11 @@ std::optional<std::uint64_t> FileSize(std::u16string_view internalPath);
 
 // Creates one directory (the parent must exist). Exists when the name is taken.
 Error CreateDirectory(std::u16string_view internalPath);
+
+// Whether the file system holding a directory tells names apart by letter
+// case, learnt from one of its entries: false when the entry is found again
+// under its name with the ASCII letters' case swapped. True when the name has
+// no ASCII letter or cannot be looked up.
+bool NamesKeepCase(std::u16string_view internalDir, std::u16string_view entryName);
 
 }  // namespace host

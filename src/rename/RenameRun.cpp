@@ -158,6 +158,15 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
   return result;
 }
 
+std::int64_t RenameRun::ExecuteRows(PreviewList& rows) {
+  previewDirectory_ = workspace_.CurrentDirectory();
+  failures_.Clear();
+  const std::int64_t result = Execute(rows, rows.RowCount());
+  if (result == renamerun::kAbandoned) return result;
+  FinishRun(RenamePhase::Execution, result, {}, {});
+  return result;
+}
+
 std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   lastFailureCount_ = 0;
   if (count > 0 && !host::SamePath(previewDirectory_, workspace_.CurrentDirectory())) {

@@ -47,6 +47,11 @@ public:
   // validation or there was nothing to work on.
   std::int64_t ComputeRenames(PreviewList& preview, RenamePhase phase);
 
+  // Renames the checked rows of a list whose new names the user wrote
+  // (edited as text) in the current directory: the execution phase without
+  // options to check. Same result values, undo record and journal.
+  std::int64_t ExecuteRows(PreviewList& rows);
+
   UndoRecord& Undo() { return undo_; }
   const UndoRecord& Undo() const { return undo_; }
   // The directory the last preview was computed in.

@@ -1,0 +1,81 @@
+#pragma once
+// Which rows of a rename preview would fail because their new name is taken
+// when their turn comes.
+//
+// The checked rows are renamed in order. A row whose new name is free when
+// its turn comes is renamed: it frees its old name and takes the new one. A
+// row that finds its new name taken fails and keeps its old name, as do the
+// unchecked rows, the rows after it and every entry outside the batch. So in
+// a swap a -> b, b -> a both rows fail: b still exists when a is renamed, and
+// a still exists when b's turn comes.
+//
+// The directory's names are read once into a hash set; checking a row costs
+// a look-up in it and in a small table of the names the batch has moved, and
+// never asks the file system anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PreviewList;
+
+enum class ClashKind : std::uint8_t {
+  None,
+  Taken,        // an entry that is still there has the name
+  SameNewName,  // an earlier row takes the same new name first
+};
+
+struct RowClash {
+  ClashKind kind = ClashKind::None;
+  std::int64_t otherRow = -1;  // SameNewName: that earlier row (0-based)
+
+  bool IsClash() const { return kind != ClashKind::None; }
+};
+
+namespace clashtext {
+inline constexpr std::u16string_view kTaken = u"Name taken by an existing entry";
+// Why a row would fail: kTaken, or "Same new name as row N" with the
+// earlier row counted from 1. Empty for a row without a clash.
+std::u16string Reason(const RowClash& clash);
+// "%d clash(es)".
+std::u16string CountLabel(std::int64_t clashes);
+}  // namespace clashtext
+
+// The names of one directory as a hash set. On a file system that ignores
+// letter case, names that differ in case only are the same name.
+class DirectoryNames {
+public:
+  explicit DirectoryNames(bool caseSensitive = true);
+
+  // Reads the directory's names (no query per entry) and learns from one of
+  // them whether its file system tells names apart by case; nullopt when the
+  // directory cannot be read.
+  static std::optional<DirectoryNames> Read(std::u16string_view internalDir);
+
+  void Add(std::u16string_view name);
+  bool Contains(std::u16string_view name) const;
+  std::int64_t Count() const { return static_cast<std::int64_t>(starts_.size()); }
+  bool CaseSensitive() const { return caseSensitive_; }
+
+  // Whether two names are one name on this file system.
+  bool Same(std::u16string_view a, std::u16string_view b) const;
+  std::uint64_t Hash(std::u16string_view name) const;
+
+private:
+  std::u16string_view NameAt(std::uint32_t i) const;
+  void BuildTable() const;
+
+  bool caseSensitive_ = true;
+  std::u16string chars_;               // every name, one after another
+  std::vector<std::uint32_t> starts_;  // where name i begins in chars_
+  // Open addressing over the names: index + 1, 0 for an empty slot. Built
+  // when first needed after names were added.
+  mutable std::vector<std::uint32_t> slots_;
+  mutable bool tableStale_ = true;
+};
+
+// The clash of every row of the list, in row order (unchecked rows have none).
+std::vector<RowClash> FindClashes(const DirectoryNames& directory, const PreviewList& rows);
+
+std::int64_t CountClashes(const std::vector<RowClash>& clashes);

@@ -1,0 +1,148 @@
+// Which preview rows would fail because their new name is taken when their
+// turn comes: tables of directories and rows, and a real directory read once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/VrnStrW.h"
+#include "host/Paths.h"
+#include "rename/ClashCheck.h"
+#include "rename/PreviewRow.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct Row {
+  std::u16string oldName;
+  std::u16string newName;
+  bool checked = true;
+};
+
+PreviewRows MakeRows(const std::vector<Row>& table) {
+  PreviewRows rows;
+  for (const Row& r : table) {
+    auto row = std::make_unique<PreviewRow>();
+    row->oldName.Assign(r.oldName);
+    row->newName.Assign(r.newName);
+    row->checked = r.checked;
+    rows.AppendRow(std::move(row));
+  }
+  return rows;
+}
+
+DirectoryNames MakeDirectory(const std::vector<std::u16string>& names, bool caseSensitive) {
+  DirectoryNames directory(caseSensitive);
+  for (const auto& n : names) directory.Add(n);
+  return directory;
+}
+
+// Expected per row: "" no clash, "taken", or "same N" (N 1-based, as shown).
+std::string Describe(const RowClash& c) {
+  switch (c.kind) {
+    case ClashKind::None: return "";
+    case ClashKind::Taken: return "taken";
+    case ClashKind::SameNewName: return "same " + std::to_string(c.otherRow + 1);
+  }
+  return "?";
+}
+
+struct ClashCase {
+  const char* what;
+  std::vector<std::u16string> directory;
+  bool caseSensitive;
+  std::vector<Row> rows;
+  std::vector<std::string> expected;
+};
+
+TEST(ClashCheck, RowsInOrderAgainstTheNamesStillThereWhenTheirTurnComes) {
+  const ClashCase cases[] = {
+      {"swap: b exists while a is renamed, and a is still there when b's turn comes",
+       {u"a", u"b"}, true, {{u"a", u"b"}, {u"b", u"a"}}, {"taken", "taken"}},
+      {"chain: the earlier row frees the name the later row takes",
+       {u"a", u"b"}, true, {{u"b", u"c"}, {u"a", u"b"}}, {"", ""}},
+      {"chain the other way round: b is renamed only after a needs its name",
+       {u"a", u"b"}, true, {{u"a", u"b"}, {u"b", u"c"}}, {"taken", ""}},
+      {"two rows to one new name: the second clashes",
+       {u"a", u"b", u"c"}, true, {{u"a", u"x"}, {u"b", u"y"}, {u"c", u"x"}}, {"", "", "same 1"}},
+      {"an entry outside the batch holds the name",
+       {u"a", u"b", u"x.txt"}, true, {{u"a", u"x.txt"}, {u"b", u"y.txt"}}, {"taken", ""}},
+      {"case-only rename on a case-sensitive file system",
+       {u"readme", u"other"}, true, {{u"readme", u"README"}}, {""}},
+      {"case-sensitive: another entry differing in case is a different name",
+       {u"a", u"B"}, true, {{u"a", u"b"}}, {""}},
+      {"case-sensitive: two new names differing in case are two names",
+       {u"a", u"b"}, true, {{u"a", u"X"}, {u"b", u"x"}}, {"", ""}},
+      {"case-insensitive: a case-only rename keeps its own entry",
+       {u"readme"}, false, {{u"readme", u"README"}}, {""}},
+      {"case-insensitive: an entry differing in case holds the name",
+       {u"a", u"B"}, false, {{u"a", u"b"}}, {"taken"}},
+      {"case-insensitive: new names differing in case are one name",
+       {u"a", u"b"}, false, {{u"a", u"X"}, {u"b", u"x"}}, {"", "same 1"}},
+      {"an unchecked row is not renamed and keeps its name",
+       {u"a", u"b"}, true, {{u"a", u"c", false}, {u"b", u"a"}}, {"", "taken"}},
+      {"a row that fails keeps its old name for the rows after it",
+       {u"a", u"b", u"x"}, true, {{u"a", u"x"}, {u"b", u"a"}}, {"taken", "taken"}},
+      {"a name freed and taken again, then wanted a third time",
+       {u"a", u"b", u"c"}, true, {{u"a", u"z"}, {u"b", u"a"}, {u"c", u"a"}}, {"", "", "same 2"}},
+      {"rotation through a free name",
+       {u"1", u"2", u"3"}, true, {{u"3", u"4"}, {u"2", u"3"}, {u"1", u"2"}}, {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DirectoryNames directory = MakeDirectory(c.directory, c.caseSensitive);
+    const PreviewRows rows = MakeRows(c.rows);
+    const std::vector<RowClash> clashes = FindClashes(directory, rows);
+    ASSERT_EQ(clashes.size(), c.expected.size());
+    std::int64_t count = 0;
+    for (std::size_t r = 0; r < clashes.size(); ++r) {
+      EXPECT_EQ(Describe(clashes[r]), c.expected[r]) << "row " << r + 1;
+      count += c.expected[r].empty() ? 0 : 1;
+    }
+    EXPECT_EQ(CountClashes(clashes), count);
+  }
+}
+
+TEST(ClashCheck, ReasonsAndCountLabel) {
+  EXPECT_EQ(clashtext::Reason({ClashKind::Taken, -1}), u"Name taken by an existing entry");
+  EXPECT_EQ(clashtext::Reason({ClashKind::SameNewName, 11}), u"Same new name as row 12");
+  EXPECT_EQ(clashtext::Reason({}), u"");
+  EXPECT_EQ(clashtext::CountLabel(1), u"1 clash(es)");
+  EXPECT_EQ(clashtext::CountLabel(40), u"40 clash(es)");
+}
+
+TEST(ClashCheck, NamesOfARealDirectoryAreReadOnce) {
+  testenv::TempDir dir;
+  dir.MakeFile("photo 1.jpg");
+  dir.MakeFile(".hidden");
+  dir.MakeDir("Sub Folder");
+  dir.MakeFile(std::string("bad\xff") + "name");
+  const std::u16string internal = host::PathToInternal(dir.path().string());
+  std::optional<DirectoryNames> names = DirectoryNames::Read(internal);
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(names->Count(), 4);
+  // The temporary folder's file system tells case apart.
+  EXPECT_TRUE(names->CaseSensitive());
+  for (const auto& n : {u"photo 1.jpg", u".hidden", u"Sub Folder", u"bad\xDCFFname"}) EXPECT_TRUE(names->Contains(n));
+  EXPECT_FALSE(names->Contains(u"PHOTO 1.jpg"));
+  EXPECT_FALSE(names->Contains(u"photo 1"));
+
+  EXPECT_FALSE(DirectoryNames::Read(internal + u"\\missing").has_value());
+}
+
+std::u16string Numbered(int i) {
+  const std::string digits = std::to_string(i);
+  return u"IMG_" + std::u16string(digits.begin(), digits.end());
+}
+
+TEST(ClashCheck, ManyNamesAllFound) {
+  DirectoryNames directory;
+  for (int i = 0; i < 5000; ++i) directory.Add(Numbered(i));
+  for (int i = 0; i < 5000; i += 7) EXPECT_TRUE(directory.Contains(Numbered(i))) << i;
+  EXPECT_FALSE(directory.Contains(Numbered(5000)));
+  EXPECT_FALSE(directory.Contains(u""));
+}
+
+}  // namespace
