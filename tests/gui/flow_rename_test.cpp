@@ -8,7 +8,9 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +22,23 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/button.h>
+#include <wx/utils.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "controls/VrnGradComboBox.h"
+#include "controls/VrnStaticText.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "host/Paths.h"
 #include "rename/RenameRun.h"
 #include "rename/UndoRecord.h"
+#include "rename/ui/DlgEditNames.h"
 #include "rename/ui/DlgHelp.h"
 #include "rename/ui/DlgRenPreview.h"
 #include "rename/ui/ModeNotebook.h"
@@ -41,6 +51,20 @@
 namespace fs = std::filesystem;
 
 // ---- Answering our dialogs from a test ----
+
+// The text editor of the preview: act shows it, works in it as a user would
+// and returns what it ended with.
+template <>
+class wxExpectModal<DlgEditNames> : public wxExpectModalBase<DlgEditNames> {
+public:
+  explicit wxExpectModal(std::function<int(DlgEditNames*)> act) : act_(std::move(act)) {}
+
+protected:
+  int OnInvoked(DlgEditNames* dialog) const override { return act_(dialog); }
+
+private:
+  std::function<int(DlgEditNames*)> act_;
+};
 
 template <>
 class wxExpectModal<DlgHelp> : public wxExpectModalBase<DlgHelp> {
@@ -522,3 +546,185 @@ TEST_F(FlowRename, ThePreviewOpensWhereItWasLeftAndRemembersWhereItCloses) {
 }
 
 }  // namespace
+
+// ---- Clashes and the text editor, driven with real input ----
+
+namespace {
+
+// Lets the toolkit deliver simulated input and paint, for about ms milliseconds.
+void Settle(int ms = 200) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  wxTheApp->Yield(true);
+}
+
+// A left click in the middle of a window (or at a point of it).
+void ClickAt(wxWindow* window, std::optional<wxPoint> at = std::nullopt) {
+  wxUIActionSimulator sim;
+  const wxRect r = window->GetScreenRect();
+  sim.MouseMove(at ? window->ClientToScreen(*at) : wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  Settle(50);
+  sim.MouseClick();
+  Settle();
+}
+
+void Keys(int key, int modifiers = wxMOD_NONE, int times = 1) {
+  wxUIActionSimulator sim;
+  for (int i = 0; i < times; ++i) sim.Char(key, modifiers);
+  Settle();
+}
+
+void Type(const char* text) {
+  wxUIActionSimulator sim;
+  sim.Text(text);
+  Settle();
+}
+
+// Replaces line `line` (from 0) of the editor's new names with text, by keys.
+void RetypeLine(DlgEditNames* editor, int line, const char* text) {
+  ClickAt(editor->NewNames());
+  Keys(WXK_HOME, wxMOD_CONTROL);
+  Keys(WXK_DOWN, wxMOD_NONE, line);
+  Keys(WXK_HOME);
+  Keys(WXK_END, wxMOD_SHIFT);
+  Type(text);
+}
+
+// The colour on screen of a point of a window.
+wxColour PixelOf(wxWindow* window, wxPoint at) {
+  wxClientDC dc(window);
+  wxBitmap bitmap(1, 1);
+  wxMemoryDC mem(bitmap);
+  mem.Blit(0, 0, 1, 1, &dc, at.x, at.y);
+  mem.SelectObject(wxNullBitmap);
+  const wxImage image = bitmap.ConvertToImage();
+  return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+}
+
+}  // namespace
+
+TEST_F(FlowRename, PreviewMarksExactlyTheRowWhoseNewNameIsTaken) {
+  MakeFiles({"one_a.txt", "two_a.txt", "three_a.txt", "two_b.txt"});
+  h_.GoTo(dir_.path());
+  h_.Texts(u"_a", u"_b");
+  std::vector<std::string> marked;
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview* dlg) {
+                  dlg->Show();
+                  Settle();
+                  EXPECT_TRUE(dlg->ClashLabel()->IsShown());
+                  EXPECT_EQ(dlg->ClashLabel()->GetLabel(), "1 clash(es)");
+                  EXPECT_EQ(dlg->StatusLabel()->GetLabel(), wxString::Format("%lld item(s) will be renamed.",
+                                                                             static_cast<long long>(dlg->RowCount())));
+                  int clashRow = -1;
+                  for (int r = 0; r < dlg->RowCount(); ++r) {
+                    EXPECT_TRUE(dlg->IsRowChecked(r));  // marked rows stay checked
+                    const RowClash* c = dlg->List()->ClashAt(r);
+                    if (c && c->IsClash()) {
+                      marked.push_back(ToUtf8(dlg->RowAt(r)->oldName.View()));
+                      clashRow = r;
+                    }
+                  }
+                  if (clashRow < 0) return DlgRenPreview::kCancel;
+                  const int otherRow = clashRow == 0 ? 1 : 0;
+                  // The marked row is drawn on a warmer background than the others.
+                  const int rowHeight = dlg->List()->RowHeight();
+                  const int x = dlg->List()->GetClientSize().x - 6;
+                  const wxColour tinted = PixelOf(dlg->List(), wxPoint(x, clashRow * rowHeight + rowHeight / 2));
+                  const wxColour plain = PixelOf(dlg->List(), wxPoint(x, otherRow * rowHeight + rowHeight / 2));
+                  EXPECT_GT(tinted.Red() - tinted.Blue(), plain.Red() - plain.Blue() + 40)
+                      << tinted.GetAsString().ToStdString() << " vs " << plain.GetAsString().ToStdString();
+                  // Clicking the row's name shows why, after its old name.
+                  ClickAt(dlg->List(), wxPoint(60, clashRow * rowHeight + rowHeight / 2));
+                  EXPECT_EQ(dlg->InfoLabel()->GetLabel(),
+                            wxString::FromUTF8("two_a.txt  \u2014  Name taken by an existing entry"));
+                  // Unchecking it leaves no clash to count.
+                  ClickAt(dlg->List(), wxPoint(10, clashRow * rowHeight + rowHeight / 2));
+                  EXPECT_FALSE(dlg->IsRowChecked(clashRow));
+                  EXPECT_FALSE(dlg->ClashLabel()->IsShown());
+                  return DlgRenPreview::kCancel;
+                }));
+  EXPECT_EQ(marked, std::vector<std::string>{"two_a.txt"});
+}
+
+TEST_F(FlowRename, EditAsTextRenamesTheTypedNameAndTheOthersAsPreviewed) {
+  const auto before = Numbered("photo_", ".txt", 1, 3);
+  MakeFiles(before);
+  h_.GoTo(dir_.path());
+  h_.Texts(u"photo", u"pic");
+  messages_.shown.clear();  // anything the window said while it came up
+  std::vector<wxString> seen;
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                wxExpectModal<DlgRenPreview>([&](DlgRenPreview* dlg) {
+                  dlg->Show();
+                  Settle();
+                  ClickAt(dlg->EditTextButton());
+                  seen.push_back(dlg->List()->RowAt(1) ? ToWx(dlg->RowAt(1)->newName.View()) : wxString("?"));
+                  return DlgRenPreview::kRenameNow;
+                }),
+                wxExpectModal<DlgEditNames>([&](DlgEditNames* editor) {
+                  editor->Show();
+                  Settle();
+                  seen.push_back(editor->NewNames()->GetValue());
+                  seen.push_back(editor->OldNames()->GetValue());
+                  RetypeLine(editor, 1, "holiday -2 .txt");
+                  seen.push_back(editor->LineLabel()->GetLabel());
+                  ClickAt(editor->OkButton());
+                  return editor->GetReturnCode();
+                }));
+  EXPECT_EQ(seen, (std::vector<wxString>{"pic_01.txt\npic_02.txt\npic_03.txt", "photo_01.txt\nphoto_02.txt\nphoto_03.txt",
+                                         "Line 2 of 3, old name: photo_02.txt", "holiday -2 .txt"}));
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"holiday -2 .txt", "pic_01.txt", "pic_03.txt"}));
+  EXPECT_EQ(h_.Status(2), "Renamed 3 item(s).");
+  // Undo takes the edited batch back like any other.
+  h_.Command().OnUndoMultiple();
+  EXPECT_EQ(Entries(dir_.path()), before);
+}
+
+TEST_F(FlowRename, EditAsTextRefusesAMissingLineAndASlashNamingTheLine) {
+  MakeFiles(Numbered("photo_", ".txt", 1, 3));
+  h_.GoTo(dir_.path());
+  h_.Texts(u"photo", u"pic");
+  messages_.shown.clear();  // anything the window said while it came up
+  std::vector<std::u16string> refusals;
+  std::vector<wxString> afterwards;
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                wxExpectModal<DlgRenPreview>([&](DlgRenPreview* dlg) {
+                  dlg->Show();
+                  Settle();
+                  ClickAt(dlg->EditTextButton());
+                  for (int r = 0; r < 3; ++r) afterwards.push_back(ToWx(dlg->RowAt(r)->newName.View()));
+                  return DlgRenPreview::kCancel;
+                }),
+                wxExpectModal<DlgEditNames>([&](DlgEditNames* editor) {
+                  editor->Show();
+                  Settle();
+                  // The last line removed: one line missing.
+                  ClickAt(editor->NewNames());
+                  Keys(WXK_END, wxMOD_CONTROL);
+                  Keys(WXK_HOME, wxMOD_SHIFT);
+                  Keys(WXK_BACK);
+                  Keys(WXK_BACK);
+                  ClickAt(editor->OkButton());
+                  EXPECT_TRUE(editor->IsShown());
+                  // Put back, then a slash typed into the second line.
+                  Keys(WXK_END, wxMOD_CONTROL);
+                  Keys(WXK_RETURN);
+                  Type("pic_03.txt");
+                  RetypeLine(editor, 1, "a/b.txt");
+                  ClickAt(editor->OkButton());
+                  EXPECT_TRUE(editor->IsShown());
+                  afterwards.push_back(editor->NewNames()->GetValue());  // kept as typed
+                  ClickAt(editor->FindWindow(wxID_CANCEL));
+                  return editor->GetReturnCode();
+                }));
+  for (const auto& m : messages_.shown) refusals.push_back(m.caption + u"|" + m.text);
+  EXPECT_EQ(refusals, (std::vector<std::u16string>{
+                          u"Edit as Text|Line 3: missing; there are 3 name(s), one per line.",
+                          u"Edit as Text|Line 2: a name cannot hold any of the characters \\ / : * ? \" < > |"}));
+  EXPECT_EQ(afterwards, (std::vector<wxString>{"pic_01.txt\na/b.txt\npic_03.txt", "pic_01.txt", "pic_02.txt",
+                                               "pic_03.txt"}));
+  EXPECT_EQ(Entries(dir_.path()), Numbered("photo_", ".txt", 1, 3));
+}

@@ -1,5 +1,7 @@
 #include "rename/ui/DlgRenPreview.h"
 
+#include <optional>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/settings.h>
@@ -13,6 +15,8 @@
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "host/Names.h"
+#include "rename/ClashCheck.h"
+#include "rename/ui/DlgEditNames.h"
 #include "rename/ui/PreviewRow.h"
 
 namespace {
@@ -20,6 +24,7 @@ namespace {
 const wxColour kFileInfoBackground(255, 255, 230);
 const wxColour kFileInfoText(40, 105, 130);
 const wxColour kDirectoryInfoText(110, 60, 150);
+const wxColour kClashText(170, 40, 0);
 
 // A path as the user reads it: the host's spelling, forward slashes.
 wxString PathForUser(std::u16string_view internal) {
@@ -45,8 +50,14 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
     return false;
 
   auto* box = new wxBoxSizer(wxVERTICAL);
+  auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
   status_ = new wxStaticText(this, wxID_ANY, wxString());
-  box->Add(status_, 0, wxEXPAND | wxALL, 5);
+  statusRow->Add(status_, 0, wxALIGN_CENTRE_VERTICAL);
+  clashLabel_ = new wxStaticText(this, wxID_ANY, wxString());
+  clashLabel_->SetForegroundColour(kClashText);
+  clashLabel_->Hide();
+  statusRow->Add(clashLabel_, 0, wxALIGN_CENTRE_VERTICAL | wxLEFT, 12);
+  box->Add(statusRow, 0, wxEXPAND | wxALL, 5);
 
   list_ = new PreviewCheckList(this, kListId, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
   box->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
@@ -73,6 +84,9 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   checkAll_ = new wxCheckBox(this, kCheckAllId, "Check All / None");
   checkAll_->SetValue(true);
   buttonRow->Add(checkAll_, 0, wxALIGN_CENTRE_VERTICAL);
+  buttonRow->AddSpacer(10);
+  editText_ = new wxXiButton(this, wxID_ANY, "&Edit as Text...", wxSize(110, 26), gradientButtons);
+  buttonRow->Add(editText_, 0, wxALIGN_CENTRE_VERTICAL);
   buttonRow->AddStretchSpacer();
   renameNow_ = new wxXiButton(this, kRenameNowId, "Rename &Now", wxSize(96, 26), gradientButtons);
   buttonRow->Add(renameNow_, 0, wxALIGN_CENTRE_VERTICAL);
@@ -90,6 +104,7 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
 
   renameNow_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kRenameNow); });
   cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kCancel); });
+  editText_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditAsText(); });
   list_->Bind(wxEVT_CHECKLISTBOX, &DlgRenPreview::OnRowToggled, this);
   list_->Bind(wxEVT_LISTBOX, &DlgRenPreview::OnRowSelected, this);
   checkAll_->Bind(wxEVT_CHECKBOX, &DlgRenPreview::OnCheckAll, this);
@@ -156,10 +171,46 @@ void DlgRenPreview::UpdatePreviewState(std::int64_t checked) {
                                 : wxString("No item selected for renaming."));
 }
 
+// ---------------------------------------------------------------- clashes and the text editor
+
+bool DlgRenPreview::CheckClashes(std::u16string_view directory) {
+  std::optional<DirectoryNames> names = DirectoryNames::Read(directory);
+  if (!names) return false;
+  directoryNames_ = std::make_unique<DirectoryNames>(std::move(*names));
+  RowsChanged();
+  return true;
+}
+
+// The check marks or names changed: count again, and mark the clashes again.
+void DlgRenPreview::RowsChanged() {
+  UpdatePreviewState(CountChecked());
+  if (!directoryNames_) return;
+  list_->SetClashes(FindClashes(*directoryNames_, *this));
+  const std::int64_t clashes = list_->ClashCount();
+  if (clashes > 0) clashLabel_->SetLabel(ToWx(clashtext::CountLabel(clashes)));
+  if (clashLabel_->IsShown() != (clashes > 0)) {
+    clashLabel_->Show(clashes > 0);
+    Layout();
+  }
+  if (selectedRow_ >= 0) ShowSelectedRow(false);
+}
+
+void DlgRenPreview::EditAsText() {
+  if (RowCount() == 0) return;
+  DlgEditNames editor(this, *this, static_cast<wxXiButton*>(renameNow_)->Gradient());
+  if (editor.ShowModal() != wxID_OK) return;
+  for (std::int64_t r = 0; r < RowCount(); ++r) {
+    const DlgEditNames::Line& line = editor.LineAt(r);
+    if (line.changed) list_->SetRow(r, line.name, !line.sameAsOld);
+  }
+  list_->Refresh();
+  RowsChanged();
+}
+
 // ---------------------------------------------------------------- handlers
 
 void DlgRenPreview::OnRowToggled(wxCommandEvent&) {
-  if (!bulkUpdate_) UpdatePreviewState(CountChecked());
+  if (!bulkUpdate_) RowsChanged();
 }
 
 void DlgRenPreview::OnCheckAll(wxCommandEvent&) {
@@ -176,7 +227,7 @@ void DlgRenPreview::OnCheckAll(wxCommandEvent&) {
   list_->Thaw();
   list_->Refresh();
   bulkUpdate_ = false;
-  UpdatePreviewState(CountChecked());
+  RowsChanged();
 }
 
 void DlgRenPreview::OnRowSelected(wxCommandEvent& event) {
@@ -185,18 +236,21 @@ void DlgRenPreview::OnRowSelected(wxCommandEvent& event) {
 }
 
 void DlgRenPreview::OnFullPath(wxCommandEvent&) {
-  if (selectedRow_ >= 0) ShowSelectedRow();
+  if (selectedRow_ >= 0) ShowSelectedRow(false);
 }
 
-void DlgRenPreview::ShowSelectedRow() {
+void DlgRenPreview::ShowSelectedRow(bool lookUp) {
   const VrnStrW* oldName = list_->OldNameAt(selectedRow_);
   if (!oldName) return;
   wxString text = ToWx(host::DisplayName(oldName->View()));
   if (fullPath_->GetValue() && links_.directories) text = PathForUser(links_.directories->GetDirNoSep()) + "/" + text;
+  if (const RowClash* clash = list_->ClashAt(selectedRow_); clash && clash->IsClash())
+    text += wxString::FromUTF8("  \u2014  ") + ToWx(clashtext::Reason(*clash));
   info_->SetLabel(text);
   info_->Refresh();
   info_->Update();
 
+  if (!lookUp) return;
   selectedCandidate_ = -1;
   if (!links_.candidates) return;
   VrnFileListViewABC* candidates = links_.candidates;

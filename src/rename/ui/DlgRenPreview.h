@@ -5,11 +5,14 @@
 //
 // The dialog is the preview list the rename run fills and reads.
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include <wx/dialog.h>
 
 #include "rename/PreviewRow.h"
 
+class DirectoryNames;
 class PreviewCheckList;
 class VrnDirList;
 class VrnFileListViewABC;
@@ -58,6 +61,15 @@ public:
   // and whether "Rename &Now" can be pressed.
   void UpdatePreviewState(std::int64_t checked);
 
+  // Reads the names of the directory the rows are renamed in, marks the rows
+  // whose new name will be taken when their turn comes and shows their
+  // number beside the status; they are marked again whenever the rows
+  // change. False when the directory cannot be read (nothing is marked).
+  bool CheckClashes(std::u16string_view directory);
+  // "Edit as Text...": the new names in a text editor; accepted lines
+  // replace them.
+  void EditAsText();
+
   // Selects a row as a click would (the old name is shown and looked up).
   void SelectRow(int row);
   // Sets "Check All / None" as a click would.
@@ -79,6 +91,8 @@ public:
   wxCheckBox* CheckAllBox() const { return checkAll_; }
   wxButton* RenameNowButton() const { return renameNow_; }
   wxButton* CancelButton() const { return cancel_; }
+  wxStaticText* ClashLabel() const { return clashLabel_; }
+  wxButton* EditTextButton() const { return editText_; }
 
 private:
   void BindKeys(wxWindow* window);
@@ -87,7 +101,9 @@ private:
   void OnCheckAll(wxCommandEvent& event);
   void OnRowSelected(wxCommandEvent& event);
   void OnFullPath(wxCommandEvent& event);
-  void ShowSelectedRow();
+  // lookUp: also select the row's entry in the candidate list.
+  void ShowSelectedRow(bool lookUp = true);
+  void RowsChanged();
 
   Links links_;
   bool maximised_ = false;
@@ -104,4 +120,7 @@ private:
   wxCheckBox* checkAll_ = nullptr;
   wxButton* renameNow_ = nullptr;
   wxButton* cancel_ = nullptr;
+  wxStaticText* clashLabel_ = nullptr;
+  wxButton* editText_ = nullptr;
+  std::unique_ptr<DirectoryNames> directoryNames_;
 };

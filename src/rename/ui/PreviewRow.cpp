@@ -14,6 +14,25 @@ namespace {
 constexpr int kBoxSize = 14;
 constexpr int kGlyphRoom = 16;
 
+// The colour a clashing row is tinted towards.
+const wxColour kClashTint(255, 150, 110);
+
+wxColour Blend(const wxColour& a, const wxColour& b, int percentOfB) {
+  auto mix = [&](int x, int y) { return static_cast<unsigned char>((x * (100 - percentOfB) + y * percentOfB) / 100); };
+  return wxColour(mix(a.Red(), b.Red()), mix(a.Green(), b.Green()), mix(a.Blue(), b.Blue()));
+}
+
+// A small warning triangle with an exclamation mark, 14 pixels wide.
+void DrawClashMark(wxDC& dc, int x, int y) {
+  const wxPoint corners[] = {{x + 7, y}, {x + 14, y + 13}, {x, y + 13}};
+  dc.SetBrush(wxBrush(wxColour(250, 200, 40)));
+  dc.SetPen(wxPen(wxColour(150, 80, 0), 1));
+  dc.DrawPolygon(3, corners);
+  dc.SetPen(wxPen(wxColour(60, 30, 0), 2));
+  dc.DrawLine(x + 7, y + 4, x + 7, y + 9);
+  dc.DrawLine(x + 7, y + 11, x + 7, y + 12);
+}
+
 }  // namespace
 
 PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -74,6 +93,24 @@ void PreviewCheckList::CheckAll(bool on) {
   Refresh();
 }
 
+void PreviewCheckList::SetRow(std::int64_t i, std::u16string_view newName, bool checked) {
+  if (i < 0 || i >= RowCount()) return;
+  PreviewRow& r = *rows_[static_cast<std::size_t>(i)];
+  r.newName.Assign(newName);
+  r.checked = checked;
+  if (i < static_cast<std::int64_t>(GetItemCount())) RefreshRow(static_cast<size_t>(i));
+}
+
+void PreviewCheckList::SetClashes(std::vector<RowClash> clashes) {
+  clashes_ = std::move(clashes);
+  clashCount_ = CountClashes(clashes_);
+  Refresh();
+}
+
+const RowClash* PreviewCheckList::ClashAt(std::int64_t i) const {
+  return i >= 0 && i < static_cast<std::int64_t>(clashes_.size()) ? &clashes_[static_cast<std::size_t>(i)] : nullptr;
+}
+
 void PreviewCheckList::Changed(std::int64_t i) {
   if (i < static_cast<std::int64_t>(GetItemCount())) RefreshRow(static_cast<size_t>(i));
   if (eventsSuppressed_) return;
@@ -122,11 +159,21 @@ wxRect PreviewCheckList::CheckBoxRect(const wxRect& rowRect) const {
 void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   if (n >= rows_.size()) return;
   const PreviewRow& shown = *rows_[n];
-  DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial_, final_);
+  const RowClash* clash = ClashAt(static_cast<std::int64_t>(n));
+  const bool clashing = clash && clash->IsClash();
+  if (clashing)
+    DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, Blend(initial_, kClashTint, 60),
+                     Blend(final_, kClashTint, 45));
+  else
+    DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial_, final_);
 
-  const int x = rect.x + 4 + kGlyphRoom + 2;
+  int x = rect.x + 4 + kGlyphRoom + 2;
   const wxRect box(rect.x + 3, rect.y + (rect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
   DrawRowCheckBox(dc, box, shown.checked);
+  if (clashing) {
+    DrawClashMark(dc, x, rect.y + (rect.height - kBoxSize) / 2);
+    x += kGlyphRoom + 2;
+  }
   const wxString text = ToWx(host::DisplayName(shown.newName.View()));
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(text, &w, &h);

@@ -8,6 +8,7 @@
 #include <wx/vlbox.h>
 
 #include "foundation/VrnStrW.h"
+#include "rename/ClashCheck.h"
 #include "rename/PreviewRow.h"
 
 // A virtual list box whose rows carry a check mark. Rows are drawn by their
@@ -36,6 +37,14 @@ public:
   std::int64_t CheckedCount() const;
   // Sets every row without sending events, then repaints.
   void CheckAll(bool on);
+  // Gives row i another new name and check mark, without sending events.
+  void SetRow(std::int64_t i, std::u16string_view newName, bool checked);
+
+  // The clash of every row (empty: none known); clashing rows are drawn with
+  // a warning mark on a tinted background.
+  void SetClashes(std::vector<RowClash> clashes);
+  const RowClash* ClashAt(std::int64_t i) const;
+  std::int64_t ClashCount() const { return clashCount_; }
 
   void SetEventsSuppressed(bool on) { eventsSuppressed_ = on; }
   void SetGradientColours(const wxColour& initial, const wxColour& final);
@@ -58,6 +67,8 @@ private:
   void MeasureRowHeight();
 
   std::vector<std::unique_ptr<PreviewRow>> rows_;
+  std::vector<RowClash> clashes_;
+  std::int64_t clashCount_ = 0;
   wxColour selectedText_;
   wxColour initial_;
   wxColour final_;

@@ -243,8 +243,9 @@ void RenameCommand::OnRenameCommand() {
       return;
     dialog.SetMinSize(place.minSize);
 
-    RunRenameCommand(*run_, *ui_, dialog, [&dialog](std::int64_t) {
+    RunRenameCommand(*run_, *ui_, dialog, [this, &dialog](std::int64_t) {
       dialog.UpdatePreviewState(dialog.CountChecked());
+      if (clashCheck_) dialog.CheckClashes(run_->PreviewDirectory());
       return dialog.ShowModal();
     });
 

@@ -89,6 +89,10 @@ public:
 
   RenameRun& Run();
 
+  // Whether the preview marks the rows whose new name will be taken (on
+  // unless switched off, as a benchmark does to measure what it costs).
+  void SetClashCheck(bool on) { clashCheck_ = on; }
+
   // The placement the preview dialog is built with (before the build).
   struct DialogPlacement {
     wxPoint position;
@@ -107,4 +111,5 @@ private:
   std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<RenameJournal> journal_;
   std::unique_ptr<RenameRun> run_;
+  bool clashCheck_ = true;
 };
