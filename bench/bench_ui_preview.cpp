@@ -5,7 +5,9 @@
 // is on screen with its first rows painted (the modal loop itself is replaced
 // by a hook that shows, paints and cancels). Floor: RenameRun::ComputeRenames
 // in its preview phase over the same names into plain rows, no window.
-// Prints both times (best of five) and the ratio program / floor.
+// Prints both times (best of five) and the ratio program / floor, and the
+// program once more without marking the rows whose new name is taken (the
+// clash check), with the ratio of the two.
 //
 // Run under a display (xvfb-run -a ./bench_ui_preview [count]).
 #include <fcntl.h>
@@ -176,7 +178,7 @@ int main(int argc, char** argv) {
   }
   SetMessageFunction([](int, std::u16string_view, std::u16string_view, unsigned char*) { return msg::kOk; });
 
-  double program = 1e9, floor = 1e9;
+  double program = 1e9, floor = 1e9, unchecked = 1e9;
   std::int64_t rows = 0, floorRows = 0;
   {
     Host host;
@@ -200,10 +202,14 @@ int main(int argc, char** argv) {
         floorRows = run.ComputeRenames(preview, RenamePhase::Preview);
         floor = std::min(floor, Seconds(Clock::now() - t0));
       }
-      const auto t0 = Clock::now();
-      command.OnRenameCommand();
-      program = std::min(program, Seconds(Clock::now() - t0));
-      rows = hook.rows;
+      for (bool clashCheck : {true, false}) {
+        command.SetClashCheck(clashCheck);
+        const auto t0 = Clock::now();
+        command.OnRenameCommand();
+        double& best = clashCheck ? program : unchecked;
+        best = std::min(best, Seconds(Clock::now() - t0));
+        rows = hook.rows;
+      }
     }
     hook.Unregister();
     host.frame_->Destroy();
@@ -214,6 +220,8 @@ int main(int argc, char** argv) {
   std::printf("core preview (floor):      %8.1f ms\n", floor * 1000);
   std::printf("program shows the preview: %8.1f ms\n", program * 1000);
   std::printf("ratio program / floor:     %8.2f\n", program / floor);
+  std::printf("without the clash check:   %8.1f ms\n", unchecked * 1000);
+  std::printf("ratio clash check on / off:%8.2f\n", program / unchecked);
 
   wxTheApp->OnExit();
   wxEntryCleanup();

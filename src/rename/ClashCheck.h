@@ -13,6 +13,7 @@
 // a look-up in it and in a small table of the names the batch has moved, and
 // never asks the file system anything.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,8 +55,11 @@ public:
   static std::optional<DirectoryNames> Read(std::u16string_view internalDir);
 
   void Add(std::u16string_view name);
-  bool Contains(std::u16string_view name) const;
+  bool Contains(std::u16string_view name) const { return Find(name, Hash(name)) >= 0; }
+  // The index of the name (in the order added), or -1; hash is Hash(name).
+  std::int64_t Find(std::u16string_view name, std::uint64_t hash) const;
   std::int64_t Count() const { return static_cast<std::int64_t>(starts_.size()); }
+  std::u16string_view Name(std::int64_t i) const { return NameAt(static_cast<std::uint32_t>(i)); }
   bool CaseSensitive() const { return caseSensitive_; }
 
   // Whether two names are one name on this file system.
@@ -69,10 +73,25 @@ private:
   bool caseSensitive_ = true;
   std::u16string chars_;               // every name, one after another
   std::vector<std::uint32_t> starts_;  // where name i begins in chars_
-  // Open addressing over the names: index + 1, 0 for an empty slot. Built
-  // when first needed after names were added.
-  mutable std::vector<std::uint32_t> slots_;
+  // Open addressing over the names: the upper half of the hash above the
+  // name's index + 1, 0 for an empty slot. Built when first needed after
+  // names were added.
+  mutable std::vector<std::uint64_t> slots_;
   mutable bool tableStale_ = true;
+};
+
+// The names of the directory read last, read again only when the directory
+// has changed since (its modification time moved). Previews run again and
+// again in one folder while the options are tuned.
+class DirectoryNamesCache {
+public:
+  // The directory's names, or null when it cannot be read.
+  std::shared_ptr<const DirectoryNames> Get(std::u16string_view internalDir);
+
+private:
+  std::u16string directory_;
+  std::uint64_t stamp_ = 0;
+  std::shared_ptr<const DirectoryNames> names_;
 };
 
 // The clash of every row of the list, in row order (unchecked rows have none).

@@ -1,7 +1,5 @@
 #include "rename/ui/DlgRenPreview.h"
 
-#include <optional>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/settings.h>
@@ -173,17 +171,18 @@ void DlgRenPreview::UpdatePreviewState(std::int64_t checked) {
 
 // ---------------------------------------------------------------- clashes and the text editor
 
-bool DlgRenPreview::CheckClashes(std::u16string_view directory) {
-  std::optional<DirectoryNames> names = DirectoryNames::Read(directory);
-  if (!names) return false;
-  directoryNames_ = std::make_unique<DirectoryNames>(std::move(*names));
-  RowsChanged();
-  return true;
+void DlgRenPreview::CheckClashes(std::shared_ptr<const DirectoryNames> names) {
+  directoryNames_ = std::move(names);
+  MarkClashes();
 }
 
 // The check marks or names changed: count again, and mark the clashes again.
 void DlgRenPreview::RowsChanged() {
   UpdatePreviewState(CountChecked());
+  MarkClashes();
+}
+
+void DlgRenPreview::MarkClashes() {
   if (!directoryNames_) return;
   list_->SetClashes(FindClashes(*directoryNames_, *this));
   const std::int64_t clashes = list_->ClashCount();

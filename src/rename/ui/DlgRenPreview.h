@@ -61,11 +61,11 @@ public:
   // and whether "Rename &Now" can be pressed.
   void UpdatePreviewState(std::int64_t checked);
 
-  // Reads the names of the directory the rows are renamed in, marks the rows
+  // With the names of the directory the rows are renamed in: marks the rows
   // whose new name will be taken when their turn comes and shows their
   // number beside the status; they are marked again whenever the rows
-  // change. False when the directory cannot be read (nothing is marked).
-  bool CheckClashes(std::u16string_view directory);
+  // change. Null names mark nothing.
+  void CheckClashes(std::shared_ptr<const DirectoryNames> names);
   // "Edit as Text...": the new names in a text editor; accepted lines
   // replace them.
   void EditAsText();
@@ -104,6 +104,7 @@ private:
   // lookUp: also select the row's entry in the candidate list.
   void ShowSelectedRow(bool lookUp = true);
   void RowsChanged();
+  void MarkClashes();
 
   Links links_;
   bool maximised_ = false;
@@ -122,5 +123,5 @@ private:
   wxButton* cancel_ = nullptr;
   wxStaticText* clashLabel_ = nullptr;
   wxButton* editText_ = nullptr;
-  std::unique_ptr<DirectoryNames> directoryNames_;
+  std::shared_ptr<const DirectoryNames> directoryNames_;
 };

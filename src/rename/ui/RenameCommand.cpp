@@ -245,7 +245,7 @@ void RenameCommand::OnRenameCommand() {
 
     RunRenameCommand(*run_, *ui_, dialog, [this, &dialog](std::int64_t) {
       dialog.UpdatePreviewState(dialog.CountChecked());
-      if (clashCheck_) dialog.CheckClashes(run_->PreviewDirectory());
+      if (clashCheck_) dialog.CheckClashes(directoryNames_.Get(run_->PreviewDirectory()));
       return dialog.ShowModal();
     });
 

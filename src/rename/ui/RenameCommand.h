@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "foundation/FrameOptions.h"
+#include "rename/ClashCheck.h"
 
 class ModeNotebook;
 class RenameJournal;
@@ -112,4 +113,5 @@ private:
   std::unique_ptr<RenameJournal> journal_;
   std::unique_ptr<RenameRun> run_;
   bool clashCheck_ = true;
+  DirectoryNamesCache directoryNames_;
 };
