@@ -13,7 +13,9 @@ std::string_view UsageText() {
          "  tavirune-cli list    [OPTIONS] DIR   list the candidates, one name per line\n"
          "  tavirune-cli preview [OPTIONS] DIR   show OLD<TAB>NEW for every candidate that gets a new name\n"
          "  tavirune-cli rename  [OPTIONS] DIR   rename them; prints OLD<TAB>NEW for each success\n"
-         "  tavirune-cli undo                    undo the last batch that rename performed\n"
+         "  tavirune-cli undo                    undo the last batch that rename or edit performed\n"
+         "  tavirune-cli edit    [OPTIONS] DIR   edit the names (after the options' rename) in $VISUAL or\n"
+         "                                       $EDITOR, one per line, then rename every changed line\n"
          "Options:\n"
          "  --dirs                    directory mode (sub-directories are the candidates)\n"
          "  --filter TEXT             extension filter: \"*\" (default) or e.g. \"htm;html\"\n"
@@ -30,7 +32,8 @@ std::string_view UsageText() {
          "  --seq-interposer TEXT     interposer between number and To text\n"
          "  --min-digits N            always use at least N digits (1..20)\n"
          "  -0, --null                separate fields and lines with NUL instead of TAB and newline\n"
-         "  --no-wait                 rename, undo: exit at once (status 1) while another batch runs\n"
+         "  --no-wait                 rename, edit, undo: exit at once (status 1) while another batch runs\n"
+         "  --dry-run                 edit: print OLD<TAB>NEW for the changed lines instead of renaming\n"
          "Exit status: 0 done, 1 nothing to do or refused, 2 usage error, 3 some renames failed.\n";
 }
 
@@ -121,7 +124,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 
   Request r;
   int command = 0;
-  if (!PickWord(args[0], {"list", "preview", "rename", "undo"}, command))
+  if (!PickWord(args[0], {"list", "preview", "rename", "undo", "edit"}, command))
     return fail("unknown command '" + args[0] + "'");
   r.command = static_cast<Command>(command);
 
@@ -146,11 +149,13 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     }
     // Switches take no value.
     auto isSwitch = [&](std::string_view n) { return name == n; };
-    if (isSwitch("--dirs") || isSwitch("--lz") || isSwitch("--null") || isSwitch("-0") || isSwitch("--no-wait")) {
+    if (isSwitch("--dirs") || isSwitch("--lz") || isSwitch("--null") || isSwitch("-0") || isSwitch("--no-wait") ||
+        isSwitch("--dry-run")) {
       if (inlineValue) return fail("option " + name + " takes no value");
       if (name == "--dirs") r.directoryMode = true;
       else if (name == "--lz") r.leadingZeros = true;
       else if (name == "--no-wait") r.noWait = true;
+      else if (name == "--dry-run") r.dryRun = true;
       else r.nulSeparated = true;
       continue;
     }
@@ -217,6 +222,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   if (r.mode == 1 && rangeGiven && r.range > 1) return fail("sequential mode takes --range first or last");
   if (r.mode == 1 && scopeGiven && r.scopePosition > 1) return fail("sequential mode takes --scope name or full");
 
+  if (r.dryRun && r.command != Command::Edit) return fail("--dry-run is an option of edit");
   if (r.command == Command::Undo) {
     if (!positional.empty()) return fail("undo takes no directory");
   } else {

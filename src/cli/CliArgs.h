@@ -8,7 +8,7 @@
 
 namespace cli {
 
-enum class Command { List, Preview, Rename, Undo };
+enum class Command { List, Preview, Rename, Undo, Edit };
 
 // Everything the command line can set. Texts are UTF-16 already; the
 // directory stays in the bytes it was given, since it may be a host path.
@@ -48,6 +48,7 @@ struct Request {
   // rename and undo: when another batch holds the journal, exit at once
   // instead of waiting for it.
   bool noWait = false;
+  bool dryRun = false;  // edit: print the pairs instead of renaming
 
   // Test seam: stop the process after this many successful disk renames,
   // as a crash would. Taken from TAVIRUNE_CLI_STOP_AFTER, never from argv.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "browse/FilterPatterns.h"
+#include "cli/CliEdit.h"
 #include "cli/CliUi.h"
 #include "cli/CliWorkspace.h"
 #include "foundation/Message.h"
@@ -102,6 +103,12 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
   return out.executionCount > 0 ? exitcode::kDone : exitcode::kNothing;
 }
 
+int Edit(const Request& request, CliUi& ui) {
+  std::optional<CliWorkspace> ws = OpenWorkspace(request, ui);
+  if (!ws) return exitcode::kNothing;
+  return EditNames(request, ui, *ws, [&](RenameJournal& journal) { return LockJournal(journal, request); });
+}
+
 int Undo(const Request& request, CliUi& ui) {
   RenameJournal journal(RenameJournal::DefaultFolder());
   journal.SetPathShower(HostPathText);
@@ -134,6 +141,7 @@ int RunCommand(const Request& request) {
     case Command::Preview:
     case Command::Rename: status = PreviewOrRename(request, ui); break;
     case Command::Undo: status = Undo(request, ui); break;
+    case Command::Edit: status = Edit(request, ui); break;
   }
   std::fflush(stdout);
   return status;

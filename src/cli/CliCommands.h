@@ -1,5 +1,5 @@
 #pragma once
-// The four commands of tavirune-cli. Each returns the process exit status:
+// The commands of tavirune-cli. Each returns the process exit status:
 // 0 all done, 1 nothing to do or refused, 3 some renames failed.
 #include "cli/CliArgs.h"
 

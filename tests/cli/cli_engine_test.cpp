@@ -52,9 +52,16 @@ protected:
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The variables set here replace the inherited ones of the same name.
+    auto overridden = [&](std::string_view entry) {
+      if (entry.rfind("XDG_STATE_HOME=", 0) == 0) return true;
+      for (const auto& e : extraEnv)
+        if (entry.rfind(e.substr(0, e.find('=') + 1), 0) == 0) return true;
+      return false;
+    };
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).rfind("XDG_STATE_HOME=", 0) != 0) envStore.emplace_back(*e);
+      if (!overridden(*e)) envStore.emplace_back(*e);
     const bool ownState = std::any_of(extraEnv.begin(), extraEnv.end(),
                                       [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
     if (!ownState) envStore.push_back("XDG_STATE_HOME=" + state.path().string());
@@ -724,6 +731,126 @@ TEST_F(CliTest, NothingToUndo) {
   CliResult r = Run({"undo"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
+}
+
+// ---- Names edited as text ----
+
+// An editor for the edit command: a script that runs sed on the file it is
+// given and keeps a copy of what it was shown.
+class EditTest : public CliTest {
+protected:
+  std::string Editor(const std::string& sedProgram, int exitStatus = 0) {
+    const fs::path script = io.path() / ("editor" + std::to_string(++editors_) + ".sh");
+    std::string text = "#!/bin/sh\ncp \"$1\" '" + (io.path() / "shown").string() + "'\n";
+    if (!sedProgram.empty()) text += "sed -i -e '" + sedProgram + "' \"$1\" || exit 9\n";
+    text += "exit " + std::to_string(exitStatus) + "\n";
+    io.MakeFile(script.filename().string(), text);
+    fs::permissions(script, fs::perms::owner_all);
+    return script.string();
+  }
+  CliResult Edit(const std::string& editor, std::vector<std::string> options = {}) {
+    std::vector<std::string> args = {"edit"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(Dir());
+    return Run(args, {"VISUAL=", "EDITOR=" + editor});
+  }
+  std::string Shown() const { return testenv::ReadFileBytes(io.path() / "shown"); }
+
+private:
+  int editors_ = 0;
+};
+
+TEST_F(EditTest, SpacesLeadingDashesAndInvalidUtf8RoundTrip) {
+  Make({"a b.txt", "-dash.txt", std::string("bad\xff") + "name", "keep.txt"});
+  const auto before = Snapshot();
+  const std::string editor = Editor("s/^a b/A  B /; s/^-dash/--dash two/; s/name$/NAME/");
+
+  CliResult dry = Edit(editor, {"--dry-run"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(Snapshot(), before);
+  std::set<std::string> pairs;
+  for (std::size_t at = 0, end; (end = dry.out.find('\n', at)) != std::string::npos; at = end + 1)
+    pairs.insert(dry.out.substr(at, end - at));
+  EXPECT_EQ(pairs, (std::set<std::string>{"a b.txt\tA  B .txt", "-dash.txt\t--dash two.txt",
+                                          std::string("bad\xff") + "name\tbad\xff" + "NAME"}));
+
+  CliResult r = Edit(editor);
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Every candidate was shown, one per line in list order, in its own bytes.
+  std::set<std::string> shown;
+  for (std::size_t at = 0, end; (end = Shown().find('\n', at)) != std::string::npos; at = end + 1)
+    shown.insert(Shown().substr(at, end - at));
+  EXPECT_EQ(shown, (std::set<std::string>{"a b.txt", "-dash.txt", std::string("bad\xff") + "name", "keep.txt"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"A  B .txt", "--dash two.txt", std::string("bad\xff") + "NAME", "keep.txt"}));
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "--dash two.txt"), "contents of -dash.txt");
+
+  // undo brings the edited batch back byte for byte.
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(EditTest, TheOptionsRenameComesFirstAndUnchangedLinesKeepIt) {
+  Make({"photo_1.jpg", "photo_2.jpg", "notes.txt"});
+  CliResult r = Edit(Editor("s/^pic_2.jpg$/holiday.jpg/"), {"--from", "photo", "--to", "pic"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Shown(), "notes.txt\npic_1.jpg\npic_2.jpg\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"notes.txt", "pic_1.jpg", "holiday.jpg"}));
+  ASSERT_EQ(Run({"undo"}).status, 0);
+  EXPECT_EQ(Names(), (std::set<std::string>{"notes.txt", "photo_1.jpg", "photo_2.jpg"}));
+}
+
+TEST_F(EditTest, ARefusedEditRenamesNothing) {
+  Make({"a.txt", "b.txt", "c.txt"});
+  const auto before = Snapshot();
+  const struct {
+    std::string sed;
+    int editorStatus;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"$d", 0, {"Line 3: missing; there are 3 name(s), one per line."}},
+      {"$a extra.txt", 0, {"Line 4: one line too many; there are 3 name(s), one per line."}},
+      {"s/^b.txt$/b\\/x.txt/; s/^c.txt$/c:x.txt/", 0,
+       {"Line 2: a name cannot hold any of the characters", "Line 3: a name cannot hold any of the characters"}},
+      {"s/^a.txt$//", 0, {"Line 1: the new name is empty."}},
+      {"s/^a.txt$/../", 0, {"Line 1: \".\" and \"..\" cannot be names."}},
+      {"s/^a/z/", 3, {"The editor ended with status 3; nothing renamed."}},
+      {"", 0, {"No name was changed."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sed);
+    CliResult r = Edit(Editor(c.sed, c.editorStatus));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    for (const auto& m : c.messages) EXPECT_NE(r.err.find(m), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // Nothing was journalled either.
+  EXPECT_EQ(Run({"undo"}).status, 1);
+}
+
+TEST_F(EditTest, ALineWhoseNameIsTakenIsToldAndFailsSafely) {
+  Make({"a.txt", "b.txt", "c.txt"});
+  CliResult r = Edit(Editor("s/^a.txt$/b.txt/; s/^c.txt$/d.txt/"));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("Line 1: Name taken by an existing entry"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "c.txt\td.txt\n");
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "b.txt"), "contents of b.txt");
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "b.txt", "d.txt"}));
+}
+
+TEST_F(EditTest, EditorVariablesAreProgramsWithArgumentsNeverAShell) {
+  Make({"a.txt"});
+  const std::string editor = Editor("s/^a/b/");
+  // A program followed by its arguments, the file last; VISUAL before EDITOR.
+  CliResult r = Run({"edit", Dir()}, {"VISUAL=/bin/sh " + editor, "EDITOR=/bin/false"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), std::set<std::string>{"b.txt"});
+  // A value with shell syntax is no command line for a shell.
+  const fs::path marker = io.path() / "marker";
+  r = Run({"edit", Dir()}, {"VISUAL=", "EDITOR=" + editor + " ; touch " + marker.string()});
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_EQ(Names(), std::set<std::string>{"b.txt"});
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+#include "cli/CliEdit.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/CliUi.h"
+#include "cli/CliWorkspace.h"
+#include "host/EditorProcess.h"
+#include "host/Names.h"
+#include "rename/ClashCheck.h"
+#include "rename/NameEdit.h"
+#include "rename/PreviewRow.h"
+#include "rename/RenameJournal.h"
+#include "rename/RenameRun.h"
+
+namespace cli {
+namespace {
+
+std::u16string Decimal(std::int64_t n) {
+  const std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+// The run's user while the options' names are computed: messages as usual,
+// but no status texts (the editor is what comes next).
+class QuietUi : public RenameUi {
+public:
+  explicit QuietUi(CliUi& ui) : ui_(ui) {}
+  int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) override {
+    return ui_.Message(kind, style, text, caption);
+  }
+  void SetStatus(int, std::u16string_view) override {}
+  RenameControlValues ReadControls() override { return ui_.ReadControls(); }
+
+private:
+  CliUi& ui_;
+};
+
+bool OptionsGiven(const Request& r) { return !r.fromText.empty() || !r.toText.empty() || r.mode != 0; }
+
+// The lines of the file, split at line feeds; a final line feed ends the
+// last line.
+std::vector<std::string_view> SplitBytes(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  if (bytes.empty()) return lines;
+  if (bytes.back() == '\n') bytes.remove_suffix(1);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back(bytes.substr(start));
+      return lines;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
+              const std::function<bool(RenameJournal&)>& lock) {
+  const std::int64_t count = workspace.CandidateCount();
+  if (count <= 0) {
+    PrintError(u"No rename target names are listed.");
+    return exitcode::kNothing;
+  }
+
+  // What each line starts as: the options' new name, else the name itself.
+  std::vector<std::u16string> start(static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) start[static_cast<std::size_t>(i)] = workspace.CandidateName(i).View();
+  if (OptionsGiven(request)) {
+    QuietUi quiet(ui);
+    RenameRun preview(quiet, workspace);
+    PreviewRows rows;
+    if (preview.ComputeRenames(rows, RenamePhase::Preview) < 0) return exitcode::kNothing;
+    // The rows come in list order, so they meet their candidates walking both.
+    std::int64_t r = 0;
+    for (std::int64_t i = 0; i < count && r < rows.RowCount(); ++i)
+      if (rows.RowAt(r)->oldName.View() == workspace.CandidateName(i).View())
+        start[static_cast<std::size_t>(i)] = rows.RowAt(r++)->newName.View();
+  }
+
+  std::vector<std::string> written(static_cast<std::size_t>(count));
+  std::string file;
+  for (std::int64_t i = 0; i < count; ++i) {
+    std::string& line = written[static_cast<std::size_t>(i)];
+    line = host::NameToHost(start[static_cast<std::size_t>(i)]);
+    if (line.find('\n') != std::string::npos) {
+      PrintError(u"Line " + Decimal(i + 1) + u": the name \"" + host::DisplayName(workspace.CandidateName(i).View()) +
+                 u"\" holds a line break, so the names cannot be edited one per line.");
+      return exitcode::kNothing;
+    }
+    file += line;
+    file += '\n';
+  }
+
+  host::TempFile temp("tavirune-edit-", ".txt", file);
+  if (!temp.ok()) {
+    PrintError(u"Cannot write the temporary file for the editor.");
+    return exitcode::kNothing;
+  }
+  const std::vector<std::string> command = host::TerminalEditorCommand(temp.HostPath());
+  const int status = host::RunAndWait(command);
+  if (status != 0) {
+    PrintError(status < 0 ? u"The editor \"" + DecodeArgument(command[0]) + u"\" could not be started; nothing renamed."
+                          : u"The editor ended with status " + Decimal(status) + u"; nothing renamed.");
+    return exitcode::kNothing;
+  }
+  const std::optional<std::string> edited = temp.Read();
+  if (!edited) {
+    PrintError(u"Cannot read the edited file back; nothing renamed.");
+    return exitcode::kNothing;
+  }
+
+  // Every refusal is told, and then nothing is renamed.
+  const std::vector<std::string_view> lines = SplitBytes(*edited);
+  std::u16string problem = nameedit::CountProblem(static_cast<std::int64_t>(lines.size()), count);
+  if (!problem.empty()) {
+    PrintError(problem);
+    PrintError(u"Nothing renamed.");
+    return exitcode::kNothing;
+  }
+  PreviewRows rows;
+  std::vector<std::int64_t> lineOfRow;
+  bool refused = false;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string_view line = lines[static_cast<std::size_t>(i)];
+    std::u16string newName;
+    if (line == written[static_cast<std::size_t>(i)]) {
+      newName = start[static_cast<std::size_t>(i)];
+    } else {
+      problem = nameedit::LineProblem(i + 1, DecodeArgument(line));
+      if (!problem.empty()) {
+        PrintError(problem);
+        refused = true;
+        continue;
+      }
+      newName = host::NameToInternal(line);
+    }
+    const VrnStrW& oldName = workspace.CandidateName(i);
+    if (newName == oldName.View()) continue;
+    auto row = std::make_unique<PreviewRow>();
+    row->oldName.Assign(oldName.View());
+    row->newName.Assign(newName);
+    rows.AppendRow(std::move(row));
+    lineOfRow.push_back(i + 1);
+  }
+  if (refused) {
+    PrintError(u"Nothing renamed.");
+    return exitcode::kNothing;
+  }
+  if (rows.RowCount() == 0) {
+    PrintError(u"No name was changed.");
+    return exitcode::kNothing;
+  }
+
+  RenameJournal journal(RenameJournal::DefaultFolder());
+  if (!request.dryRun && !lock(journal)) return exitcode::kNothing;
+
+  // Lines that will fail because their name is taken are told first; the
+  // renames then fail safely, as any taken name does.
+  if (std::optional<DirectoryNames> names = DirectoryNames::Read(workspace.CurrentDirectory())) {
+    const std::vector<RowClash> clashes = FindClashes(*names, rows);
+    for (std::size_t r = 0; r < clashes.size(); ++r) {
+      if (!clashes[r].IsClash()) continue;
+      const std::u16string line = u"Line " + Decimal(lineOfRow[r]) + u": ";
+      if (clashes[r].kind == ClashKind::Taken)
+        PrintError(line + std::u16string(clashtext::kTaken));
+      else
+        PrintError(line + u"Same new name as line " +
+                   Decimal(lineOfRow[static_cast<std::size_t>(clashes[r].otherRow)]));
+    }
+  }
+
+  if (request.dryRun) {
+    for (std::int64_t r = 0; r < rows.RowCount(); ++r)
+      ui.PrintPair(rows.RowAt(r)->oldName.View(), rows.RowAt(r)->newName.View());
+    return exitcode::kDone;
+  }
+  RenameRun run(ui, workspace);
+  run.SetJournal(&journal);
+  const std::int64_t renamed = run.ExecuteRows(rows);
+  if (run.LastFailureCount() > 0) return exitcode::kFailures;
+  return renamed > 0 ? exitcode::kDone : exitcode::kNothing;
+}
+
+}  // namespace cli
