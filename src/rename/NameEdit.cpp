@@ -39,8 +39,10 @@ std::u16string CountProblem(std::int64_t lines, std::int64_t rows) {
 
 std::u16string LineProblem(std::int64_t line, std::u16string_view name) {
   if (name.empty()) return LinePrefix(line) + u"the new name is empty.";
-  if (name.find_first_of(renamerun::kInvalidNameChars) != std::u16string_view::npos)
+  if (renamerun::HasRefusedNameChar(name))
     return LinePrefix(line) + u"a name cannot hold any of the characters \\ / : * ? \" < > |";
+  if (renamerun::HasControlChar(name))
+    return LinePrefix(line) + u"a name cannot hold control characters (a tab, an escape and the like).";
   if (name == u"." || name == u"..") return LinePrefix(line) + u"\".\" and \"..\" cannot be names.";
   return {};
 }

@@ -18,8 +18,8 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 std::u16string CountProblem(std::int64_t lines, std::int64_t rows);
 
 // Why `name`, typed on line `line` (counted from 1), cannot be a new name:
-// it is empty, holds one of \ / : * ? " < > |, or is "." or "..". Empty when
-// it can.
+// it is empty, holds one of \ / : * ? " < > | or a control character, or is
+// "." or "..". Empty when it can.
 std::u16string LineProblem(std::int64_t line, std::u16string_view name);
 
 }  // namespace nameedit

@@ -48,6 +48,9 @@ TEST(NameEdit, LineProblems) {
       {u"", u"Line 7: the new name is empty."},
       {u".", u"Line 7: \".\" and \"..\" cannot be names."},
       {u"..", u"Line 7: \".\" and \"..\" cannot be names."},
+      {u"a\tb", u"Line 7: a name cannot hold control characters (a tab, an escape and the like)."},
+      {u"esc\x1b[0m", u"Line 7: a name cannot hold control characters (a tab, an escape and the like)."},
+      {u"a\uF03Ab", u"Line 7: a name cannot hold any of the characters \\ / : * ? \" < > |"},
   };
   for (const auto& c : cases) EXPECT_EQ(nameedit::LineProblem(7, c.name), c.problem) << std::string(c.name.begin(), c.name.end());
   for (char16_t bad : std::u16string(u"\\/:*?\"<>|")) {
