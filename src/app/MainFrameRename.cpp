@@ -10,7 +10,10 @@
 #include "app/MainFrame.h"
 #include "browse/ui/VrnFileListView.h"
 #include "browse/ui/VrnFilterComboBox.h"
+#include "prefs/PrefPage.h"
 #include "rename/RenameRun.h"
+#include "rename/ui/DlgRenPreview.h"
+#include "rename/ui/PreviewRow.h"
 #include "rename/ui/RenameCommand.h"
 
 namespace {
@@ -66,6 +69,15 @@ public:
     return list.empty() ? std::u16string() : list.front();
   }
   int InterposerPosition() override { return frame_.InterposerPosition(); }
+  void ColourPreview(DlgRenPreview& dialog) override {
+    const colours::Scheme& scheme = frame_.ColourScheme();
+    PreviewCheckList* list = dialog.List();
+    if (!list) return;
+    list->SetForegroundColour(prefpage::SchemeColour(scheme[colours::kForeground]));
+    list->SetSelectedTextColour(prefpage::SchemeColour(scheme[colours::kSelectedText]));
+    list->SetGradientColours(prefpage::SchemeColour(scheme[colours::kGradientInitial]),
+                             prefpage::SchemeColour(scheme[colours::kGradientFinal]));
+  }
 
   // Copies the placement back into the frame after a command.
   void StorePlacement() {

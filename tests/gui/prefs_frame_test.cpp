@@ -27,7 +27,9 @@
 #include "prefs/PageShortcut.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
+#include "rename/ui/PreviewRow.h"
 #include "support/MessageRecorder.h"
+#include "support/PreviewExpect.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +183,17 @@ TEST_F(PrefFrameTest, ADarkSchemeReachesEveryPaneAndIsThereAfterARestart) {
   };
   check();
   EXPECT_EQ(frame_->ColourScheme()[colours::kGradientInitial], colours::Rgb(60, 70, 120));
+
+  // The rename preview's list takes the scheme too.
+  frame_->Notebook()->SetTexts("a", "b");
+  wxColour listBack, listText;
+  wxTEST_DIALOG(frame_->RunCommand(cmd::PreviewResult), wxExpectModal<DlgRenPreview>([&](DlgRenPreview* d) {
+                  listBack = d->List()->GetBackgroundColour();
+                  listText = d->List()->GetForegroundColour();
+                  return DlgRenPreview::kCancel;
+                }));
+  EXPECT_EQ(listBack, wxColour(60, 70, 120));
+  EXPECT_EQ(listText, text);
   Close();
   Open();
   check();

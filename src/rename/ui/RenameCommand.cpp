@@ -242,6 +242,7 @@ void RenameCommand::OnRenameCommand() {
     if (!dialog.Build(host_.Window(), host_.Bits().Test(optbit::kUseGradientButtons), place.position, place.size))
       return;
     dialog.SetMinSize(place.minSize);
+    host_.ColourPreview(dialog);
 
     RunRenameCommand(*run_, *ui_, dialog, [this, &dialog](std::int64_t) {
       dialog.UpdatePreviewState(dialog.CountChecked());

@@ -43,6 +43,8 @@ inline constexpr OptionBit kNoFailedItemsList{1, 0x00002000};
 
 // What the rename command needs from the main window. Any window pointer may
 // be null in a window that lacks the part.
+class DlgRenPreview;
+
 class RenameHost {
 public:
   virtual ~RenameHost() = default;
@@ -68,6 +70,8 @@ public:
   virtual std::u16string GeneralInterposer() { return {}; }
   virtual std::u16string SequentialInterposer() { return {}; }
   virtual int InterposerPosition() { return 0; }
+  // Gives the preview dialog's list the colours of the colour scheme.
+  virtual void ColourPreview(DlgRenPreview&) {}
 };
 
 class RenameCommand {
