@@ -21,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/uiaction.h>
 
 #include "browse/ui/TransferProgress.h"
 #include "host/Paths.h"
@@ -61,18 +62,19 @@ public:
   host::ConflictChoice OnConflict(std::u16string_view) override { return host::ConflictChoice::Cancel; }
 };
 
-// Clicks Cancel (as a queued button event, the way a click arrives) once
-// the copy has run for a while, and notes when.
+// Clicks Cancel with the pointer once the copy has run for a while (and the
+// window is up), and notes when.
 class ClickCancelLater : public host::TransferObserver {
 public:
   explicit ClickCancelLater(TransferProgress& window) : window_(window), start_(Clock::now()) {}
   bool Progress(std::u16string_view path, std::uint64_t done, std::uint64_t total) override {
-    if (!clicked_ && Clock::now() - start_ > std::chrono::milliseconds(700)) {
+    if (!clicked_ && window_.CancelButton() && Clock::now() - start_ > std::chrono::milliseconds(700)) {
       clicked_ = true;
+      const wxRect r = window_.CancelButton()->GetScreenRect();
+      wxUIActionSimulator sim;
+      sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
       clickedAt = Clock::now();
-      wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-      click.SetEventObject(window_.CancelButton());
-      window_.CancelButton()->GetEventHandler()->AddPendingEvent(click);
+      sim.MouseClick();
     }
     return window_.Progress(path, done, total);
   }
@@ -83,6 +85,23 @@ private:
   TransferProgress& window_;
   Clock::time_point start_;
   bool clicked_ = false;
+};
+
+// Counts the time spent inside the progress window's handling of reports.
+class TimedWindow : public host::TransferObserver {
+public:
+  explicit TimedWindow(TransferProgress& window) : window_(window) {}
+  bool Progress(std::u16string_view path, std::uint64_t done, std::uint64_t total) override {
+    const auto t0 = Clock::now();
+    const bool going = window_.Progress(path, done, total);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    return going;
+  }
+  host::ConflictChoice OnConflict(std::u16string_view p) override { return window_.OnConflict(p); }
+  double seconds = 0;
+
+private:
+  TransferProgress& window_;
 };
 
 double Median(std::vector<double> v) {
@@ -125,7 +144,7 @@ int main(int argc, char** argv) {
   frame->Show();
 
   // Each kind of run in turn, round after round, so they share the machine's moods.
-  std::vector<double> cp, plain, windowed;
+  std::vector<double> cp, plain, windowed, inWindow;
   int wrongCopies = 0;
   for (int round = 0; round < rounds; ++round) {
     for (int kind = 0; kind < 3; ++kind) {
@@ -142,9 +161,11 @@ int main(int argc, char** argv) {
         if (!outcome.AllDone(1)) ++wrongCopies;
       } else {
         TransferProgress window(frame, host::TransferKind::Copy, "Copy To Directory...");
+        TimedWindow timed(window);
         const auto outcome = host::TransferEntries(host::TransferKind::Copy, from, names,
-                                                   host::PathToInternal(target.string()), window);
+                                                   host::PathToInternal(target.string()), timed);
         if (!outcome.AllDone(1)) ++wrongCopies;
+        inWindow.push_back(timed.seconds);
       }
       const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
       (kind == 0 ? cp : kind == 1 ? plain : windowed).push_back(seconds);
@@ -152,10 +173,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Cancel: from the click to the end of the copy.
-  double cancelMs = -1;
-  bool stoppedEarly = false;
-  {
+  // Cancel: from the click to the end of the copy, three times.
+  std::vector<double> cancelMs;
+  for (int trial = 0; trial < 3; ++trial) {
     const fs::path target = root / "cancelled";
     fs::create_directories(target);
     Settle();
@@ -163,8 +183,8 @@ int main(int argc, char** argv) {
     ClickCancelLater clicker(window);
     const auto outcome = host::TransferEntries(host::TransferKind::Copy, from, names,
                                                host::PathToInternal(target.string()), clicker);
-    cancelMs = std::chrono::duration<double, std::milli>(Clock::now() - clicker.clickedAt).count();
-    stoppedEarly = outcome.cancelled;
+    if (outcome.cancelled)
+      cancelMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clicker.clickedAt).count());
     fs::remove_all(target);
   }
 
@@ -183,10 +203,16 @@ int main(int argc, char** argv) {
   std::printf("TransferEntries + progress:      %.3f s\n", windowMedian);
   std::printf("ratio TransferEntries / cp -r:   %.2f (goal <= 1.20)\n", plainMedian / cpMedian);
   std::printf("ratio with window / without:     %.3f (goal <= 1.05)\n", windowMedian / plainMedian);
-  if (stoppedEarly)
-    std::printf("cancel: click to stop            %.1f ms (goal <= 100)\n", cancelMs);
-  else
+  std::printf("time inside the window's work:   %.3f s of %.3f s (%.1f%%, median run)\n", Median(inWindow),
+              windowMedian, 100.0 * Median(inWindow) / windowMedian);
+  if (cancelMs.empty()) {
     std::printf("cancel: the copy finished before the click (tree too small)\n");
+  } else {
+    std::string each;
+    for (double ms : cancelMs) each += " " + std::to_string(static_cast<int>(ms + 0.5));
+    std::printf("cancel: click to stop            %.1f ms median (goal <= 100); runs:%s ms\n", Median(cancelMs),
+                each.c_str());
+  }
   if (wrongCopies) std::printf("copies that did not complete: %d\n", wrongCopies);
 
   frame->Destroy();

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -81,7 +82,7 @@ void TransferProgress::ShowNow() {
   disabler_ = std::make_unique<wxWindowDisabler>(window_);
   window_->Show();
   window_->Raise();
-  window_->Update();
+  lastTexts_ = std::chrono::steady_clock::time_point();
 }
 
 void TransferProgress::UpdateTexts(std::u16string_view currentPath, std::uint64_t doneBytes,
@@ -101,9 +102,14 @@ bool TransferProgress::Progress(std::u16string_view currentPath, std::uint64_t d
   lastRefresh_ = now;
   if (!window_ && now - started_ >= kShowDelay) ShowNow();
   if (window_) {
-    UpdateTexts(currentPath, doneBytes, totalBytes);
-    // The clicks (Cancel among them) and the repaints that waited.
-    wxTheApp->Yield(true);
+    if (now - lastTexts_ >= kTextInterval) {
+      lastTexts_ = now;
+      UpdateTexts(currentPath, doneBytes, totalBytes);
+    }
+    // The clicks (Cancel among them) and the repaints that waited; nothing
+    // else of the program runs in between (no idle work, no timers).
+    wxEventLoopGuarantor loopIfNeeded;
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
   }
   return !cancelled_;
 }

@@ -2,8 +2,8 @@
 // What the user sees while entries are copied or moved: after a blink, a
 // window with the entry being worked on, bytes done of the total, and
 // Cancel. Copying runs on the GUI thread; the window takes the user's clicks
-// between two pieces of work, at least every 40 ms, so Cancel stops the copy
-// at once. While it is up the other windows are disabled. A taken name in
+// between two pieces of work, every 40 ms, so Cancel stops the copy at once;
+// its texts change five times a second. While it is up the other windows are disabled. A taken name in
 // the destination is a question: skip that entry or cancel the rest.
 #include <chrono>
 #include <memory>
@@ -23,7 +23,9 @@ class wxWindowDisabler;
 class TransferProgress : public host::TransferObserver {
 public:
   static constexpr auto kShowDelay = std::chrono::milliseconds(250);
+  // How often the user's clicks are taken, and how often the texts change.
   static constexpr auto kRefreshInterval = std::chrono::milliseconds(40);
+  static constexpr auto kTextInterval = std::chrono::milliseconds(200);
 
   // caption: the command's name, used for the conflict question.
   TransferProgress(wxWindow* parent, host::TransferKind kind, const wxString& caption);
@@ -59,5 +61,6 @@ private:
   std::unique_ptr<wxWindowDisabler> disabler_;
   std::chrono::steady_clock::time_point started_;
   std::chrono::steady_clock::time_point lastRefresh_;
+  std::chrono::steady_clock::time_point lastTexts_;
   bool cancelled_ = false;
 };
