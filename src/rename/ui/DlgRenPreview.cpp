@@ -55,6 +55,11 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   clashLabel_->SetForegroundColour(kClashText);
   clashLabel_->Hide();
   statusRow->Add(clashLabel_, 0, wxALIGN_CENTRE_VERTICAL | wxLEFT, 12);
+  statusRow->AddStretchSpacer();
+  // Up here, so the row of Rename Now and Cancel keeps to the dialog's
+  // narrowest width.
+  editText_ = new wxXiButton(this, wxID_ANY, "&Edit as Text...", wxSize(110, 24), gradientButtons);
+  statusRow->Add(editText_, 0, wxALIGN_CENTRE_VERTICAL);
   box->Add(statusRow, 0, wxEXPAND | wxALL, 5);
 
   list_ = new PreviewCheckList(this, kListId, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
@@ -82,9 +87,6 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   checkAll_ = new wxCheckBox(this, kCheckAllId, "Check All / None");
   checkAll_->SetValue(true);
   buttonRow->Add(checkAll_, 0, wxALIGN_CENTRE_VERTICAL);
-  buttonRow->AddSpacer(10);
-  editText_ = new wxXiButton(this, wxID_ANY, "&Edit as Text...", wxSize(110, 26), gradientButtons);
-  buttonRow->Add(editText_, 0, wxALIGN_CENTRE_VERTICAL);
   buttonRow->AddStretchSpacer();
   renameNow_ = new wxXiButton(this, kRenameNowId, "Rename &Now", wxSize(96, 26), gradientButtons);
   buttonRow->Add(renameNow_, 0, wxALIGN_CENTRE_VERTICAL);
