@@ -22,7 +22,8 @@ constexpr OptionBit kBoxBits[PageGeneral::kBoxCount] = {
     {0, 0x00040000}, {0, 0x00010000}, {0, 0},          {1, 0x00002000},
     {2, 0x00000008}, {2, 0x00000002}, {0, 0x00020000}, {1, 0x00008000}};
 
-constexpr const char* kImageExtensions = "png|jpg|jpeg|gif|bmp|ico|cur|tif|tiff|ani|pcx|pnm|tga|xpm";
+constexpr const char* kImageExtensionsFirst = "png|jpg|jpeg|gif|bmp|ico|cur|";
+constexpr const char* kImageExtensionsRest = "tif|tiff|ani|pcx|pnm|tga|xpm";
 
 wxSpinCtrl* HistorySpin(wxWindow* parent, wxSizer* column, const wxString& label) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -31,7 +32,7 @@ wxSpinCtrl* HistorySpin(wxWindow* parent, wxSizer* column, const wxString& label
   spin->SetMinSize(wxSize(std::max(64, spin->GetBestSize().x), -1));
   row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
   row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-  column->Add(row, 0, wxTOP, 4);
+  column->Add(row, 0, wxTOP, 2);
   return spin;
 }
 
@@ -44,8 +45,8 @@ void PageGeneral::Build() {
   auto* left = new wxBoxSizer(wxVERTICAL);
   // On two lines: the list below is narrower than the whole label.
   left->Add(new wxStaticText(this, wxID_ANY, "Double-click action on\n[Candidates List] :"), 0, wxBOTTOM, 2);
-  actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 192), wxBORDER_THEME, true);
-  actions_->SetMinSize(wxSize(220, 192));
+  actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(214, 192), wxBORDER_THEME, true);
+  actions_->SetMinSize(wxSize(214, 192));
   wxMenuBar* bar = Host().PrefMenuBar();
   for (int id : kDoubleClickChoices) {
     const wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
@@ -54,8 +55,6 @@ void PageGeneral::Build() {
     actions_->AddRow(FromWx(label), item ? item->GetBitmap() : wxNullBitmap, static_cast<std::uintptr_t>(id));
   }
   left->Add(actions_, 0, wxEXPAND);
-  dirHistory_ = HistorySpin(this, left, ": Max Directory History");
-  comboHistory_ = HistorySpin(this, left, ": Max Combo Box History");
   top->Add(left, 0, wxEXPAND);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
@@ -64,22 +63,24 @@ void PageGeneral::Build() {
                           "Do Not Conform Open With Notepad Size Check", "No drectory history refresh result"};
   for (int i = 0; i <= kNoHistoryResult; ++i) {
     boxes_[i] = new wxCheckBox(this, wxID_ANY, labels[i]);
-    right->Add(boxes_[i], 0, wxBOTTOM, 4);
+    right->Add(boxes_[i], 0, wxBOTTOM, 1);
   }
   boxes_[kConfirmInPlace]->Disable();
   auto* runPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 58));
   auto* runBox = new wxBoxSizer(wxVERTICAL);
   boxes_[kNoRunConfirm] = new wxCheckBox(runPanel, wxID_ANY, "Do not confirm associated run");
-  // The extension list goes to a second line: the page is narrower than the whole text.
+  // The extension list goes to lines of its own: the page is narrower than the whole text.
   boxes_[kImageViewer] = new wxCheckBox(runPanel, wxID_ANY,
-                                        wxString::Format("Execute Internal Image Viewer for Images:\n[%s]",
-                                                         kImageExtensions));
-  runBox->Add(boxes_[kNoRunConfirm], 0, wxTOP, 4);
-  runBox->Add(boxes_[kImageViewer], 0, wxTOP, 4);
+                                        wxString::Format("Execute Internal Image Viewer for Images:\n[%s\n%s]",
+                                                         kImageExtensionsFirst, kImageExtensionsRest));
+  runBox->Add(boxes_[kNoRunConfirm], 0, wxTOP, 2);
+  runBox->Add(boxes_[kImageViewer], 0, wxTOP, 1);
   runPanel->SetSizer(runBox);
   runPanel->SetMinSize(wxSize(-1, std::max(58, runBox->GetMinSize().y)));
   right->Add(runPanel, 0, wxEXPAND | wxTOP, 4);
-  top->Add(right, 1, wxEXPAND | wxLEFT, 12);
+  dirHistory_ = HistorySpin(this, right, ": Max Directory History");
+  comboHistory_ = HistorySpin(this, right, ": Max Combo Box History");
+  top->Add(right, 1, wxEXPAND | wxLEFT, 6);
   page->Add(top, 0, wxEXPAND | wxALL, 6);
 
   interposerOn_ = new wxCheckBox(this, wxID_ANY, "1 - Interposer between whole replacing string && remainders :");
