@@ -13,6 +13,8 @@
 #include "app/MainMenuBar.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
+#include "peek/PeekController.h"
+#include "peek/PeekHost.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenameCommand.h"
 #include "rename/ui/RenamePanel.h"
@@ -61,6 +63,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   notebook_->SetHistoryCapacity(ints_[optint::kMaxComboHistory]);
   notebook_->Start(renamePanel_, bits_.Test(optbit::kAlwaysUseCustomDigits));
   StartBrowsing();
+  StartPeek();
   BindCommands();
 
   ApplyViewToggles();
@@ -153,5 +156,6 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 void MainFrame::UnbindDynamicHandlers() {
   // No rename, peek or list event may reach a window that is saving and going away.
   notebook_->Stop();
+  if (peek_) peek_->Shutdown();
   Unbind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 }

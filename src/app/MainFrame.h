@@ -20,6 +20,8 @@
 #include "prefs/ShortcutTable.h"
 
 class ModeNotebook;
+class PeekController;
+class PeekHost;
 class RenamePanel;
 class VrnDirList;
 class VrnDriveCombo;
@@ -146,6 +148,13 @@ public:
   // The image extensions the internal viewer takes ("png" when none is on).
   const std::vector<std::u16string>& ImageExtensions() const { return imageExtensions_; }
 
+  // The peek beside the candidate list (MainFramePeek.cpp).
+  PeekController* Peek() const { return peek_.get(); }
+  // Gives the peek panes the colours of the scheme.
+  void ApplyPeekColours();
+  // Peeks the candidate list's selected entry (clears the peek when none).
+  void PeekSelectedCandidate();
+
 private:
   // Construction (MainFrame.cpp)
   void BuildComposition();
@@ -153,6 +162,9 @@ private:
   void ApplyViewToggles();
   void OnClose(wxCloseEvent& event);
   void UnbindDynamicHandlers();
+
+  // Peek (MainFramePeek.cpp)
+  void StartPeek();
 
   // Browsing panes (MainFrameBrowse.cpp)
   wxWindow* BuildDirectoryPanel(wxWindow* parent);
@@ -270,6 +282,9 @@ private:
   wxWindow* candidatesToolRow_ = nullptr;
   VrnGradComboBox* encodingCombo_ = nullptr;
   int encodingSelection_ = 0;
+
+  std::unique_ptr<PeekHost> peekHost_;
+  std::unique_ptr<PeekController> peek_;  // after its host: destroyed first
 
   std::unique_ptr<wxMenu> candidatePopup_;
   std::unique_ptr<wxMenu> dirPopup_;

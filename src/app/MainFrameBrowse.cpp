@@ -18,6 +18,7 @@
 #include "controls/WxText.h"
 #include "foundation/Characters.h"
 #include "host/CurrentDirectory.h"
+#include "peek/PeekController.h"
 #include "rename/ui/RenamePanel.h"
 
 namespace {
@@ -149,9 +150,14 @@ void MainFrame::OnNotify(vrnNotifyEvent& event) {
   switch (event.GetId()) {
     case vrn::kFileListId:
       if (event.GetCode() == vrn::NotifyListSorted) CheckSortItem(static_cast<int>(event.GetValue()));
+      if (event.GetCode() == vrn::NotifyListLoaded && peek_) peek_->ListContentsChanged();
+      if (event.GetCode() == vrn::NotifyDirChanged) PeekSelectedCandidate();
       break;
     case vrn::kDirListId:
-      if (fileList_ && fileList_->GetSelectedItemCount() == 0) renamePanel_->SetNameLength("-");
+      if (fileList_ && fileList_->GetSelectedItemCount() == 0) {
+        renamePanel_->SetNameLength("-");
+        if (peek_) peek_->ClearPanes();
+      }
       break;
     case vrn::kDropTargetId:
       if (dirList_ && !event.GetText().empty()) dirList_->SetDirectoryW(event.GetText(), true);
@@ -167,6 +173,7 @@ void MainFrame::OnCandidateSelected(wxListEvent& event) {
   const std::u16string name = fileList_->GetNameAt(event.GetIndex());
   // Characters as the rename counts them: an emoji is one.
   renamePanel_->SetNameLength(wxString::Format("%zu", CharacterCount(name)));
+  if (peek_) peek_->PeekSelected(event.GetIndex());
 }
 
 void MainFrame::OnCandidateActivated(wxListEvent& event) {

@@ -15,6 +15,7 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "controls/HelpBook.h"
+#include "peek/PeekController.h"
 #include "prefs/CommandTable.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
@@ -190,6 +191,7 @@ void MainFrame::SetListFont() {
     w->Refresh();
   }
   dirPanel_->Refresh();
+  if (peek_) peek_->SetTextFont(font);
   SelectEncodingItem(font.GetEncoding());
 }
 

@@ -10,6 +10,7 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "browse/ui/VrnFilterComboBox.h"
+#include "peek/PeekController.h"
 #include "controls/VrnMessage.h"
 #include "controls/wxXiButton.h"
 #include "prefs/DlgPref.h"
@@ -112,7 +113,13 @@ void MainFrame::RebuildImageExtensions() {
   if (imageExtensions_.empty()) imageExtensions_.push_back(u"png");
 }
 
-void MainFrame::ApplyPeekEnabled(bool, bool) {}
+void MainFrame::ApplyPeekEnabled(bool text, bool on) {
+  if (!peek_) return;
+  if (text)
+    peek_->TextPeekSwitched(on);
+  else
+    peek_->ImagePeekSwitched(on);
+}
 
 void MainFrame::ApplyColourScheme() {
   const wxColour fg = prefpage::SchemeColour(colours_[colours::kForeground]);
@@ -142,6 +149,7 @@ void MainFrame::ApplyColourScheme() {
   peekPanel_->SetForegroundColour(fg);
   peekPanel_->SetBackgroundColour(bg);
   peekPanel_->Refresh();
+  ApplyPeekColours();
   appliedColours_ = colours_;
 }
 

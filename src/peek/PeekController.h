@@ -1,0 +1,120 @@
+#pragma once
+// The peek: what the main window shows beside the candidate list for the
+// selected entry. A text file (by its extension) is read, decoded and shown
+// in the text pane; a picture is shown in the image pane. Reads are bounded:
+// the initial peek size first, a re-peek reads more in two steps, and
+// reselecting the entry whose text is shown reads nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <wx/colour.h>
+#include <wx/font.h>
+
+#include "peek/ImagePeek.h"
+#include "peek/core/TextPeekReader.h"
+
+class PeekHost;
+class VrnImgPanel;
+class VrnTextCtrl;
+class wxCommandEvent;
+class wxContextMenuEvent;
+class wxKeyEvent;
+class wxMenu;
+class wxMouseEvent;
+class wxSizeEvent;
+class wxTextUrlEvent;
+
+namespace peekcmd {
+inline constexpr int kCopy = 3100;
+inline constexpr int kSelectAll = 3101;
+inline constexpr int kReloadFirst = 3102;  // 3102..3108: the code pages below
+inline constexpr int kReloadLast = 3108;
+inline constexpr int kReloadMenu = 3109;
+}  // namespace peekcmd
+
+// The pane the peek area shows.
+enum class PeekPane { None = 0, Text = 1, Image = 3 };
+
+class PeekController {
+public:
+  explicit PeekController(PeekHost& host);
+  ~PeekController();
+  PeekController(const PeekController&) = delete;
+  PeekController& operator=(const PeekController&) = delete;
+
+  // The candidate list's selection moved to position (-1: none).
+  void PeekSelected(std::int64_t position);
+  // Reads up to n bytes of a file of the list's directory (or of a full path)
+  // and shows them; encoding 0 or -1 detects it. True when text was shown.
+  bool ReadTextPeek(std::u16string_view name, std::int64_t n, std::int32_t encoding);
+  // Reads more of the text shown, if there is more to read.
+  void Repeek();
+  // Reads the bytes shown again as the given code page.
+  void ReloadAs(std::int32_t codePage);
+  // Empties and hides both panes.
+  void ClearPanes();
+  // The candidate list was reloaded: the same name may now be another file.
+  void ListContentsChanged() { reader_.ForgetName(); }
+  // "Enable Text Peek" / "Enable Image Peek/View" switched: on peeks the
+  // selected entry at once, off empties the pane.
+  void TextPeekSwitched(bool on);
+  void ImagePeekSwitched(bool on);
+  // Stops the image worker; nothing reaches the window afterwards.
+  void Shutdown();
+
+  // Colours of the text pane (text, background) and the image pane's
+  // background; an invalid colour keeps the toolkit's, alpha 0 makes the
+  // image background transparent. Kept for panes created later.
+  void SetTextColours(const wxColour& text, const wxColour& background);
+  void SetImageBackground(const wxColour& background);
+  // The list font, applied to the text pane too.
+  void SetTextFont(const wxFont& font);
+
+  // --- What tests and benchmarks look at ---
+  VrnTextCtrl* TextPane() const { return textPane_; }
+  VrnImgPanel* ImagePane() const;
+  PeekPane Shown() const { return shown_; }
+  int State() const { return reader_.State(); }
+  const peek::TextPeekReader& Reader() const { return reader_; }
+  bool ImagePending() const { return image_.Pending(); }
+  // Runs after each picture is shown or failed.
+  std::function<void()> onImageFinished;
+  // The text pane's context menu (built on first use).
+  wxMenu* ContextMenu();
+
+private:
+  void PeekEntry(std::int64_t position);
+  bool ReadText(std::u16string_view name, std::int64_t n, std::int32_t encoding, bool reload);
+  VrnTextCtrl* EnsureTextPane();
+  void ShowPane(PeekPane pane);
+  void HideTextPane();
+  void RefreshPanes();
+  void SetCaption(const wxString& text);
+  void ReportOpenFailure(const peek::TextPeekReader::Result& result);
+  void ReportAccessDenied(std::u16string_view caption);
+  void OnImageFinished(const ImagePeek::Outcome& outcome);
+  void OnContextMenu(wxContextMenuEvent& event);
+  void OnMenu(wxCommandEvent& event);
+  void OnUrl(wxTextUrlEvent& event);
+  void OnAreaSize(wxSizeEvent& event);
+  void OnCaptionClick(wxMouseEvent& event);
+  void OnCaptionKey(wxKeyEvent& event);
+  void RereadKeepingSelection(const std::function<void()>& read);
+  void LayoutPanes();
+  std::u16string FullPathOf(std::u16string_view name);
+
+  PeekHost& host_;
+  peek::TextPeekReader reader_;
+  ImagePeek image_;
+  VrnTextCtrl* textPane_ = nullptr;
+  std::unique_ptr<wxMenu> contextMenu_;
+  PeekPane shown_ = PeekPane::None;
+  wxColour textColour_;
+  wxColour textBackground_;
+  wxFont textFont_;
+  bool shutDown_ = false;
+  bool peeking_ = false;
+};

@@ -1,0 +1,10 @@
+#include "peek/VrnTextCtrl.h"
+
+VrnTextCtrl::VrnTextCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxTextCtrl(parent, id, wxEmptyString, pos, size, style) {}
+
+void VrnTextCtrl::SetColours(const wxColour& text, const wxColour& background) {
+  if (text.IsOk()) SetForegroundColour(text);
+  if (background.IsOk()) SetBackgroundColour(background);
+  Refresh();
+}

@@ -1,0 +1,179 @@
+#include "peek/core/TextPeekReader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/EncodingDetect.h"
+#include "foundation/ExtensionList.h"
+#include "foundation/SimpleCase.h"
+#include "host/CodePages.h"
+#include "host/FileHead.h"
+
+namespace peek {
+namespace {
+
+constexpr std::uint32_t kHostUtf16Le = 1200;
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Bytes of a fixed encoding to text; nullopt when the host cannot decode it.
+std::optional<std::u16string> DecodeAs(std::string_view bytes, std::int32_t encoding) {
+  auto skip = [&](std::size_t n) { return bytes.substr(std::min(n, bytes.size())); };
+  switch (encoding) {
+    case enc::kUtf16LeBom:
+      return host::MultiByteToUtf16(kHostUtf16Le, skip(2));
+    case enc::kUtf16Le:
+      return host::MultiByteToUtf16(kHostUtf16Le, bytes);
+    case enc::kUtf16BeBom:
+    case enc::kUtf16Be: {
+      std::string swapped(encoding == enc::kUtf16BeBom ? skip(2) : bytes);
+      SwapByteOrder(reinterpret_cast<unsigned char*>(swapped.data()), static_cast<std::int64_t>(swapped.size()));
+      return host::MultiByteToUtf16(kHostUtf16Le, swapped);
+    }
+    case enc::kUtf8Bom:
+      return host::MultiByteToUtf16(enc::kUtf8, skip(3));
+    default:
+      if (encoding <= 0) return std::nullopt;
+      return host::MultiByteToUtf16(static_cast<std::uint32_t>(encoding), bytes);
+  }
+}
+
+// The code page that unidentifiable text is decoded with: the chosen one, or
+// the host's ANSI code page when none (or one of the detector's own codes) is
+// chosen.
+std::int32_t DefaultEncoding(std::int32_t chosen) {
+  switch (chosen) {
+    case enc::kUnknown:
+    case enc::kAnsiUnknown:
+    case enc::kRtf:
+    case enc::kUtf7Signature:
+      return static_cast<std::int32_t>(host::AnsiCodePage());
+    default:
+      return chosen < 0 ? static_cast<std::int32_t>(host::AnsiCodePage()) : chosen;
+  }
+}
+
+}  // namespace
+
+std::u16string_view ExtensionOf(std::u16string_view name) {
+  const std::size_t dot = name.rfind(u'.');
+  return dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
+}
+
+bool ExtensionInList(std::u16string_view ext, std::u16string_view list, char16_t separator) {
+  return !ext.empty() && TokenInList(ext, list, separator);
+}
+
+bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && SimpleUpper(a[i]) != SimpleUpper(b[i])) return false;
+  return true;
+}
+
+DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::int32_t defaultCodePage,
+                            std::int32_t lastGood) {
+  DecodedText out;
+  if (encoding == 0 || encoding == -1) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    encoding = DetectEncoding(data, std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), kDetectBytes));
+  }
+  out.encoding = encoding;
+  if (encoding == enc::kRtf) return out;
+
+  std::optional<std::u16string> text;
+  switch (encoding) {
+    case enc::kUtf16Le:
+    case enc::kUtf16Be:
+    case enc::kUtf16LeBom:
+    case enc::kUtf16BeBom:
+    case enc::kUtf8Bom:
+    case enc::kUtf8:
+    case enc::kAscii:
+    case enc::kJapanese:
+    case enc::kKorean:
+    case enc::kUtf7:
+      text = DecodeAs(bytes, encoding);
+      break;
+    case enc::kUtf7Signature:
+      // How text behind this signature ought to be read is open; it is taken
+      // as unidentifiable text after its three bytes.
+      out.encoding = DefaultEncoding(defaultCodePage);
+      text = DecodeAs(bytes.substr(std::min<std::size_t>(3, bytes.size())), out.encoding);
+      break;
+    default:
+      out.encoding = DefaultEncoding(defaultCodePage);
+      text = DecodeAs(bytes, out.encoding);
+      break;
+  }
+  if (!text && !bytes.empty() && lastGood > 0 && lastGood != out.encoding && lastGood != enc::kRtf) {
+    out.encoding = lastGood;
+    text = DecodeAs(bytes, lastGood);
+  }
+  if (!text) return out;
+  std::replace(text->begin(), text->end(), u'\0', kReplacement);
+  out.text = std::move(*text);
+  out.decoded = true;
+  return out;
+}
+
+TextPeekReader::TextPeekReader() {
+  // Initial peeks of the usual sizes read into this buffer without allocating.
+  buffer_.reserve(16384);
+}
+
+std::int64_t TextPeekReader::Planned(std::int64_t n, bool reload, std::int64_t repeekBytes) const {
+  if (reload) return bytesRead_;
+  return std::max<std::int64_t>(std::min(n, state_ == kStateRepeeked ? kLastRepeekBytes : repeekBytes), 0);
+}
+
+TextPeekReader::Result TextPeekReader::Read(std::u16string_view fullPath, std::u16string_view name, std::int64_t n,
+                                            std::int32_t encoding, bool reload, const PeekLimits& limits) {
+  Result result;
+  n = Planned(n, reload, limits.repeekBytes);
+  const int previous = state_;
+  state_ = kStateNone;
+
+  ++reads_;
+  const host::FileHead head = host::ReadFileHead(fullPath, static_cast<std::uint64_t>(n), buffer_);
+  if (head.error != host::Error::None) {
+    result.error = head.error;
+    result.errorCode = host::Win32ErrorCode(head.error);
+    state_ = head.error == host::Error::AccessDenied ? kStateAccessDenied : kStateReadFailed;
+    lastName_.clear();
+    lastGood_ = -1;
+    return result;
+  }
+
+  // A file that shrank since it was listed shows what it still holds.
+  const std::int64_t got = static_cast<std::int64_t>(head.bytesRead);
+  DecodedText decoded = DecodePeekBytes(std::string_view(buffer_.data(), buffer_.size()), encoding,
+                                        limits.defaultCodePage, lastGood_);
+  encoding_ = decoded.encoding;
+  if (decoded.decoded) {
+    result.pane = Pane::Replace;
+    result.text = std::move(decoded.text);
+  } else {
+    result.pane = Pane::Clear;
+  }
+  lastName_ = std::u16string(name);
+  lastPath_ = std::u16string(fullPath);
+  lastGood_ = encoding_;
+  bytesRead_ = got;
+
+  if (got < static_cast<std::int64_t>(head.fileSize)) {
+    // A reload reads the same bytes again: it does not move on to the next stage.
+    if (reload)
+      state_ = previous == kStateNone ? kStateInitial : previous;
+    else if (previous == kStateInitial)
+      state_ = kStateRepeeked;
+    else if (previous == kStateRepeeked)
+      state_ = kStateLastRepeek;
+    else
+      state_ = kStateInitial;
+  } else {
+    state_ = kStateWhole;
+  }
+  return result;
+}
+
+}  // namespace peek
