@@ -58,6 +58,7 @@ PeekController::PeekController(PeekHost& host)
     caption->SetToolTip("Re-peek");
     caption->SetCursor(wxCursor(wxCURSOR_HAND));
     caption->Bind(wxEVT_LEFT_DOWN, &PeekController::OnCaptionClick, this);
+    caption->Bind(wxEVT_LEFT_DCLICK, &PeekController::OnCaptionClick, this);  // a second click soon after
     caption->Bind(wxEVT_CHAR, &PeekController::OnCaptionKey, this);
   }
 }
@@ -71,6 +72,7 @@ void PeekController::Shutdown() {
   host_.PeekArea()->Unbind(wxEVT_SIZE, &PeekController::OnAreaSize, this);
   if (VrnCaptionPanel* caption = host_.SizeCaption()) {
     caption->Unbind(wxEVT_LEFT_DOWN, &PeekController::OnCaptionClick, this);
+    caption->Unbind(wxEVT_LEFT_DCLICK, &PeekController::OnCaptionClick, this);
     caption->Unbind(wxEVT_CHAR, &PeekController::OnCaptionKey, this);
   }
   if (textPane_) {
@@ -183,6 +185,7 @@ bool PeekController::ReadText(std::u16string_view name, std::int64_t n, std::int
     return false;
   }
   if (result.pane == peek::TextPeekReader::Pane::Replace) {
+    peek::BreakLongRuns(result.text);
     textPane_->ChangeValue(ToWx(result.text));
   } else {
     textPane_->Clear();

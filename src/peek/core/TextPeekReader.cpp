@@ -116,6 +116,37 @@ DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::
   return out;
 }
 
+void BreakLongRuns(std::u16string& text) {
+  constexpr char16_t kZeroWidthSpace = 0x200B;
+  const auto breaks = [](char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == kZeroWidthSpace || c == u'-';
+  };
+  std::size_t run = 0;
+  std::size_t longRuns = 0;
+  for (char16_t c : text) {
+    run = breaks(c) ? 0 : run + 1;
+    if (run == kLongRun) {
+      ++longRuns;
+      run = 0;
+    }
+  }
+  if (longRuns == 0) return;
+  std::u16string out;
+  out.reserve(text.size() + longRuns);
+  run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    out += c;
+    run = breaks(c) ? 0 : run + 1;
+    // Never between the two halves of a surrogate pair.
+    if (run >= kLongRun && !(c >= 0xD800 && c <= 0xDBFF)) {
+      out += kZeroWidthSpace;
+      run = 0;
+    }
+  }
+  text = std::move(out);
+}
+
 TextPeekReader::TextPeekReader() {
   // Initial peeks of the usual sizes read into this buffer without allocating.
   buffer_.reserve(16384);

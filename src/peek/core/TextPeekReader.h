@@ -54,6 +54,13 @@ struct DecodedText {
 DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::int32_t defaultCodePage,
                             std::int32_t lastGood);
 
+// The text pane lays out a line that offers no place to wrap in time that
+// grows with the square of its length (a 64 KB run of base64 takes seconds).
+// This inserts a zero-width space after every kLongRun characters of such a
+// run; text with ordinary spaces and line ends is left as it is.
+inline constexpr std::size_t kLongRun = 1000;
+void BreakLongRuns(std::u16string& text);
+
 // Options the reader follows.
 struct PeekLimits {
   std::int64_t repeekBytes = 524288;

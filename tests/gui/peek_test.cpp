@@ -1,0 +1,379 @@
+// The peek beside the candidate list, driven as a user drives it: clicks on
+// the candidates, the Down and Space keys, a click on the size caption to
+// re-peek, and the text pane's context menu.
+#include <gtest/gtest.h>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/MainFrame.h"
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListView.h"
+#include "controls/VrnCaptionPanel.h"
+#include "controls/VrnImgPanel.h"
+#include "controls/VrnMessage.h"
+#include "controls/WxText.h"
+#include "foundation/Message.h"
+#include "host/Paths.h"
+#include "peek/PeekController.h"
+#include "peek/PeekHost.h"
+#include "peek/VrnTextCtrl.h"
+#include "prefs/CommandTable.h"
+#include "rename/ui/RenamePanel.h"
+#include "support/ControlsExpect.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+// Runs the event loop until cond holds (false after the time is up).
+bool WaitFor(const std::function<bool()>& cond, int milliseconds = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    wxYield();
+    wxMilliSleep(2);
+  }
+  return true;
+}
+
+// Lets the toolkit handle what is queued (simulated input reaches it late).
+void Settle(int milliseconds = 150) {
+  WaitFor([] { return false; }, milliseconds);
+}
+
+wxPoint CentreOnScreen(wxWindow* w) { return w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)); }
+
+// Reads from this thread as another user would: root reads every file, so
+// its file-system identity is changed for the time being.
+class AsOtherUser {
+public:
+  AsOtherUser() {
+    if (geteuid() == 0) setfsuid(65534);
+  }
+  ~AsOtherUser() {
+    if (geteuid() == 0) setfsuid(0);
+  }
+};
+
+class PeekTest : public testing::Test {
+protected:
+  static constexpr int kTextSize = 10240;
+
+  void SetUp() override {
+    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
+    std::string ten;
+    while (ten.size() < kTextSize) ten += "line " + std::to_string(ten.size()) + " of the log\n";
+    ten.resize(kTextSize);
+    work_.MakeFile("ten.log", ten);
+    work_.MakeFile("empty.txt");
+    work_.MakeFile("bom16.txt", "\xFF\xFE" "H\0e\0l\0l\0o\0"s);
+    work_.MakeFile("bom8.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e");
+    work_.MakeFile("ansi.txt", "ABCDEFGH");
+    work_.MakeFile("sjis.txt", "\x93\xFA\x96\x7B\x8C\xEA");  // in Shift-JIS (CP932)
+    work_.MakeFile("korean.txt", "\xB0\xA1\xC7\xD1\xB1\xB9");  // in CP949
+    work_.MakeFile("zero.png");
+    wxImage picture(800, 600);
+    picture.SetRGB(wxRect(0, 0, 800, 600), 40, 120, 200);
+    ASSERT_TRUE(picture.SaveFile((work_.path() / "pic.png").string(), wxBITMAP_TYPE_PNG));
+
+    frame_ = new MainFrame(wxEmptyString, wxSize(1000, 700));
+    frame_->Bits().Set(peekbit::kTextPeek, true);
+    frame_->Bits().Set(peekbit::kImagePeek, true);
+    frame_->Show(true);
+    frame_->RunCommand(cmd::ViewStatusBar);
+    frame_->Raise();
+    ASSERT_TRUE(WaitFor([this] { return frame_->IsShownOnScreen(); }));
+  }
+
+  void TearDown() override {
+    frame_->Close(true);
+    wxTheApp->ProcessPendingEvents();
+    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
+  }
+
+  std::u16string Internal(const fs::path& p) const { return host::PathToInternal(p.string()); }
+  VrnFileListView* List() const { return frame_->FileList(); }
+  PeekController* Peek() const { return frame_->Peek(); }
+  wxString Text() const { return Peek()->TextPane() ? Peek()->TextPane()->GetValue() : wxString(); }
+  wxString Status(int field) const { return frame_->GetStatusBar()->GetStatusText(field); }
+  wxString Caption() const { return frame_->Panel()->RepeekCaption()->Caption(); }
+  std::int64_t Reads() const { return Peek()->Reader().ReadsPerformed(); }
+
+  void Enter(const fs::path& dir) {
+    frame_->DirList()->SetDirectoryW(Internal(dir), true);
+    Settle(50);
+  }
+
+  // A click on the candidate's name.
+  void Click(const std::string& name) {
+    const long item = static_cast<long>(List()->FindByName(FromUtf8(name)));
+    ASSERT_GE(item, 0) << name;
+    List()->EnsureVisible(item);
+    Settle(50);
+    wxRect rect;
+    ASSERT_TRUE(List()->GetItemRect(item, rect));
+    sim_.MouseMove(List()->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2)));
+    Settle(30);
+    sim_.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return List()->NextSelected(-1) == item; })) << name;
+    Settle(50);
+  }
+
+  void ClickCaption() {
+    sim_.MouseMove(CentreOnScreen(frame_->Panel()->RepeekCaption()));
+    Settle(30);
+    sim_.MouseClick();
+    Settle();
+  }
+
+  // Space on the list selects the entry that has the focus again.
+  void PressSpaceInList() {
+    sim_.MouseMove(List()->ClientToScreen(wxPoint(List()->GetClientSize().x / 2, List()->GetClientSize().y - 5)));
+    List()->SetFocus();
+    Settle(50);
+    sim_.Char(WXK_SPACE);
+    Settle();
+  }
+
+  bool PictureShown() { return WaitFor([this] { return !Peek()->ImagePending(); }); }
+
+  testenv::TempDir settings_;
+  testenv::TempDir work_;
+  MainFrame* frame_ = nullptr;
+  wxUIActionSimulator sim_;
+};
+
+TEST_F(PeekTest, AnEmptyTextFileReadsNothing) {
+  testenv::MessageRecorder recorder;
+  Enter(work_.path());
+  const auto before = Reads();
+  Click("empty.txt");
+  EXPECT_EQ(Status(2), "Empty Text File");
+  EXPECT_EQ(Reads(), before);
+  ASSERT_NE(Peek()->TextPane(), nullptr);
+  EXPECT_TRUE(Peek()->TextPane()->IsShown());
+  EXPECT_TRUE(Text().empty());
+  EXPECT_TRUE(recorder.shown.empty());
+}
+
+TEST_F(PeekTest, ALogShowsItsFirstTwoKilobytesAndARepeekShowsTheRest) {
+  Enter(work_.path());
+  Click("ten.log");
+  EXPECT_EQ(Text().length(), 2048u);
+  EXPECT_EQ(Peek()->State(), peek::kStateInitial);
+  EXPECT_EQ(Caption(), "2 KB");
+  EXPECT_EQ(Status(2), "[ASCII (ANSI 437)] - ten.log");
+  EXPECT_EQ(Peek()->Shown(), PeekPane::Text);
+
+  ClickCaption();
+  EXPECT_EQ(Text().length(), static_cast<std::size_t>(kTextSize));
+  EXPECT_EQ(Peek()->State(), peek::kStateWhole);
+  EXPECT_EQ(Caption(), "10 KB");
+
+  const auto reads = Reads();
+  ClickCaption();
+  EXPECT_EQ(Status(2), "Re-peek not performed.");
+  EXPECT_EQ(Reads(), reads);
+}
+
+TEST_F(PeekTest, AFiveMegabyteFileShowsTwoKilobytesThenHalfAMegabyteThenThreeMegabytesThenNoMore) {
+  testenv::TempDir big;
+  std::string line = std::string(63, 'z') + "\n";
+  std::string text;
+  text.reserve(5 * 1024 * 1024);
+  while (text.size() < 5 * 1024 * 1024) text += line;
+  big.MakeFile("big.txt", text);
+  Enter(big.path());
+  Click("big.txt");
+  struct Stage {
+    std::size_t shown;
+    const char* caption;
+    int state;
+  };
+  const Stage stages[] = {{2048, "2 KB", peek::kStateInitial},
+                          {524288, "512 KB", peek::kStateRepeeked},
+                          {3145728, "3 MB", peek::kStateLastRepeek}};
+  for (std::size_t i = 0; i < std::size(stages); ++i) {
+    if (i > 0) ClickCaption();
+    EXPECT_TRUE(WaitFor([&] { return Text().length() == stages[i].shown; }, 20000)) << Text().length();
+    EXPECT_EQ(Caption(), stages[i].caption);
+    EXPECT_EQ(Peek()->State(), stages[i].state);
+  }
+  ClickCaption();
+  EXPECT_EQ(Status(2), "Re-peek not performed.");
+  EXPECT_EQ(Text().length(), 3145728u);
+}
+
+TEST_F(PeekTest, ByteOrderMarksAreNotShownAndCodePagesDecodeToTheirCharacters) {
+  frame_->DefaultPeekCodePage() = 932;  // the preference for unidentifiable text
+  Enter(work_.path());
+  const struct {
+    const char* file;
+    std::u16string text;
+    const char* status;
+  } cases[] = {
+      {"bom16.txt", u"Hello", "[UTF-16 LE (BOM)] - bom16.txt"},
+      {"bom8.txt", u"Gr\u00FC\u00DFe", "[UTF-8 (BOM)] - bom8.txt"},
+      {"korean.txt", u"\uAC00\uD55C\uAD6D", "[ANSI [949]] - korean.txt"},
+      {"sjis.txt", u"\u65E5\u672C\u8A9E", "[ANSI [932]] - sjis.txt"},
+  };
+  for (const auto& c : cases) {
+    Click(c.file);
+    EXPECT_EQ(FromWx(Text()), c.text) << c.file;
+    EXPECT_EQ(Status(2), c.status);
+  }
+}
+
+TEST_F(PeekTest, ReloadAsUtf16BigEndianSwapsTheBytePairsAndReselectingReadsNothing) {
+  Enter(work_.path());
+  Click("ansi.txt");
+  ASSERT_EQ(Text(), "ABCDEFGH");
+  VrnTextCtrl* pane = Peek()->TextPane();
+
+  // Right click, then down the menu: Select All, Reload As, into it, down to UTF-16 BE.
+  bool menuSeen = false;
+  wxTimer keys;
+  keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    menuSeen = true;
+    wxUIActionSimulator menuKeys;
+    for (int key : {WXK_DOWN, WXK_DOWN, WXK_RIGHT, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN})
+      menuKeys.Char(key);
+    menuKeys.Char(WXK_RETURN);
+  });
+  sim_.MouseMove(CentreOnScreen(pane));
+  Settle(30);
+  keys.StartOnce(400);
+  sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return Peek()->Reader().Encoding() == 65003; })) << "menu opened: " << menuSeen;
+  EXPECT_EQ(FromWx(Text()), u"\u4142\u4344\u4546\u4748");
+  EXPECT_EQ(Status(2), "[UTF-16 BE] - ansi.txt");
+
+  // The menu offered what it should: nothing selected to copy.
+  wxMenu* menu = Peek()->ContextMenu();
+  EXPECT_FALSE(menu->IsEnabled(peekcmd::kCopy));
+  EXPECT_TRUE(menu->IsEnabled(peekcmd::kSelectAll));
+  EXPECT_TRUE(menu->IsEnabled(peekcmd::kReloadMenu));
+
+  // Selected again, the entry shows what it showed, even though the file changed.
+  work_.MakeFile("ansi.txt", "changed!");
+  const auto reads = Reads();
+  PressSpaceInList();
+  EXPECT_EQ(Reads(), reads);
+  EXPECT_EQ(FromWx(Text()), u"\u4142\u4344\u4546\u4748");
+}
+
+TEST_F(PeekTest, AFileWithoutReadPermissionAsksOnceThenOnlyTellsTheStatusBar) {
+  const fs::path locked = work_.MakeFile("locked.txt", "secret");
+  chmod(locked.c_str(), 0);
+  Enter(work_.path());
+  InstallGuiMessageFunction();
+  wxString title, text;
+  {
+    AsOtherUser other;
+    wxTEST_DIALOG(Click("locked.txt"), wxExpectModal<DlgVrnMsg>(wxID_OK, [&](DlgVrnMsg& dialog) {
+                    title = dialog.GetTitle();
+                    text = dialog.Text();
+                    dialog.ClickCheckBox();
+                  }));
+  }
+  EXPECT_EQ(title, "Tavirune - Peek Text");
+  EXPECT_EQ(text,
+            "Error!\n\nAccess denied.\n\nPlease make sure the current user has high-enough privilege to open the "
+            "file or directory.");
+  EXPECT_EQ(Peek()->State(), peek::kStateAccessDenied);
+  EXPECT_TRUE(frame_->Bits().Test(peekbit::kNoDeniedMessage));
+
+  Click("ten.log");
+  {
+    AsOtherUser other;
+    Click("locked.txt");  // no dialog: an unexpected one fails the test
+  }
+  SetMessageFunction({});
+  EXPECT_EQ(Status(1), "Access denied opening --->");
+  EXPECT_EQ(Peek()->State(), peek::kStateAccessDenied);
+}
+
+TEST_F(PeekTest, APictureShowsItsSizeAndAZeroBytePngFailsWithItsPath) {
+  testenv::MessageRecorder recorder;
+  Enter(work_.path());
+  Click("ansi.txt");
+  Click("pic.png");
+  ASSERT_TRUE(PictureShown());
+  EXPECT_EQ(Status(2), "[ 800 x 600 ]");
+  EXPECT_EQ(Peek()->Shown(), PeekPane::Image);
+  ASSERT_NE(Peek()->ImagePane(), nullptr);
+  EXPECT_TRUE(Peek()->ImagePane()->IsShown());
+  EXPECT_FALSE(Peek()->TextPane()->IsShown());
+  const wxSize area = frame_->PeekPanel()->GetClientSize();
+  const wxImage& shown = Peek()->ImagePane()->Image();
+  ASSERT_TRUE(shown.IsOk());
+  EXPECT_LE(shown.GetWidth(), area.x);
+  EXPECT_LE(shown.GetHeight(), area.y);
+  EXPECT_EQ(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), 40);
+  EXPECT_TRUE(recorder.shown.empty());
+
+  Click("zero.png");
+  ASSERT_TRUE(PictureShown());
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  std::u16string path = Internal(work_.path() / "zero.png");
+  for (char16_t& c : path)
+    if (c == u'\\') c = u'/';
+  EXPECT_EQ(recorder.shown[0].text, u"Failed loading the image file:\n\n" + path);
+  EXPECT_EQ(recorder.shown[0].caption, u"Peek Image");
+  EXPECT_EQ(recorder.shown[0].style, msg::kOk | msg::kIconExclamation);
+  EXPECT_FALSE(Peek()->ImagePane()->IsShown());
+  EXPECT_EQ(Peek()->Shown(), PeekPane::None);
+}
+
+TEST_F(PeekTest, HoldingDownOverPicturesEndsOnTheLastSelectedPicture) {
+  testenv::TempDir photos;
+  const unsigned char reds[] = {10, 60, 110, 160, 210};
+  for (int i = 0; i < 5; ++i) {
+    wxImage photo(1600, 1200);
+    photo.SetRGB(wxRect(0, 0, 1600, 1200), reds[i], 0, 0);
+    ASSERT_TRUE(photo.SaveFile((photos.path() / ("p" + std::to_string(i) + ".jpg")).string(), wxBITMAP_TYPE_JPEG));
+  }
+  Enter(photos.path());
+  Click("p0.jpg");
+  ASSERT_TRUE(PictureShown());
+  for (int i = 0; i < 4; ++i) sim_.Char(WXK_DOWN);  // faster than the pictures decode
+  ASSERT_TRUE(WaitFor([&] { return List()->NextSelected(-1) == 4; }));
+  ASSERT_TRUE(PictureShown());
+  Settle();
+  const wxImage& shown = Peek()->ImagePane()->Image();
+  ASSERT_TRUE(shown.IsOk());
+  EXPECT_NEAR(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), reds[4], 8);
+  EXPECT_EQ(Status(2), "[ 1600 x 1200 ]");
+}
+
+TEST_F(PeekTest, DirectoriesAreNotReadInDirectoryMode) {
+  testenv::MessageRecorder recorder;
+  work_.MakeDir("notes.txt");
+  Enter(work_.path());
+  frame_->RunCommand(cmd::DirectoryMode);
+  Settle();
+  Click("notes.txt");
+  EXPECT_TRUE(recorder.shown.empty());
+  EXPECT_EQ(Peek()->Shown(), PeekPane::None);
+  EXPECT_NE(Status(2), "Last Error Code : 5");
+}
+
+}  // namespace
