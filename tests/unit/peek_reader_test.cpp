@@ -39,6 +39,8 @@ TEST(PeekDecode, TurnsTheBytesOfEachEncodingIntoText) {
       {"UTF-16 BE without mark", "\0O\0K"s, 0, 437, u"OK", enc::kUtf16Be},
       {"UTF-8 without mark", "\xE2\x82\xAC 5", 0, 437, u"\u20AC 5", enc::kUtf8},
       {"plain ASCII", "plain\r\ntext", 0, 932, u"plain\r\ntext", enc::kAscii},
+      {"UTF-8 accents are not taken for Korean", "caf\xC3\xA9 cr\xC3\xA8me", 0, 437, u"caf\u00E9 cr\u00E8me", enc::kUtf8},
+      {"two-byte UTF-8 cut off by the end of the read", "Gr\xC3\xBC\xC3", 0, 437, u"Gr\u00FC\uFFFD", enc::kUtf8},
       {"Korean code page detected", "\xB0\xA1\xC7\xD1", 0, 437, u"\uAC00\uD55C", enc::kKorean},
       {"unidentifiable text takes the default code page", "\x93\xFA\x96\x7B\x8C\xEA", 0, 932,
        u"\u65E5\u672C\u8A9E", enc::kJapanese},

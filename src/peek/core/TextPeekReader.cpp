@@ -52,6 +52,44 @@ std::int32_t DefaultEncoding(std::int32_t chosen) {
   }
 }
 
+// Whether bytes are UTF-8 with at least one multi-byte character. A sequence
+// cut off by the end of the bytes read still counts.
+bool LooksLikeUtf8(std::string_view bytes) {
+  bool multiByte = false;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = b[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= n) return multiByte;  // cut off by the end of the read
+      const unsigned char t = b[i + k];
+      if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return false;
+    }
+    multiByte = true;
+    i += length;
+  }
+  return multiByte;
+}
+
 }  // namespace
 
 std::u16string_view ExtensionOf(std::u16string_view name) {
@@ -75,7 +113,14 @@ DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::
   DecodedText out;
   if (encoding == 0 || encoding == -1) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    encoding = DetectEncoding(data, std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), kDetectBytes));
+    const std::int64_t seen = std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), kDetectBytes);
+    encoding = DetectEncoding(data, seen);
+    // The detector takes accented letters in UTF-8 (C3 A9) for Korean, or
+    // cannot tell 2-byte UTF-8 from other 8-bit text; on this host text is
+    // UTF-8 far more often than not, so text that is valid UTF-8 is read so.
+    if ((encoding == enc::kKorean || encoding == enc::kAnsiUnknown) &&
+        LooksLikeUtf8(bytes.substr(0, static_cast<std::size_t>(seen))))
+      encoding = enc::kUtf8;
   }
   out.encoding = encoding;
   if (encoding == enc::kRtf) return out;
