@@ -223,7 +223,7 @@ TEST_F(PeekTest, AFiveMegabyteFileShowsTwoKilobytesThenHalfAMegabyteThenThreeMeg
 }
 
 TEST_F(PeekTest, ByteOrderMarksAreNotShownAndCodePagesDecodeToTheirCharacters) {
-  frame_->DefaultPeekCodePage() = 932;  // the preference for unidentifiable text
+  frame_->PeekCodePage() = 932;  // the preference for unidentifiable text
   Enter(work_.path());
   const struct {
     const char* file;
