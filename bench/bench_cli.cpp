@@ -37,9 +37,11 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 struct Timing {
   double wall = 1e9;
   double cpu = 1e9;
+  double peakMb = 0;  // the largest resident set of the runs (tavirune-cli only)
   void Keep(const Timing& t) {
     wall = std::min(wall, t.wall);
     cpu = std::min(cpu, t.cpu);
+    peakMb = std::max(peakMb, t.peakMb);
   }
 };
 
@@ -118,7 +120,8 @@ Timing RunCli(const std::string& cli, const std::vector<std::string>& args, cons
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   auto secs = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
-  Timing s{Seconds(t0, Clock::now()), secs(usage.ru_utime) + secs(usage.ru_stime)};
+  Timing s{Seconds(t0, Clock::now()), secs(usage.ru_utime) + secs(usage.ru_stime),
+           static_cast<double>(usage.ru_maxrss) / 1024.0};
   posix_spawn_file_actions_destroy(&fa);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "  (%s exited with %d)\n", args[0].c_str(), status);
   return s;
@@ -159,6 +162,7 @@ void Bench(const std::string& cli, const fs::path& work, int n) {
   line("preview", preview, listFloor);
   std::printf("  rename floor  wall %.3f s, cpu %.3f s\n", renameFloor.wall, renameFloor.cpu);
   line("rename", rename, renameFloor);
+  std::printf("  rename peak resident memory %.0f MB\n", rename.peakMb);
   std::printf("  (readdir without stat: wall %.3f s, cpu %.3f s)\n", namesOnly.wall, namesOnly.cpu);
   fs::remove_all(dir);
   fs::remove_all(state);

@@ -5,6 +5,7 @@
 
 #include "browse/FilterPatterns.h"
 #include "cli/CliEdit.h"
+#include "cli/CliPreview.h"
 #include "cli/CliUi.h"
 #include "cli/CliWorkspace.h"
 #include "foundation/Message.h"
@@ -89,12 +90,14 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
   if (!ws) return exitcode::kNothing;
   RenameRun run(ui, *ws);
   if (renaming) run.SetJournal(&journal);
-  PreviewRows preview;
+  // tavirune-cli undo reads the journal: no copy of the names in memory.
+  run.SetKeepUndoRecord(false);
+  CliPreview preview;
   preview.Reserve(static_cast<std::size_t>(ws->CandidateCount()));
   RenameCommandOutcome out = RunRenameCommand(run, ui, preview, [&](std::int64_t) {
     if (renaming) return renamecommand::kRenameNow;
     for (std::int64_t r = 0; r < preview.RowCount(); ++r)
-      ui.PrintPair(preview.RowAt(r)->oldName.View(), preview.RowAt(r)->newName.View());
+      ui.PrintPair(preview.OldNameAt(r), preview.NewNameAt(r));
     return 0;  // a preview only looks
   });
   if (out.previewCount <= 0) return exitcode::kNothing;

@@ -152,8 +152,8 @@ void CliUi::PrintName(std::u16string_view name) {
   std::fwrite(line_.data(), 1, line_.size(), stdout);
 }
 
-void CliUi::Renamed(const VrnStrW& oldName, const VrnStrW& newName) {
-  PrintPair(oldName.View(), newName.View());
+void CliUi::Renamed(std::u16string_view oldName, std::u16string_view newName) {
+  PrintPair(oldName, newName);
   // Test seam: end the process here as a crash would, the batch half done.
   if (request_.stopAfter >= 0 && ++renamed_ >= request_.stopAfter) {
     std::fflush(stdout);

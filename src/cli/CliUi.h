@@ -19,7 +19,7 @@ public:
   void SetStatus(int field, std::u16string_view text) override;
   RenameControlValues ReadControls() override;
   void ShowFailureList(std::u16string_view text) override;
-  void Renamed(const VrnStrW& oldName, const VrnStrW& newName) override;
+  void Renamed(std::u16string_view oldName, std::u16string_view newName) override;
 
   // Writes OLD <TAB> NEW <newline> (or NUL-separated) to standard output.
   void PrintPair(std::u16string_view oldName, std::u16string_view newName);

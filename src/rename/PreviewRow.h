@@ -2,6 +2,7 @@
 // The rows of a rename preview: one per candidate that gets a new name.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/VrnStrW.h"
@@ -28,6 +29,25 @@ public:
   virtual std::int64_t RowCount() const = 0;
   virtual const PreviewRow* RowAt(std::int64_t i) const = 0;
   virtual bool IsRowChecked(std::int64_t i) const = 0;
+  // The names of row i (empty when there is none).
+  virtual std::u16string_view OldNameAt(std::int64_t i) const {
+    const PreviewRow* r = RowAt(i);
+    return r ? r->oldName.View() : std::u16string_view();
+  }
+  virtual std::u16string_view NewNameAt(std::int64_t i) const {
+    const PreviewRow* r = RowAt(i);
+    return r ? r->newName.View() : std::u16string_view();
+  }
+  // Appends a row for a candidate whose name stays valid and unchanged as
+  // long as the list. The default keeps a PreviewRow of its own.
+  virtual std::int64_t AppendCandidate(const VrnStrW& candidateName, std::u16string_view newName,
+                                       CandidateRecord* record) {
+    auto row = std::make_unique<PreviewRow>();
+    row->newName.Assign(newName);
+    row->oldName.Assign(candidateName.View());
+    row->record = record;
+    return AppendRow(std::move(row));
+  }
   // Bracket a run of appends (the dialog freezes its list meanwhile).
   virtual void BeginAppend() {}
   virtual void EndAppend() {}

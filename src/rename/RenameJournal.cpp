@@ -339,7 +339,7 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   renamed_ = 0;
   std::int64_t planned = 0;
   for (std::int64_t r = 0; r < rows.RowCount(); ++r)
-    if (rows.IsRowChecked(r) && rows.RowAt(r)) ++planned;
+    if (rows.IsRowChecked(r) && !rows.OldNameAt(r).empty()) ++planned;
   planned_ = planned;
   file_ = std::make_unique<host::NewStateFile>(*dir_);
   Field(*file_, kMagic);
@@ -348,10 +348,9 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   Field(*file_, Ascii(directoryFlag ? "1" : "0"));
   Field(*file_, Ascii(std::to_string(planned)));
   for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
-    const PreviewRow* row = rows.RowAt(r);
-    if (!row || !rows.IsRowChecked(r)) continue;
-    Field(*file_, row->oldName.View());
-    Field(*file_, row->newName.View());
+    if (!rows.IsRowChecked(r) || rows.OldNameAt(r).empty()) continue;
+    Field(*file_, rows.OldNameAt(r));
+    Field(*file_, rows.NewNameAt(r));
   }
   // The plan is on the disk before the first rename, also should the machine stop.
   if (file_->Commit(kPending, true)) return true;

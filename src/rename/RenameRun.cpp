@@ -141,14 +141,10 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       const VrnStrW& name = workspace_.CandidateName(i);
       if (!engine.ComputeNewName(name.View(), options, insert, numbers ? &*numbers : nullptr)) continue;
       if (engine.Result().empty()) continue;
-      auto row = std::make_unique<PreviewRow>();
-      row->newName.Assign(engine.Result());
-      row->oldName.Assign(name.View());
-      row->record = workspace_.CandidateRecordAt(i);
-      const std::int64_t index = preview.AppendRow(std::move(row));
+      const std::int64_t index = preview.AppendCandidate(name, engine.Result(), workspace_.CandidateRecordAt(i));
       if (index < 0) continue;
       ++result;
-      workspace_.LinkNewName(i, &preview.RowAt(index)->newName);
+      if (const PreviewRow* row = preview.RowAt(index)) workspace_.LinkNewName(i, &row->newName);
     }
   } else {
     result = Execute(preview, count);
@@ -190,12 +186,13 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   host::DirectoryRenamer renamer(directory);
   for (std::int64_t r = 0; r < count; ++r) {
     if (!preview.IsRowChecked(r)) continue;
-    const PreviewRow* row = preview.RowAt(r);
-    if (!row) continue;
-    const bool ok = renamer.ok() && renamer.Rename(row->oldName.View(), row->newName.View()) == host::Error::None;
+    const std::u16string_view oldName = preview.OldNameAt(r);
+    const std::u16string_view newName = preview.NewNameAt(r);
+    if (oldName.empty()) continue;
+    const bool ok = renamer.ok() && renamer.Rename(oldName, newName) == host::Error::None;
     if (!ok) {
       if (journal_) journal_->Processed(false);
-      failures_.Add(JoinPath(directory, row->oldName.View()));
+      failures_.Add(JoinPath(directory, oldName));
       continue;
     }
     if (result++ == 0) {
@@ -203,12 +200,12 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
       if (journal_) undo_.SetJournalId(journal_->BatchId());
     }
     try {
-      undo_.Add(row->oldName.View(), row->newName.View());
+      if (keepUndoRecord_) undo_.Add(oldName, newName);
     } catch (const std::bad_alloc&) {
       ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"Error processing undo list!",
                   renamerun::kExecutionCaption);
     }
-    ui_.Renamed(row->oldName, row->newName);
+    ui_.Renamed(oldName, newName);
     if (journal_) journal_->Processed(true);
   }
   if (journal_ && count > 0) journal_->EndBatch();

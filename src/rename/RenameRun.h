@@ -59,6 +59,9 @@ public:
   // Failed disk renames of the last execution phase.
   std::int64_t LastFailureCount() const { return lastFailureCount_; }
 
+  // Whether the undo record keeps the names of a batch. A front end that
+  // undoes through the journal alone leaves it empty and saves the memory.
+  void SetKeepUndoRecord(bool keep) { keepUndoRecord_ = keep; }
   // A journal to keep each batch in (not owned; null for none).
   void SetJournal(BatchJournal* journal) { journal_ = journal; }
   // The file name treated as the running program's own (default: the name
@@ -79,5 +82,6 @@ private:
   std::u16string previewDirectory_;
   std::u16string executableName_;
   BatchJournal* journal_ = nullptr;
+  bool keepUndoRecord_ = true;
   std::int64_t lastFailureCount_ = 0;
 };

@@ -42,7 +42,7 @@ public:
   // line, forward slashes), unless the user asked not to see it.
   virtual void ShowFailureList(std::u16string_view /*text*/) {}
   // One entry was renamed on disk, in the order of the preview rows.
-  virtual void Renamed(const VrnStrW& /*oldName*/, const VrnStrW& /*newName*/) {}
+  virtual void Renamed(std::u16string_view /*oldName*/, std::u16string_view /*newName*/) {}
   // The windows should repaint at once (directory names changed).
   virtual void RepaintNow() {}
 };

@@ -50,8 +50,8 @@ public:
   void Focus(RenameInput input) override { focus.push_back(input); }
   void SetUndoEnabled(bool on) override { undoEnabled = on ? 1 : 0; }
   void ShowFailureList(std::u16string_view text) override { failureLists.emplace_back(text); }
-  void Renamed(const VrnStrW& oldName, const VrnStrW& newName) override {
-    renamed.emplace_back(ToUtf8(oldName.View()), ToUtf8(newName.View()));
+  void Renamed(std::u16string_view oldName, std::u16string_view newName) override {
+    renamed.emplace_back(ToUtf8(oldName), ToUtf8(newName));
   }
 
   std::u16string LastStatus(int field) const {
