@@ -34,6 +34,7 @@ class wxListEvent;
 class wxMenu;
 class wxPanel;
 class wxSplitterWindow;
+class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
 class vrnNotifyEvent;
@@ -82,6 +83,7 @@ public:
   RenamePanel* Panel() const { return renamePanel_; }
   wxPanel* PeekPanel() const { return peekPanel_; }
   wxTextCtrl* DirInput() const { return dirInput_; }
+  wxStaticText* PathLabel() const { return pathLabel_; }
   wxToolBar* ToolBarIfCreated() const { return toolBar_; }
   wxMenu* CandidatePopup() const { return candidatePopup_.get(); }
   wxMenu* DirectoryPopup() const { return dirPopup_.get(); }
@@ -268,6 +270,7 @@ private:
   wxPanel* dirPanel_ = nullptr;
   wxBoxSizer* dirPanelSizer_ = nullptr;
   wxTextCtrl* dirInput_ = nullptr;
+  wxStaticText* pathLabel_ = nullptr;
   VrnDriveCombo* driveCombo_ = nullptr;
   wxSplitterWindow* splitter_ = nullptr;
   wxPanel* candidatePane_ = nullptr;

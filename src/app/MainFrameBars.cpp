@@ -45,11 +45,7 @@ int ToolIdOf(int command) {
 }
 
 // The second image of the two check tools, shown while they are on.
-wxBitmap CheckToolImage(int command, bool on) {
-  if (!on) return CommandImage(command);
-  return wxArtProvider::GetBitmap(command == cmd::DirectoryMode ? wxART_FOLDER_OPEN : wxART_GO_DOWN, wxART_TOOLBAR,
-                                  wxSize(16, 16));
-}
+wxBitmap CheckToolImage(int command, bool on) { return on ? CheckedCommandImage(command) : CommandImage(command); }
 
 // A pop-up item copying the main menu's item of the same id: label (with its
 // shortcut text), image, help text and kind.
@@ -133,14 +129,14 @@ void MainFrame::CreateCandidatesToolRowOnce() {
   auto* row = new wxPanel(candidatePane_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   auto* box = new wxBoxSizer(wxHORIZONTAL);
   const bool gradient = bits_.Test(optbit::kUseGradientButtons);
-  const std::pair<int, wxArtID> buttons[] = {{frameids::kParentButton, wxART_GO_DIR_UP},
-                                             {frameids::kBackButton, wxART_GO_BACK},
-                                             {frameids::kBackMenuButton, wxART_GO_DOWN},
-                                             {frameids::kForwardButton, wxART_GO_FORWARD},
-                                             {frameids::kForwardMenuButton, wxART_GO_DOWN}};
+  const std::pair<int, NavigationArt> buttons[] = {{frameids::kParentButton, NavigationArt::Parent},
+                                                   {frameids::kBackButton, NavigationArt::Back},
+                                                   {frameids::kBackMenuButton, NavigationArt::BackHistory},
+                                                   {frameids::kForwardButton, NavigationArt::Forward},
+                                                   {frameids::kForwardMenuButton, NavigationArt::ForwardHistory}};
   for (const auto& [id, art] : buttons) {
     auto* button = new wxXiButton(row, id, wxEmptyString, wxSize(24, 22), gradient, wxBORDER_NONE | wxBU_EXACTFIT);
-    button->SetBitmap(wxArtProvider::GetBitmap(art, wxART_BUTTON, wxSize(16, 16)));
+    button->SetBitmap(NavigationImage(art));
     box->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
     button->Bind(wxEVT_BUTTON, [this, buttonId = id](wxCommandEvent&) { OnHistoryButton(buttonId); });
   }

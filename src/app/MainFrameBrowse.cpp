@@ -47,6 +47,12 @@ wxWindow* MainFrame::BuildDirectoryPanel(wxWindow* parent) {
                       wxSize(-1, lineHeight + 6));
   dirPanelSizer_->Add(driveCombo_, 0, wxEXPAND | wxBOTTOM, 2);
 
+  // One line above the directory list; the list shortens the path to fit it.
+  pathLabel_ = new wxStaticText(dirPanel_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxST_NO_AUTORESIZE);
+  pathLabel_->SetMinSize(wxSize(1, pathLabel_->GetCharHeight()));
+  dirPanelSizer_->Add(pathLabel_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
+
   splitter_ = new wxSplitterWindow(dirPanel_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxSP_LIVE_UPDATE | wxSP_3DSASH);
   splitter_->SetMinimumPaneSize(10);
@@ -95,6 +101,7 @@ void MainFrame::StartBrowsing() {
   dirList_->LinkFileList(fileList_);
   fileList_->LinkDirList(dirList_);
   dirList_->LinkEditField(dirInput_);
+  dirList_->LinkPathLabel(pathLabel_);
   filterBox_->LinkFileList(fileList_);
 
   for (int i = 0; i < 4; ++i)
@@ -122,6 +129,11 @@ void MainFrame::StartBrowsing() {
   Bind(vrnEVT_NOTIFY, &MainFrame::OnNotify, this);
   fileList_->Bind(wxEVT_LIST_ITEM_ACTIVATED, &MainFrame::OnCandidateActivated, this);
   fileList_->Bind(wxEVT_LIST_ITEM_SELECTED, &MainFrame::OnCandidateSelected, this);
+  fileList_->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) {
+    e.Skip();
+    // With the selection gone there is no name to measure.
+    if (!closing_ && fileList_->GetSelectedItemCount() == 0) renamePanel_->SetNameLength("-");
+  });
   fileList_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { ShowCandidatePopup(PopupPoint(e)); });
   dirList_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { ShowDirectoryPopup(PopupPoint(e)); });
   SetDropTarget(new VrnFileDropTarget(this));

@@ -15,6 +15,7 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "controls/HelpBook.h"
+#include "controls/WxText.h"
 #include "peek/PeekController.h"
 #include "prefs/CommandTable.h"
 #include "rename/ui/ModeNotebook.h"
@@ -220,19 +221,21 @@ void MainFrame::OnHistoryButton(int id) {
   if (!dirList_) return;
   switch (id) {
     case frameids::kParentButton:
-      dirList_->GoParent();
+      // At the root the status text is set before the message box opens.
+      dirList_->GoParent([this](std::u16string_view status) { SetStatusText(ToWx(status), 1); });
       break;
     case frameids::kBackButton:
-      dirList_->StepHistory(HistoryDir::Backward);
+    case frameids::kForwardButton: {
+      const HistoryDir which = id == frameids::kBackButton ? HistoryDir::Backward : HistoryDir::Forward;
+      if (!dirList_->StepHistory(which)) SetStatusText(ToWx(NoMoreHistoryText(which)), 1);
       break;
-    case frameids::kForwardButton:
-      dirList_->StepHistory(HistoryDir::Forward);
-      break;
+    }
     case frameids::kBackMenuButton:
     case frameids::kForwardMenuButton: {
       wxWindow* button = FindWindow(id);
       const HistoryDir which = id == frameids::kBackMenuButton ? HistoryDir::Backward : HistoryDir::Forward;
-      if (button) dirList_->ShowHistoryMenu(which, button, wxPoint(0, button->GetSize().y));
+      if (button && !dirList_->ShowHistoryMenu(which, button, wxPoint(0, button->GetSize().y)))
+        SetStatusText(ToWx(NoMoreHistoryText(which)), 1);
       break;
     }
     default:

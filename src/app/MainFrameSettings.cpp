@@ -88,8 +88,13 @@ void MainFrame::LoadFrameSettings() {
         if (store_.GetBlob(kSectionShortcuts, ShortcutKey(i), record, sizeof record, &size))
           DecodeShortcut(record, std::min<std::size_t>(size, sizeof record) == sizeof record ? sizeof record : 0,
                          entry);
-        entry.item = GetMenuBar()->FindItem(entry.command);
+        // An entry stored without a command (one that never had a key) still
+        // belongs to the item of its own command, whose label loses its
+        // mnemonic mark as on a first start.
+        const std::int32_t command = entry.command;
+        entry.item = GetMenuBar()->FindItem(command ? command : CommandTable::IdOf(i));
         if (entry.item) ApplyShortcutLabel(entry, entry.item);
+        if (!command) entry.command = 0;
       }
       shortcutsLoaded = true;
     }

@@ -3,36 +3,59 @@
 #include <wx/artprov.h>
 #include <wx/menu.h>
 
+#include "controls/EmbeddedImage.h"
 #include "prefs/CommandTable.h"
 
 namespace {
 
-// Theme images for the commands that have one; the icon theme supplies them.
-wxArtID ArtOf(int id) {
-  switch (id) {
-    case cmd::NewDirectory: return wxART_NEW_DIR;
-    case cmd::Quit: return wxART_QUIT;
-    case cmd::UndoMultiple: return wxART_UNDO;
-    case cmd::UndoSingle: return wxART_GO_BACK;
-    case cmd::DelistSelected: return wxART_MINUS;
-    case cmd::CopyName: return wxART_COPY;
-    case cmd::ClearText: return wxART_CLOSE;
-    case cmd::PreviewResult: return wxART_FIND;
-    case cmd::RunAssociated: return wxART_EXECUTABLE_FILE;
-    case cmd::OpenWithNotepad: return wxART_NORMAL_FILE;
-    case cmd::RefreshLists: return wxART_REFRESH;
-    case cmd::CopyTo: return wxART_FILE_SAVE_AS;
-    case cmd::MoveTo: return wxART_GO_FORWARD;
-    case cmd::DeleteFromDisk: return wxART_DELETE;
-    case cmd::ExploreHere: return wxART_FOLDER_OPEN;
-    case cmd::Properties: return wxART_INFORMATION;
-    case cmd::Preferences: return wxART_EXECUTABLE_FILE;
-    case cmd::DirectoryMode: return wxART_FOLDER;
-    case cmd::StayOnTop: return wxART_GO_UP;
-    case cmd::Help: return wxART_HELP;
-    case cmd::About: return wxART_HELP_BOOK;
-    default: return {};
+// Where a command's picture comes from: a name of the desktop's icon theme,
+// or one of our own pictures (resources/tool/) where the theme has nothing
+// that reads at 16 pixels (Adwaita 43 keeps its coloured arrows only at 24
+// pixels and up, and they blur into the same grey smudge when shrunk).
+struct CommandArt {
+  int command;
+  const char* theme;
+  const char* own;
+};
+
+constexpr CommandArt kCommandArt[] = {
+    {cmd::NewDirectory, "folder-new", nullptr},
+    {cmd::Quit, "application-exit", nullptr},
+    {cmd::UndoMultiple, "edit-undo", nullptr},
+    {cmd::UndoSingle, nullptr, "tool/undo_single.png"},
+    {cmd::DelistSelected, "list-remove", nullptr},
+    {cmd::CopyName, "edit-copy", nullptr},
+    {cmd::ClearText, "edit-clear", nullptr},
+    {cmd::PreviewResult, "edit-find", nullptr},
+    {cmd::RunAssociated, "system-run", nullptr},
+    {cmd::OpenWithNotepad, "accessories-text-editor", nullptr},
+    {cmd::RefreshLists, "view-refresh", nullptr},
+    {cmd::CopyTo, "document-save-as", nullptr},
+    {cmd::MoveTo, nullptr, "tool/move_to.png"},
+    {cmd::DeleteFromDisk, "user-trash", nullptr},
+    {cmd::ExploreHere, "folder-open", nullptr},
+    {cmd::Properties, "document-properties", nullptr},
+    {cmd::Preferences, "preferences-system", nullptr},
+    {cmd::DirectoryMode, "folder", nullptr},
+    {cmd::StayOnTop, nullptr, "tool/pin_off.png"},
+    {cmd::Help, "help-browser", nullptr},
+    {cmd::About, "help-about", nullptr},
+};
+
+wxBitmap ArtImage(const char* theme, const char* own, const wxArtClient& client) {
+  if (theme) {
+    wxBitmap bitmap = wxArtProvider::GetBitmap(theme, client, wxSize(16, 16));
+    if (bitmap.IsOk()) {
+      if (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16)
+        bitmap = wxBitmap(bitmap.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+      return bitmap;
+    }
   }
+  if (own) {
+    const wxImage image = LoadEmbeddedImage(own);
+    if (image.IsOk()) return wxBitmap(image);
+  }
+  return wxNullBitmap;
 }
 
 wxMenuItem* Add(wxMenu* menu, int id) {
@@ -52,9 +75,26 @@ wxMenuItem* Add(wxMenu* menu, int id) {
 wxBitmap CommandImage(int commandId) {
   const int index = CommandTable::IndexOf(commandId);
   if (index < 0 || !CommandTable::HasIcon(index)) return wxNullBitmap;
-  const wxArtID art = ArtOf(commandId);
-  if (art.empty()) return wxNullBitmap;
-  return wxArtProvider::GetBitmap(art, wxART_MENU, wxSize(16, 16));
+  for (const CommandArt& art : kCommandArt)
+    if (art.command == commandId) return ArtImage(art.theme, art.own, wxART_MENU);
+  return wxNullBitmap;
+}
+
+wxBitmap CheckedCommandImage(int commandId) {
+  if (commandId == cmd::DirectoryMode) return ArtImage("folder-drag-accept", nullptr, wxART_TOOLBAR);
+  if (commandId == cmd::StayOnTop) return ArtImage(nullptr, "tool/pin_on.png", wxART_TOOLBAR);
+  return CommandImage(commandId);
+}
+
+wxBitmap NavigationImage(NavigationArt which) {
+  switch (which) {
+    case NavigationArt::Parent: return ArtImage(wxART_GO_DIR_UP, nullptr, wxART_BUTTON);
+    case NavigationArt::Back: return ArtImage(nullptr, "tool/back.png", wxART_BUTTON);
+    case NavigationArt::BackHistory: return ArtImage(nullptr, "tool/history_back.png", wxART_BUTTON);
+    case NavigationArt::Forward: return ArtImage(nullptr, "tool/forward.png", wxART_BUTTON);
+    case NavigationArt::ForwardHistory: return ArtImage(nullptr, "tool/history_forward.png", wxART_BUTTON);
+  }
+  return wxNullBitmap;
 }
 
 wxMenuBar* BuildMainMenuBar() {

@@ -12,3 +12,9 @@ wxMenuBar* BuildMainMenuBar();
 
 // The 16 x 16 image of a command, or an invalid bitmap for commands without one.
 wxBitmap CommandImage(int commandId);
+// The image a check tool shows while it is on ("&Directory Mode", "Stay On &Top").
+wxBitmap CheckedCommandImage(int commandId);
+
+// The images of the candidates-list tool row.
+enum class NavigationArt { Parent, Back, BackHistory, Forward, ForwardHistory };
+wxBitmap NavigationImage(NavigationArt which);

@@ -50,7 +50,8 @@ namespace {
 // Reads the entries that pass the filter and hands each to add(entry); add
 // may take the entry's name. False when the directory cannot be read.
 template <class Add>
-bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter, Add&& add, host::Error* error) {
+bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter, Add&& add, host::Error* error,
+                    const CandidateProgress* progress = nullptr) {
   const bool kindsOnly =
       !filter.detailsNeeded && !filter.excludeReadOnly && !filter.excludeCompressed && !filter.excludeEncrypted;
   host::DirectoryReader reader(directory, u"*", kindsOnly ? host::EntryDetail::Kinds : host::EntryDetail::Full);
@@ -60,15 +61,21 @@ bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter
   }
   const PatternSet patterns(filter.patternList, filter.directoryMode);
   host::DirEntry entry;
+  std::int64_t taken = 0;
+  auto admitted = [&]() {
+    if (Excluded(filter, entry.attributes)) return false;
+    if (entry.name.empty()) return false;
+    if (!patterns.Admits(entry.name)) return false;
+    if (filter.directoryMode) return entry.IsDirectory() && entry.name != u"." && entry.name != u"..";
+    return !entry.IsDirectory();
+  };
   while (reader.Next(entry)) {
-    if (Excluded(filter, entry.attributes)) continue;
-    if (entry.name.empty()) continue;
-    if (!patterns.Admits(entry.name)) continue;
-    if (filter.directoryMode) {
-      if (!entry.IsDirectory() || entry.name == u"." || entry.name == u"..") continue;
-    } else if (entry.IsDirectory()) {
+    if (!admitted()) {
+      if (progress) (*progress)(taken, entry.name);
       continue;
     }
+    ++taken;
+    if (progress) (*progress)(taken, entry.name);  // before add() may take the name
     add(entry);
   }
   // Whatever was read before a failing read stays listed.
@@ -79,7 +86,7 @@ bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter
 }  // namespace
 
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
-                    host::Error* error) {
+                    host::Error* error, const CandidateProgress& progress) {
   out.clear();
   out.reserve(1024);
   const bool read = ReadCandidates(
@@ -88,7 +95,7 @@ bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter
         out.push_back(Candidate{std::move(entry.name), entry.attributes, entry.size, entry.lastWriteTime});
         entry.name.clear();
       },
-      error);
+      error, progress ? &progress : nullptr);
   if (!read) return false;
   std::sort(out.begin(), out.end(),
             [](const Candidate& a, const Candidate& b) { return CandidateNameLess(a.name, b.name); });

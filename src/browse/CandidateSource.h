@@ -3,6 +3,7 @@
 // entries that pass the exclusion switches, the file/directory test and the
 // pattern list, in list order (name ignoring case, ascending).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,16 @@ int CompareCandidateNames(std::u16string_view a, std::u16string_view b);
 // fixed order (by their exact units), so a listing is always the same.
 bool CandidateNameLess(std::u16string_view a, std::u16string_view b);
 
+// Told after every entry read, taken or not: how many entries were taken so
+// far and the name just read. Reading a large directory takes a while; this
+// is where a caller shows that it is under way.
+using CandidateProgress = std::function<void(std::int64_t taken, std::u16string_view name)>;
+
 // Lists directory (internal path) into out, sorted. Every entry is read once,
 // however many patterns the list holds, and is listed once even when several
 // patterns admit it. False when the directory cannot be read; error says why.
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
-                    host::Error* error = nullptr);
+                    host::Error* error = nullptr, const CandidateProgress& progress = {});
 
 // The same listing for callers that keep the names only, each read straight
 // into the string the caller keeps.

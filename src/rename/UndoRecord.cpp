@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/Names.h"
+
 void UndoRecord::Start(std::u16string_view directory, bool directoryFlag) {
   directory_.assign(directory);
   directoryFlag_ = directoryFlag;
@@ -49,9 +51,10 @@ std::u16string UndoConfirmationText(const UndoRecord& record) {
   std::u16string text = Decimal(n);
   text += u" names will be returned to their original ones as shown below :\r\n\r\n";
   for (std::int64_t i = 0; i < std::min<std::int64_t>(n, 9); ++i) {
-    text += record.NewName(i);
+    // Names as the host shows them: a ":" in a name is kept internally as a private-use character.
+    text += host::DisplayName(record.NewName(i));
     text += u"\t->\t";
-    text += record.OldName(i);
+    text += host::DisplayName(record.OldName(i));
     text += u"\r\n";
   }
   if (n > 9) text += u"...\r\n...\r\n...\r\n";

@@ -73,6 +73,13 @@ bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char m
   SetFont(GetFont());
 
   Bind(wxEVT_KEY_DOWN, &VrnDirList::OnKey, this);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    // After the list has taken its new size and scroll range.
+    if (scrollPending_) CallAfter([this] {
+        if (scrollPending_) ShowCurrentWithAncestors();
+      });
+  });
   Bind(wxEVT_LISTBOX_DCLICK, &VrnDirList::OnActivate, this);
 
   if (!creationDrive_) {
@@ -117,7 +124,17 @@ void VrnDirList::FillList() {
   if (rows_.size() == 1 && driveCombo_) driveBitmap_ = driveCombo_->SelectedDriveBitmap();
   SetItemCount(rows_.size());
   SetSelection(currentItem_);
+  ShowCurrentWithAncestors();
   Refresh();
+}
+
+void VrnDirList::ShowCurrentWithAncestors() {
+  const int height = GetClientSize().GetHeight();
+  // A list not laid out yet has no rows to show: done at its first real size.
+  scrollPending_ = currentItem_ >= 0 && height < itemHeight_;
+  if (currentItem_ < 0 || scrollPending_) return;
+  const int rowsShown = std::max(1, height / itemHeight_);
+  ScrollToRow(currentItem_ < rowsShown ? 0 : static_cast<size_t>(currentItem_ - rowsShown + 1));
 }
 
 void VrnDirList::RefillAndFollow(bool makeCandidatesFollow) {
@@ -269,6 +286,10 @@ void VrnDirList::LinkEditField(wxTextCtrl* field) {
 }
 
 void VrnDirList::OnEditEnter(wxCommandEvent&) {
+  // The field still shows the current directory: there is nowhere to go. Its
+  // text cannot always be taken back as a path (a byte that is no UTF-8 shows
+  // as U+FFFD), so it is not tried.
+  if (!current_.empty() && editField_->GetValue() == ToWx(host::DisplayName(current_))) return;
   const std::u16string typed = FromWx(editField_->GetValue());
   const std::u16string target = EditFieldTarget(typed);
   if (!target.empty()) {
@@ -454,13 +475,14 @@ bool VrnDirList::StepHistory(HistoryDir direction) {
                               [this](std::u16string_view d) { return SetDirectoryW(d, false); });
 }
 
-std::u16string VrnDirList::GoParent() {
+std::u16string VrnDirList::GoParent(const std::function<void(std::u16string_view)>& showStatus) {
   const int sel = GetSelection();
   if (sel < 0) return {};
   if (sel == 0) {
     std::u16string root(DrivePartOf(current_));
     root += u'/';
     const std::u16string text = Bracketed(u"Reached the root [", root, u"].");
+    if (showStatus) showStatus(text);
     ShowCoreMessage(msg::kOk | msg::kIconInformation, text, u"Parent Directory");
     return text;
   }

@@ -4,6 +4,7 @@
 // the browser's current directory and the directory history; every change of
 // directory goes through SetDirectoryW, and the candidate list follows.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +74,9 @@ public:
   bool StepHistory(HistoryDir direction);
   bool AddHistoryEntry(HistoryDir which, std::u16string_view dir) { return history_.AddHistoryEntry(which, dir); }
   void SetHistoryMax(int count) { history_.SetHistoryMax(count); }
-  // The Parent Directory command. Returns the status text to show (empty for none).
-  std::u16string GoParent();
+  // The Parent Directory command. Returns the status text to show (empty for
+  // none); showStatus, when given, gets it before the message box opens.
+  std::u16string GoParent(const std::function<void(std::u16string_view)>& showStatus = {});
   // A menu of the list's entries, newest first, ids firstId, firstId + 1, ...
   // (null for an empty list). The caller shows it and passes the chosen id on.
   std::unique_ptr<wxMenu> BuildHistoryMenu(HistoryDir which, int firstId) const;
@@ -99,6 +101,8 @@ private:
   void UpdateLabelAndField();
   void OnEditEnter(wxCommandEvent& event);
   void SelectRow(int row);
+  // Scrolls so the current row and as many rows above it as fit are shown.
+  void ShowCurrentWithAncestors();
   int FindSubDirRow(std::u16string_view name) const;
 
   std::vector<DirRow> rows_;
@@ -115,7 +119,8 @@ private:
   SpecialNames special_;
   char16_t creationDrive_ = 0;
   DirExclusions exclusions_;
-  bool previousRecorded_ = false;  // a drive change inside SetDirectoryW already set previous_
+  bool previousRecorded_ = false;
+  bool scrollPending_ = false;  // filled before it had a size  // a drive change inside SetDirectoryW already set previous_
   static constexpr int kIndent = 8;
 
   wxColour textColour_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include <wx/evtloop.h>
 #include <wx/imaglist.h>
 #include <wx/stattext.h>
 #include <wx/wupdlock.h>
@@ -163,7 +164,7 @@ void VrnFileListViewABC::BuildColumns() {
   }
   auto width = [this](int column, int fallback) {
     const int w = ColumnWidth(directoryMode_, column);
-    return w > 0 ? w : fallback;
+    return w > 0 ? w : DefaultColumnWidth(fallback);
   };
   if (directoryMode_) {
     InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, width(0, 150));
@@ -175,6 +176,17 @@ void VrnFileListViewABC::BuildColumns() {
     InsertColumn(3, "Date Modified", wxLIST_FORMAT_CENTRE, width(3, 150));
   }
   ShowSortArrow();
+}
+
+int VrnFileListViewABC::DefaultColumnWidth(int windowsPixels) const {
+  // The default widths were chosen for the Windows dialog font (8 points at
+  // 96 dots per inch, 5 pixels for an average letter); the font shown here is
+  // usually larger, and "639 Bytes" or "plain text document" would be cut.
+  constexpr double kWindowsAverageLetter = 5.0;
+  const wxString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const double average = static_cast<double>(GetTextExtent(letters).GetWidth()) / letters.length();
+  const double ratio = std::max(1.0, average / kWindowsAverageLetter);
+  return static_cast<int>(windowsPixels * ratio + 0.5);
 }
 
 void VrnFileListViewABC::ShowSortArrow() {
@@ -262,7 +274,13 @@ std::int64_t VrnFileListViewABC::DirLengthNoSep() const {
 // ---------------------------------------------------------------- reading the directory
 
 void VrnFileListViewABC::ReloadList() {
-  if (current_.empty() || suspended_ || !GetHandle()) return;
+  // Paint events handled while a large folder is read must not start another reading.
+  if (current_.empty() || suspended_ || reloading_ || !GetHandle()) return;
+  struct Reloading {
+    bool& flag;
+    explicit Reloading(bool& f) : flag(f) { flag = true; }
+    ~Reloading() { flag = false; }
+  } reloading(reloading_);
   storage_.Clear();
   host::SetCurrentDirectory(current_);
   lastReloadShowedProgress_ = false;
@@ -278,11 +296,34 @@ void VrnFileListViewABC::ReloadList() {
 
   const wxCursor oldCursor = GetCursor();
   Freeze();
-  std::vector<Candidate> found;
-  ListCandidates(current_, filter, found);  // what was read before a failure stays
-
   std::unique_ptr<CandidateLoadingWindow, void (*)(CandidateLoadingWindow*)> loading(
       nullptr, [](CandidateLoadingWindow* w) { w->Destroy(); });
+  // Reading is the long part of a large folder: the loading window comes up
+  // while the entries are still being read, from the 512th entry taken on.
+  // Every fifth entry is a candidate for its second line, but a repaint is a
+  // round trip to the display: at most one per 40 ms, which reads the same to
+  // the eye. Then the windows underneath get their paint events too (nothing
+  // the user types or clicks is taken meanwhile), so the main window stays drawn.
+  auto lastPaint = std::chrono::steady_clock::time_point{};
+  const CandidateProgress progress = [&](std::int64_t taken, std::u16string_view name) {
+    if (taken < kLoadingThreshold) return;
+    if (!loading) {
+      loading.reset(new CandidateLoadingWindow(this, directoryMode_));
+      loading->Show();
+      lastReloadShowedProgress_ = true;
+      SetCursor(wxCursor(wxCURSOR_WAIT));
+    }
+    if (taken % 5 != 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPaint < std::chrono::milliseconds(40)) return;
+    lastPaint = now;
+    loading->ShowEntry(ToWx(host::DisplayName(name)));
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+  };
+  std::vector<Candidate> found;
+  ListCandidates(current_, filter, found, nullptr, progress);  // what was read before a failure stays
+
   const int hiddenImage = HiddenFolderImage();
   // The source hands the entries over in name order. Sorted by name, they
   // are simply appended (in reverse for descending); any other key places
@@ -290,8 +331,6 @@ void VrnFileListViewABC::ReloadList() {
   const bool byName = storage_.CompareByData() == VrnStringsW_vlv::kKeyName;
   if (byName && !storage_.IsAscending()) std::reverse(found.begin(), found.end());
   if (byName) storage_.SetSorted(false);
-  std::int64_t taken = 0;
-  auto lastPaint = std::chrono::steady_clock::time_point{};
   for (auto& c : found) {
     auto record = std::make_unique<CandidateRecord>(c.lastWriteTime);
     if (directoryMode_) {
@@ -301,25 +340,6 @@ void VrnFileListViewABC::ReloadList() {
       record->SetTypeName(host::FileTypeName(c.name));
     }
     storage_.AddRecord(c.name, std::move(record));
-    ++taken;
-    if (taken >= kLoadingThreshold) {
-      if (!loading) {
-        loading.reset(new CandidateLoadingWindow(this, directoryMode_));
-        loading->Show();
-        lastReloadShowedProgress_ = true;
-      }
-      if (taken == kLoadingThreshold) SetCursor(wxCursor(wxCURSOR_WAIT));
-      // Every fifth entry is a candidate for the second line, but a repaint
-      // is a round trip to the display: at most one per 40 ms, which reads
-      // the same to the eye and costs nothing next to the listing.
-      if (taken % 5 == 0) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastPaint >= std::chrono::milliseconds(40)) {
-          loading->ShowEntry(ToWx(host::DisplayName(c.name)));
-          lastPaint = now;
-        }
-      }
-    }
   }
   storage_.SetSorted(true);
   Thaw();
@@ -335,11 +355,17 @@ void VrnFileListViewABC::ReloadList() {
 void VrnFileListViewABC::RefreshKeepSelection() {
   const long sel = NextSelected(-1);
   const std::u16string name = sel >= 0 ? GetNameAt(sel) : std::u16string();
+  // An entry just renamed is found again under its new name.
+  std::u16string renamedTo;
+  if (const CandidateRecord* record = sel >= 0 ? GetRecordAt(sel) : nullptr; record && record->newNameLink)
+    renamedTo = record->newNameLink->ToU16();
+  // The control keeps selection by row number: the row is let go and chosen
+  // again, so the owner hears of the entry selected now (Name Length, peek).
+  if (sel >= 0) SetItemState(sel, 0, wxLIST_STATE_SELECTED);
   ReloadList();
-  if (!name.empty()) {
-    const std::int64_t pos = FindByName(name);
-    if (pos >= 0) SetItemState(static_cast<long>(pos), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  }
+  std::int64_t pos = name.empty() ? -1 : FindByName(name);
+  if (pos < 0 && !renamedTo.empty()) pos = FindByName(renamedTo);
+  if (pos >= 0) SetItemState(static_cast<long>(pos), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   ShowSortArrow();
 }
 

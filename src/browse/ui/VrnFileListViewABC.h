@@ -86,6 +86,8 @@ public:
   void RememberColumnWidths();
   // Builds the columns of the present mode with the remembered widths.
   void ApplyColumnWidths();
+  // A default column width given for the Windows dialog font, scaled to the list's font.
+  int DefaultColumnWidth(int windowsPixels) const;
 
   // Whether the last reload needed the loading window.
   bool LastReloadShowedProgress() const { return lastReloadShowedProgress_; }
@@ -139,4 +141,5 @@ private:
   bool directoryMode_ = false;
   bool suspended_ = false;
   bool lastReloadShowedProgress_ = false;
+  bool reloading_ = false;
 };

@@ -38,8 +38,15 @@ void VrnFilterComboBox::ApplyFilter(int row, bool force) {
   const auto built = filter::BuildPatternList(applying_);
   if (!built) {
     ShowCoreMessage(msg::kOk | msg::kIconExclamation, filter::kTooManyExtensions, filter::kChangeFilterCaption);
+    // The list keeps its filter, and so does the box.
+    for (unsigned i = 0; i < GetCount(); ++i)
+      if (!inForce_.empty() && FromWx(GetString(i)) == inForce_) {
+        SetSelection(static_cast<int>(i));
+        break;
+      }
     return;
   }
+  inForce_ = applying_;
   patterns_ = *built;
   list_->SetFilter(static_cast<std::int64_t>(patterns_.size()), patterns_, force);
 }

@@ -43,6 +43,7 @@ private:
   VrnFileListViewABC* list_ = nullptr;
   unsigned char messageFlag_ = 0;
   std::u16string applying_;   // the row text being applied
+  std::u16string inForce_;    // the row text last applied
   std::u16string patterns_;   // the pattern list built from it
   std::vector<std::unique_ptr<wxBitmap>> icons_;  // one per row; rows point at them
   int rowHeight_ = 20;
