@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -20,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
+#include "browse/ui/CandidateLoadingWindow.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "browse/ui/VrnFilterComboBox.h"
@@ -159,6 +161,49 @@ TEST_F(BrowsingTest, HistoryButtonsAndParentPutTheirTextsInStatusField1) {
   Click(frame_->FindWindow(frameids::kBackButton));
   EXPECT_TRUE(host::SamePath(frame_->DirList()->GetCurrentDirW(), Internal(dir)));
   EXPECT_EQ(Status(), "Ready!");
+}
+
+// ---- The loading window of a large folder ----
+
+// Watches paint events while a large folder is listed.
+class PaintWatch : public wxEventFilter {
+public:
+  explicit PaintWatch(MainFrame* frame) : frame_(frame) { wxEvtHandler::AddFilter(this); }
+  ~PaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (dynamic_cast<CandidateLoadingWindow*>(window)) {
+      if (loadingPaints++ == 0) {
+        rowsAtFirstLoadingPaint = frame_->FileList()->Count();
+        // Something in the main window needs drawing while the folder is read.
+        frame_->Panel()->Refresh();
+      }
+    } else if (loadingPaints > 0 && window && wxGetTopLevelParent(window) == frame_) {
+      ++framePaintsMeanwhile;
+    }
+    return Event_Skip;
+  }
+  int loadingPaints = 0;
+  std::int64_t rowsAtFirstLoadingPaint = -1;
+  int framePaintsMeanwhile = 0;
+
+private:
+  MainFrame* frame_;
+};
+
+TEST_F(BrowsingTest, LoadingWindowShowsWhileALargeFolderIsReadAndTheMainWindowStaysPainted) {
+  const fs::path big = work_.MakeDir("big");
+  for (int i = 0; i < 3000; ++i) work_.MakeFile("big/entry " + std::to_string(i) + ".txt");
+  Open(work_.path());
+  PaintWatch watch(frame_);
+  ASSERT_TRUE(frame_->DirList()->SetDirectoryW(Internal(big), true));
+  EXPECT_EQ(frame_->FileList()->Count(), 3000);
+  EXPECT_TRUE(frame_->FileList()->LastReloadShowedProgress());
+  ASSERT_GT(watch.loadingPaints, 0) << "the loading window never showed";
+  // It is up while the folder is still being read, before any row is listed.
+  EXPECT_EQ(watch.rowsAtFirstLoadingPaint, 0);
+  EXPECT_GT(watch.framePaintsMeanwhile, 0) << "the main window was not drawn while the folder was read";
 }
 
 // ---- The path label ----

@@ -234,13 +234,15 @@ void ModeNotebook::LayoutPage(int page) {
     grid->AddSpacer(0);
     top->Add(grid, 0, wxLEFT | wxRIGHT, 6);
   } else if (page == kConditional) {
+    // The place list on a line of its own: GTK's spin buttons are too wide to
+    // share one line with it, and squeezed they draw over "To" and "characters".
+    top->Add(place_, 0, wxLEFT | wxRIGHT, 6);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(place_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(indexSpin_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(indexToLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(countSpin_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(charactersLabel_, 0, wxALIGN_CENTER_VERTICAL);
-    top->Add(row, 0, wxLEFT | wxRIGHT, 6);
+    top->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 6);
   }
   host->SetSizer(top, true);
   // A page built later may need more height than the notebook was given.
