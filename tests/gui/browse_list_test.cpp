@@ -118,12 +118,13 @@ TEST_F(CandidateListTest, DirectoryModeListsSubDirectoriesWithTwoColumns) {
 TEST_F(CandidateListTest, ColumnWidthsAreRememberedPerMode) {
   frame->files->SetColumnWidth(0, 222);
   frame->files->SetDirectoryMode(true);
-  EXPECT_EQ(frame->files->GetColumnWidth(0), 150);
+  // Columns never set take the defaults, scaled to the list's font.
+  EXPECT_EQ(frame->files->GetColumnWidth(0), frame->files->DefaultColumnWidth(150));
   frame->files->SetColumnWidth(1, 99);
   frame->files->SetDirectoryMode(false);
   EXPECT_EQ(frame->files->GetColumnWidth(0), 222);
-  EXPECT_EQ(frame->files->GetColumnWidth(1), 70);
-  EXPECT_EQ(frame->files->GetColumnWidth(2), 90);
+  EXPECT_EQ(frame->files->GetColumnWidth(1), frame->files->DefaultColumnWidth(70));
+  EXPECT_EQ(frame->files->GetColumnWidth(2), frame->files->DefaultColumnWidth(90));
   EXPECT_EQ(frame->files->ColumnWidth(true, 1), 99);
 }
 
