@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "host/Drives.h"
 #include "host/Paths.h"
 
 namespace host {
@@ -33,6 +34,9 @@ std::u16string DriveRoot(char16_t letter) { return std::u16string(1, Upper(lette
 
 // chdir to a full internal path and remember it; the caller does not hold the mutex.
 Error Enter(const std::u16string& full) {
+  // A drive whose volume was unmounted leaves its empty mount folder behind:
+  // that folder belongs to the file system above and is no drive to enter.
+  if (full.size() >= 2 && full[1] == u':' && !VolumePresent(full[0])) return SetLastError(Error::PathNotFound);
   const auto hostPath = PathToHost(full);
   if (!hostPath) return SetLastError(Error::PathNotFound);
   if (chdir(hostPath->c_str()) != 0) {

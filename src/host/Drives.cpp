@@ -4,6 +4,7 @@
 #include <gio/gunixmounts.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -119,7 +120,15 @@ std::vector<DriveInfo> ReadDrives() {
     facts.push_back(std::move(f));
   }
   g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
-  return BuildDriveMap(facts);
+  std::vector<DriveInfo> drives = BuildDriveMap(facts);
+  // A network share that does not answer would hold the caller up here: only
+  // local volumes are checked for having gone.
+  for (DriveInfo& d : drives) {
+    struct stat st {};
+    if (d.letter != u'C' && d.type != DriveType::Remote && stat(d.mountRoot.c_str(), &st) == 0)
+      d.rootDevice = static_cast<std::uint64_t>(st.st_dev);
+  }
+  return drives;
 }
 
 // Caller holds the mutex.
@@ -210,7 +219,45 @@ bool DiskFreeSpace(std::u16string_view internalPath, std::uint64_t& freeBytes, s
   return true;
 }
 
+bool VolumePresent(char16_t letter) {
+  const auto d = DriveOf(letter);
+  if (!d || d->rootDevice == 0) return true;
+  struct stat st {};
+  return stat(d->mountRoot.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == d->rootDevice;
+}
+
+namespace {
+
+std::function<void()>& MountWatcher() {
+  static std::function<void()> watcher;
+  return watcher;
+}
+
+void OnMountsChanged(GUnixMountMonitor*, gpointer) {
+  RefreshDrives();
+  if (MountWatcher()) MountWatcher()();
+}
+
+}  // namespace
+
+void WatchMounts(std::function<void()> changed) {
+  MountWatcher() = std::move(changed);
+  // The monitor lives as long as the process; its signal arrives through the
+  // GLib main loop the GUI runs.
+  static GUnixMountMonitor* monitor = [] {
+    GUnixMountMonitor* m = g_unix_mount_monitor_get();
+    g_signal_connect(m, "mounts-changed", G_CALLBACK(OnMountsChanged), nullptr);
+    return m;
+  }();
+  (void)monitor;
+}
+
+void SimulateMountsChangedForTesting() {
+  if (MountWatcher()) MountWatcher()();
+}
+
 bool DriveReady(char16_t letter) {
+  if (!VolumePresent(letter)) return false;
   const auto root = MountRootOf(letter);
   if (!root) return false;
   const int fd = open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

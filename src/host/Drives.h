@@ -4,6 +4,7 @@
 // order of their mount points. The map is read once and kept until
 // RefreshDrives, so letters stay stable while the program runs.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct DriveInfo {
   std::u16string label;    // file-system label, else the mount's display name
   std::string fsType;
   std::string device;
+  // The device number of the root when the map was read (0: not checked). A
+  // root on another device now means the volume is gone and only the empty
+  // mount folder is left on the file system above it.
+  std::uint64_t rootDevice = 0;
 };
 
 // The current drive map, C: first.
@@ -52,8 +57,19 @@ std::optional<std::u16string> VolumeLabel(char16_t letter);
 // Free bytes available to this user and total bytes of the volume holding the
 // path; false (values untouched) when it cannot be read.
 bool DiskFreeSpace(std::u16string_view internalPath, std::uint64_t& freeBytes, std::uint64_t& totalBytes);
-// A drive is ready when its root can be opened and its sizes read.
+// A drive is ready when its volume is still there and its root can be opened
+// and its sizes read.
 bool DriveReady(char16_t letter);
+// False when the drive's volume is no longer mounted at its root (see
+// DriveInfo::rootDevice); true for any other drive.
+bool VolumePresent(char16_t letter);
+
+// Calls changed (on the GUI thread) after the drive map was read again because
+// volumes were mounted or unmounted. An empty function stops the calls.
+void WatchMounts(std::function<void()> changed);
+// Calls what WatchMounts was given, as a change of the mounts would, without
+// reading the mounts again (tests set the map first).
+void SimulateMountsChangedForTesting();
 
 // One mounted volume as the mount table describes it.
 struct MountFacts {

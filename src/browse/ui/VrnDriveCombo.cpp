@@ -29,6 +29,11 @@ char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char1
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 }  // namespace
 
+namespace {
+// The one selector the mount watcher reports to (the last one created).
+VrnDriveCombo* watching = nullptr;
+}  // namespace
+
 bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned char messageFlag, wxWindowID id,
                            const wxPoint& pos, const wxSize& size) {
   if (!wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY))
@@ -52,7 +57,16 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
   }
   if (letter) SelectRowOnly(letter);
   Bind(wxEVT_COMBOBOX, &VrnDriveCombo::OnPicked, this);
+  // Volumes come and go while the program runs: the rows follow them.
+  watching = this;
+  host::WatchMounts([this] { FillDrives(); });
   return true;
+}
+
+VrnDriveCombo::~VrnDriveCombo() {
+  if (watching != this) return;
+  watching = nullptr;
+  host::WatchMounts({});
 }
 
 void VrnDriveCombo::FillDrives() {

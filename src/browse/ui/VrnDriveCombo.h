@@ -12,6 +12,7 @@ class VrnDirList;
 class VrnDriveCombo : public wxOwnerDrawnComboBox {
 public:
   VrnDriveCombo() = default;
+  ~VrnDriveCombo() override;
   // initialLetter: the drive to select; anything but a letter means the
   // drive of the process's current directory.
   bool Create(wxWindow* parent, char16_t initialLetter, unsigned char messageFlag, wxWindowID id = 11331,
