@@ -103,7 +103,7 @@ void MainFrame::LoadFrameSettings() {
     std::int32_t ext[1];
     if (GetWords(store_, kSectionOptions, u"extonoff", ext)) imageExtensionBits_ = static_cast<std::uint32_t>(ext[0]);
     std::int32_t scheme[colours::kSlots];
-    if (GetWords(store_, kSectionOptions, u"clrs", scheme)) std::copy(scheme, scheme + colours::kSlots, colours_.begin());
+    if (GetWords(store_, kSectionOptions, u"clrs", scheme)) colours_ = colours::Sanitized(scheme);
   }
   store_.Release();
   if (!shortcutsLoaded) InstallDefaultShortcuts(shortcuts_, GetMenuBar());

@@ -154,4 +154,14 @@ std::u16string SuggestedExportName(std::u16string_view localTimeText) {
   return name;
 }
 
+Scheme Sanitized(const std::int32_t (&stored)[kSlots]) {
+  Scheme scheme = DefaultScheme();
+  for (int i = 0; i < kSlots; ++i) {
+    const std::int32_t value = stored[i];
+    const bool colour = value >= 0 && value <= 0xFFFFFF;
+    if (colour || (i == kSlots - 1 && value == kTransparent)) scheme[i] = value;
+  }
+  return scheme;
+}
+
 }  // namespace colours

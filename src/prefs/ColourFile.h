@@ -47,6 +47,11 @@ constexpr Scheme DefaultScheme() {
   return {Rgb(15, 0, 0), Rgb(255, 255, 255), Rgb(255, 255, 255), Rgb(210, 210, 250), Rgb(100, 100, 140), kTransparent};
 }
 
+// A stored scheme with every slot that holds no colour (high bits set; only
+// the image background may be transparent) put back to its default, so a
+// damaged or older settings file cannot paint text in the background colour.
+Scheme Sanitized(const std::int32_t (&stored)[kSlots]);
+
 // "0=0f0000\n1=ffffff\n..." for the six slots; a transparent slot 5 is
 // written as black.
 std::u16string SchemeText(const Scheme& scheme);

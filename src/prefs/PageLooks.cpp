@@ -106,13 +106,13 @@ void PageLooks::Build() {
   page->Add(gradient_, 0, wxALL, 6);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  const std::pair<const char*, wxArtID> specs[] = {{"Export Color Settings...", wxART_FILE_SAVE_AS},
+  const std::pair<const char*, wxArtID> entries[] = {{"Export Color Settings...", wxART_FILE_SAVE_AS},
                                                    {"Import Color Settings...", wxART_FILE_OPEN},
                                                    {"Reset Default Colors...", wxART_UNDO}};
   wxButton** targets[] = {&export_, &import_, &reset_};
   for (int i = 0; i < 3; ++i) {
-    auto* button = new wxXiButton(this, wxID_ANY, specs[i].first, wxSize(-1, -1), Gradient());
-    button->SetBitmap(wxArtProvider::GetBitmap(specs[i].second, wxART_BUTTON, wxSize(16, 16)));
+    auto* button = new wxXiButton(this, wxID_ANY, entries[i].first, wxSize(-1, -1), Gradient());
+    button->SetBitmap(wxArtProvider::GetBitmap(entries[i].second, wxART_BUTTON, wxSize(16, 16)));
     button->SetMinSize(wxSize(button->FittedSize().x, std::max(22, button->FittedSize().y + 4)));
     buttons->Add(button, 0, wxRIGHT, 6);
     *targets[i] = button;

@@ -169,3 +169,14 @@ TEST(ColourFile, SuggestedNameDropsForbiddenCharactersAndBlanks) {
 }
 
 }  // namespace
+
+TEST(ColourFile, StoredSlotsWithoutAColourFallBackToTheirDefaults) {
+  // An older settings file kept -1 in every slot; only the image background may be transparent.
+  const std::int32_t older[colours::kSlots] = {-1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(colours::Sanitized(older), colours::DefaultScheme());
+
+  const std::int32_t mixed[colours::kSlots] = {0x00112233, static_cast<std::int32_t>(0xFF000000), 0x00FFFFFF, 0, 0x01000000, 0x00445566};
+  const colours::Scheme expected = {0x00112233, colours::DefaultScheme()[1], 0x00FFFFFF, 0,
+                                    colours::DefaultScheme()[4], 0x00445566};
+  EXPECT_EQ(colours::Sanitized(mixed), expected);
+}
