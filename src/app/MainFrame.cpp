@@ -11,6 +11,7 @@
 
 #include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
+#include "controls/AppIcon.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
 #include "peek/PeekController.h"
@@ -38,7 +39,7 @@ MainFrame* TheMainFrame() { return g_mainFrame; }
 MainFrame::MainFrame(const wxString& title, const wxSize& size)
     : wxFrame(nullptr, frameids::kFrame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
   g_mainFrame = this;
-  SetIcon(wxArtProvider::GetIcon(wxART_FOLDER_OPEN, wxART_FRAME_ICON, wxSize(32, 32)));
+  SetIcons(ApplicationIcons());
   SetMinSize(wxSize(640, 480));
 
   store_.SetFilePath(SettingsFilePath());

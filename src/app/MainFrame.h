@@ -223,6 +223,8 @@ private:
   // Tool tips name the command's shortcut as its menu label does.
   void RelabelToolBar();
   void OnAbout(int id);
+  // The About box's place of last time, from the settings file on the first opening in a run.
+  void FetchAboutPosition();
   void OnHelp();
   void OnRenameCommand(int id);
 

@@ -116,8 +116,6 @@ void MainFrame::OnMenuCommand(wxCommandEvent& event) {
   }
 }
 
-void MainFrame::OnHelp() { ShowHelpBook(this); }
-
 void MainFrame::ToggleView(int id, bool on) {
   switch (id) {
     case cmd::ViewDirInput:
@@ -259,5 +257,4 @@ void MainFrame::OnRefresh(int id) {
 // command does nothing.
 void MainFrame::OnFileCommand(int id) { RunFrameFileCommand(*this, id); }
 void MainFrame::OnDiskOperation(int id) { RunFrameFileCommand(*this, id); }
-void MainFrame::OnAbout(int) {}
 void MainFrame::OnRenameCommand(int id) { RunFrameRenameCommand(*this, id); }

@@ -212,3 +212,11 @@ void MainFrame::SaveTextState() {
   state.filters = FilterItems();
   host::WriteFileBytes(StateFilePathNow(), EncodeTextState(state));
 }
+
+void MainFrame::FetchAboutPosition() {
+  if (aboutPos_[0] >= 0 || aboutPos_[1] >= 0) return;
+  const bool wasOpen = store_.IsOpen();
+  if (!wasOpen) store_.Load();
+  GetWords(store_, kSectionWindow, u"abt", aboutPos_);
+  if (!wasOpen) store_.Release();
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders the committed PNGs of the artwork from their SVG sources. Run it
+# after changing an SVG under resources/ (needs rsvg-convert, librsvg2-bin).
+set -euo pipefail
+cd "$(dirname "$0")/../resources"
+for size in 16 32 48 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" icons/tavirune.svg -o "icons/tavirune-$size.png"
+done
+rsvg-convert about/logo.svg -o about/logo.png
+rsvg-convert about/picture.svg -o about/picture.png
