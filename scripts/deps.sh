@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth dbus dbus-x11 xfonts-base
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
+  desktop-file-utils appstream man-db groff-base file xdotool
 )
 
 missing=()

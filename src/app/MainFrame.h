@@ -70,6 +70,11 @@ public:
   ~MainFrame() override;
 
   bool Show(bool show = true) override;
+  // Goes to a folder, or to a file's folder with that file selected (the
+  // command line's path); a path that does not exist is a warning.
+  bool OpenPath(const std::u16string& internalPath, bool addToHistory);
+  // A path handed over by a later start: goes there and comes to the front.
+  void OpenHandedPath(const std::u16string& internalPath, const std::string& startupId);
   // Nothing when there is no status bar or no such field; a field is set only
   // when its text changes.
   void SetStatusText(const wxString& text, int number = 0) override;

@@ -2,7 +2,10 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
+#include <optional>
+#include <vector>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/snglinst.h>
@@ -15,6 +18,8 @@
 #include "foundation/Message.h"
 #include "foundation/SettingsLocation.h"
 #include "foundation/SettingsStore.h"
+#include "host/InstanceChannel.h"
+#include "host/Paths.h"
 #include "host/Process.h"
 
 namespace {
@@ -65,13 +70,17 @@ bool AllowMultipleInstancesSetting() {
   return allow;
 }
 
-bool PassSingleInstanceCheck(const wxString& appName, std::unique_ptr<wxSingleInstanceChecker>& checker) {
+bool PassSingleInstanceCheck(const wxString& appName, std::unique_ptr<wxSingleInstanceChecker>& checker,
+                             const std::function<bool()>& handOver) {
   // The lock lives in the user's runtime folder, so each user has one instance.
   wxString lockDir;
   wxGetEnv("XDG_RUNTIME_DIR", &lockDir);
   checker = std::make_unique<wxSingleInstanceChecker>();
   if (!checker->Create(appName, lockDir) || !checker->IsAnotherRunning()) return true;
   checker.reset();
+  // A start with a path (the file manager's "Open With") hands it to the
+  // running window and ends without a word.
+  if (handOver && handOver()) return false;
   const wxString text = wxString::Format(
       "Another instance of %s is already running!\n\nThis option may be changed via [Options -> Preferences -> "
       "General] preference settings.\n\nThus this instance is quitting!",
@@ -85,14 +94,33 @@ bool PassSingleInstanceCheck(const wxString& appName, std::unique_ptr<wxSingleIn
 TaviruneApp::TaviruneApp() = default;
 TaviruneApp::~TaviruneApp() = default;
 
+int TaviruneApp::OnRun() { return handedOver_ ? 0 : wxApp::OnRun(); }
+
+std::optional<std::string> RequestedPath(int wxArgc) {
+  // The toolkit has taken its own options (--display ...) out of its copy of
+  // the arguments; the path is the last one left, taken as the bytes given.
+  if (wxArgc < 2) return std::nullopt;
+  const std::vector<std::string> raw = host::ProcessArguments();
+  if (raw.empty() || raw.back().empty() || raw.back()[0] == '-') return std::nullopt;
+  if (auto path = host::CommandLineArgumentToHostPath(raw.back())) return path;
+  return raw.back();
+}
+
 bool TaviruneApp::OnInit() {
   std::setlocale(LC_ALL, "");
   RegisterImageHandlers();
   InstallGuiMessageFunction();
+  const std::optional<std::string> requested = RequestedPath(argc);
+  const wxString appName = ApplicationNameOf(ToWx(host::ExecutablePath()));
   try {
-    if (!AllowMultipleInstancesSetting() &&
-        !PassSingleInstanceCheck(ApplicationNameOf(ToWx(host::ExecutablePath())), checker_))
-      return false;
+    const auto handOver = [&] {
+      const char* startupId = std::getenv("DESKTOP_STARTUP_ID");
+      handedOver_ = requested && host::HandOverToRunningInstance(std::string(appName.utf8_str()),
+                                                                 {*requested, startupId ? startupId : ""});
+      return handedOver_;
+    };
+    if (!AllowMultipleInstancesSetting() && !PassSingleInstanceCheck(appName, checker_, handOver))
+      return handedOver_;  // handed over: a clean end through OnRun
   } catch (const std::exception&) {
     ShowCoreMessage(msg::kOk | msg::kIconInformation, u"Error initializing application!", u"TaviruneApp::OnInit");
   }
@@ -102,5 +130,11 @@ bool TaviruneApp::OnInit() {
   frame->Show(true);
   SetTopWindow(frame);
   SetSignalHandler(SIGTERM, CloseOnSignal);
+  if (requested) frame->OpenPath(host::PathToInternal(*requested), false);
+  // Later starts with a path hand it over to this window.
+  if (checker_)
+    listener_ = std::make_unique<host::InstanceListener>(std::string(appName.utf8_str()), [](const host::HandedPath& p) {
+      if (MainFrame* main = TheMainFrame()) main->OpenHandedPath(host::PathToInternal(p.hostPath), p.startupId);
+    });
   return true;
 }

@@ -54,7 +54,10 @@ std::u16string SettingsDirectory() {
     return dir;
   }
   const std::u16string exeDir = DirectoryOf(host::ExecutablePath());
-  if (!IsUnderInstallPrefix(exeDir, InstallPrefix())) return exeDir;
+  // Installed under another prefix (cmake --install --prefix, an unpacked
+  // package): the data folder stands beside the executable's folder.
+  const bool installedElsewhere = host::IsDirectory(DirectoryOf(exeDir) + u"\\share\\tavirune");
+  if (!IsUnderInstallPrefix(exeDir, InstallPrefix()) && !installedElsewhere) return exeDir;
   std::u16string dir = host::UserConfigDirectory();
   if (!dir.empty() && dir.back() != u'\\') dir += u'\\';
   dir += u"tavirune";

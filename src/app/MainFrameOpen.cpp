@@ -1,0 +1,50 @@
+// MainFrame: opening a path given on the command line or handed over by a
+// later start of the program.
+#include <gtk/gtk.h>
+#include <wx/dialog.h>
+
+#include "app/MainFrame.h"
+#include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnFileListView.h"
+#include "controls/VrnMessage.h"
+#include "controls/WxText.h"
+#include "foundation/PathText.h"
+#include "host/Directory.h"
+
+bool MainFrame::OpenPath(const std::u16string& internalPath, bool addToHistory) {
+  if (!dirList_ || !fileList_) return false;
+  if (host::IsDirectory(internalPath)) return dirList_->SetDirectoryW(internalPath, addToHistory);
+  std::u16string folder;
+  if (!host::Exists(internalPath) || !ParentPath(internalPath, folder) || folder.empty()) {
+    std::u16string shown = internalPath;
+    BackslashesToSlashes(shown);
+    ShowMessage(MessageGradient(), wxOK | wxICON_WARNING, this,
+                "The folder or file to open was not found:\n\n[" + ToWx(shown) + "]", MessageTitle("Open"));
+    return false;
+  }
+  if (!dirList_->SetDirectoryW(folder, addToHistory)) return false;
+  const std::u16string name = internalPath.substr(internalPath.find_last_of(u'\\') + 1);
+  for (std::int64_t i = 0; i < fileList_->Count(); ++i) {
+    if (fileList_->GetNameAt(i) != name) continue;
+    const long row = static_cast<long>(i);
+    fileList_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    fileList_->EnsureVisible(row);
+    break;
+  }
+  return true;
+}
+
+void MainFrame::OpenHandedPath(const std::u16string& internalPath, const std::string& startupId) {
+  // With a dialog open the folder stays as it is (a preview or a copy works
+  // on it); the window still comes forward, showing that dialog.
+  bool dialogOpen = false;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal()) dialogOpen = true;
+  if (IsIconized()) Iconize(false);
+  if (!IsShown()) Show(true);
+  if (!startupId.empty()) gtk_window_set_startup_id(GTK_WINDOW(GetHandle()), startupId.c_str());
+  gtk_window_present(GTK_WINDOW(GetHandle()));
+  Raise();
+  if (!dialogOpen) OpenPath(internalPath, true);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// How a later start of the program hands a path to the instance that is
+// already running: a Unix socket in the user's runtime folder (mode 0700),
+// served on the GUI thread's main loop.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// The process's arguments as the bytes it was given (from /proc/self/cmdline),
+// without the program name.
+std::vector<std::string> ProcessArguments();
+
+// A path or file:// URI from the command line as an absolute host path
+// (relative paths against the current directory); nullopt for URIs that name
+// no local file.
+std::optional<std::string> CommandLineArgumentToHostPath(std::string_view argument);
+
+// What a later start sends: the path, and the startup notification id of
+// its launch (empty when there is none), so that the running window may come
+// to the front.
+struct HandedPath {
+  std::string hostPath;
+  std::string startupId;
+};
+
+class InstanceListener {
+public:
+  // name: the single-instance name. The handler runs on the main loop.
+  InstanceListener(const std::string& name, std::function<void(const HandedPath&)> handler);
+  ~InstanceListener();
+  InstanceListener(const InstanceListener&) = delete;
+  InstanceListener& operator=(const InstanceListener&) = delete;
+
+  bool Listening() const;
+
+  struct State;
+
+private:
+  std::unique_ptr<State> state_;
+};
+
+// Sends the path to the running instance; false when none listens (within
+// about two seconds, for an instance still starting).
+bool HandOverToRunningInstance(const std::string& name, const HandedPath& path);
+
+}  // namespace host
