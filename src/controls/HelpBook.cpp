@@ -9,6 +9,7 @@
 #include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/module.h>
+#include <wx/treectrl.h>
 
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
@@ -42,6 +43,21 @@ private:
   wxDECLARE_DYNAMIC_CLASS(HelpBookModule);
 };
 wxIMPLEMENT_DYNAMIC_CLASS(HelpBookModule, wxModule);
+
+// The modal viewer: a dialog titled like the frame (a dialog does not follow
+// the page titles).
+class ModalViewer : public wxHtmlHelpController {
+public:
+  explicit ModalViewer(wxWindow* parent) : wxHtmlHelpController(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, parent) {}
+
+protected:
+  wxHtmlHelpDialog* CreateHelpDialog(wxHtmlHelpData* data) override {
+    wxHtmlHelpDialog* dialog = wxHtmlHelpController::CreateHelpDialog(data);
+    dialog->SetTitle("Tavirune Help");
+    dialog->SetSize(wxSize(800, 600));
+    return dialog;
+  }
+};
 
 std::u16string Folder(const std::u16string& path) {
   std::u16string parent;
@@ -96,6 +112,14 @@ void Display(wxHtmlHelpController& viewer, const wxString& topic) {
   if (topic.empty() || !viewer.Display(topic)) viewer.DisplayContents();
 }
 
+wxTreeCtrl* FindContentsTree(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (auto* tree = wxDynamicCast(child, wxTreeCtrl)) return tree;
+    if (wxTreeCtrl* deeper = FindContentsTree(child)) return deeper;
+  }
+  return nullptr;
+}
+
 bool InModalDialog(wxWindow* parent) {
   auto* dialog = wxDynamicCast(parent ? wxGetTopLevelParent(parent) : nullptr, wxDialog);
   return dialog && dialog->IsModal();
@@ -104,8 +128,7 @@ bool InModalDialog(wxWindow* parent) {
 void OpenBook(wxWindow* parent, const std::u16string& path, const wxString& topic) {
   if (InModalDialog(parent)) {
     wxWindow* dialog = wxGetTopLevelParent(parent);
-    wxHtmlHelpController viewer(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, dialog);
-    viewer.SetTitleFormat("Tavirune Help - %s");
+    ModalViewer viewer(dialog);
     if (!LoadBook(viewer, path)) return;
     // Display returns once the user has closed the modal viewer; the
     // viewer's window then goes with it instead of waiting for the dialog.
@@ -125,8 +148,18 @@ void OpenBook(wxWindow* parent, const std::u16string& path, const wxString& topi
       return;
     }
   }
+  const bool fresh = !viewer->GetFrame();
+  if (fresh) viewer->SetFrameParameters("Tavirune Help - %s", wxSize(900, 640));
   Display(*viewer, topic);
-  if (wxHtmlHelpFrame* frame = viewer->GetFrame()) {
+  if (wxHtmlHelpFrame* frame = viewer->GetFrame(); frame && fresh) {
+    // The book's chapters are listed open, not folded under the book.
+    if (wxTreeCtrl* tree = FindContentsTree(frame)) {
+      const wxTreeItemId root = tree->GetRootItem();
+      if (root.IsOk() && !(tree->GetWindowStyle() & wxTR_HIDE_ROOT)) tree->Expand(root);
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId book = tree->GetFirstChild(root, cookie); book.IsOk(); book = tree->GetNextChild(root, cookie))
+        tree->Expand(book);
+    }
     // Destroyed without being closed (the toolkit's shutdown): tell the
     // viewer, so that it never reaches for the window again.
     frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
@@ -137,8 +170,8 @@ void OpenBook(wxWindow* parent, const std::u16string& path, const wxString& topi
         owner->OnCloseFrame(close);
       }
     });
-    frame->Raise();
   }
+  if (wxHtmlHelpFrame* frame = viewer->GetFrame()) frame->Raise();
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
@@ -121,6 +124,37 @@ TEST_F(HelpBookTest, ATopicOpensItsPage) {
   auto* page = FindChild<wxHtmlWindow>(HelpBookViewer()->GetFrame()->GetHelpWindow());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetOpenedPageTitle(), "Preferences, colours and shortcuts");
+}
+
+TEST_F(HelpBookTest, FromAModalDialogTheBookOpensModallyAtTheTopicOfAPage) {
+  wxDialog dialog(nullptr, wxID_ANY, "Preferences");
+  wxString title, pageTitle;
+  bool helpModal = false, returned = false;
+  wxTimer open, answer;
+  answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* help = wxDynamicCast(w, wxHtmlHelpDialog); help && help->IsModal()) {
+        answer.Stop();
+        helpModal = true;
+        title = help->GetTitle();
+        if (auto* page = FindChild<wxHtmlWindow>(help)) pageTitle = page->GetOpenedPageTitle();
+        help->EndModal(wxID_OK);
+        return;
+      }
+  });
+  open.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    answer.Start(50);
+    ShowHelpBook(&dialog, "Peek page");
+    returned = true;
+    answer.Stop();
+    dialog.EndModal(wxID_OK);
+  });
+  open.StartOnce(100);
+  dialog.ShowModal();
+  EXPECT_TRUE(helpModal);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(title, "Tavirune Help");
+  EXPECT_EQ(pageTitle, "Preferences, colours and shortcuts");
 }
 
 TEST_F(HelpBookTest, AMissingBookAsksThenWarnsWithThePathInSlashes) {
