@@ -124,6 +124,12 @@ TEST_F(HelpBookTest, ATopicOpensItsPage) {
   auto* page = FindChild<wxHtmlWindow>(HelpBookViewer()->GetFrame()->GetHelpWindow());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetOpenedPageTitle(), "Preferences, colours and shortcuts");
+  // A page's part, as the Preferences dialog asks for its pages.
+  ShowHelpBook(nullptr, "conditional.html");
+  WaitFor([page] { return page->GetOpenedPageTitle() != "Preferences, colours and shortcuts"; });
+  ShowHelpBook(nullptr, "prefs.html#peek");
+  EXPECT_TRUE(WaitFor([page] { return page->GetOpenedPageTitle() == "Preferences, colours and shortcuts"; }));
+  EXPECT_TRUE(page->GetOpenedAnchor() == "peek" || page->GetOpenedPage().EndsWith("#peek")) << page->GetOpenedPage();
 }
 
 TEST_F(HelpBookTest, FromAModalDialogTheBookOpensModallyAtTheTopicOfAPage) {
