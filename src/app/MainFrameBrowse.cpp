@@ -185,7 +185,7 @@ void MainFrame::OnCandidateSelected(wxListEvent& event) {
   const std::u16string name = fileList_->GetNameAt(event.GetIndex());
   // Characters as the rename counts them: an emoji is one.
   renamePanel_->SetNameLength(wxString::Format("%zu", CharacterCount(name)));
-  if (peek_) peek_->PeekSelected(event.GetIndex());
+  if (peek_) peek_->SelectionMoved(event.GetIndex());
 }
 
 void MainFrame::OnCandidateActivated(wxListEvent& event) {

@@ -18,6 +18,10 @@ public:
   explicit FramePeekHost(MainFrame& frame) : frame_(frame) {}
 
   std::int64_t SelectedCandidate() override { return List() ? List()->NextSelected(-1) : -1; }
+  bool OnlySelected(std::int64_t position) override {
+    return List() && List()->GetSelectedItemCount() == 1 &&
+           List()->GetItemState(static_cast<long>(position), wxLIST_STATE_SELECTED) != 0;
+  }
   std::int64_t CandidateCount() override { return List() ? List()->Count() : 0; }
   void SelectCandidate(std::int64_t position) override {
     if (!List()) return;

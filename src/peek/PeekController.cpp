@@ -4,6 +4,7 @@
 
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "controls/VrnCaptionPanel.h"
@@ -17,6 +18,15 @@
 #include "peek/VrnTextCtrl.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One redraw of the screen: selection steps closer together than this are
+// peeked once, for the last of them.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// How long a message waits for the window to be activated by the window
+// manager before it opens anyway (a screen without one never activates it).
+constexpr auto kActivationWait = std::chrono::milliseconds(1500);
 
 constexpr char16_t kImageExtensions[] = u"png|jpg|jpeg|gif|bmp|ico|cur|tif|tiff|ani|pcx|pnm|tga|xpm";
 constexpr char16_t kAccessDenied[] =
@@ -48,6 +58,8 @@ std::u16string_view AfterLastBackslash(std::u16string_view name) {
 PeekController::PeekController(PeekHost& host)
     : host_(host), image_(host.PeekArea(), [this](const ImagePeek::Outcome& o) { OnImageFinished(o); }) {
   host_.PeekArea()->Bind(wxEVT_SIZE, &PeekController::OnAreaSize, this);
+  stepTimer_.Bind(wxEVT_TIMER, &PeekController::OnStepTimer, this);
+  reportTimer_.Bind(wxEVT_TIMER, &PeekController::OnReportTimer, this);
   if (VrnCaptionPanel* caption = host_.SizeCaption()) {
     // Wide enough for the longest size text a peek can show ("1000 KB").
     const int width = caption->GetTextExtent("1000 KB").x + 10;
@@ -68,6 +80,11 @@ PeekController::~PeekController() { Shutdown(); }
 void PeekController::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  stepTimer_.Stop();
+  stepPending_ = false;
+  reportTimer_.Stop();
+  reports_.clear();
+  imageReportWaiting_ = false;
   image_.Stop();
   host_.PeekArea()->Unbind(wxEVT_SIZE, &PeekController::OnAreaSize, this);
   if (VrnCaptionPanel* caption = host_.SizeCaption()) {
@@ -88,9 +105,43 @@ VrnImgPanel* PeekController::ImagePane() const { return image_.PaneIfCreated(); 
 
 void PeekController::PeekSelected(std::int64_t position) {
   if (shutDown_ || peeking_) return;
+  CancelPendingStep();
   peeking_ = true;
   PeekEntry(position);
   peeking_ = false;
+  lastPeekEnd_ = Clock::now();
+}
+
+void PeekController::SelectionMoved(std::int64_t position) {
+  if (shutDown_ || peeking_) return;
+  const Clock::duration since = Clock::now() - lastPeekEnd_;
+  if (!stepPending_ && since >= kFrameInterval) {
+    PeekSelected(position);
+    return;
+  }
+  pendingPosition_ = position;
+  if (stepPending_) return;
+  stepPending_ = true;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kFrameInterval - since).count();
+  stepTimer_.StartOnce(static_cast<int>(std::clamp<long long>(wait, 1, 16)));
+}
+
+void PeekController::CancelPendingStep() {
+  stepPending_ = false;
+  stepTimer_.Stop();
+}
+
+void PeekController::FlushPendingStep() {
+  if (stepPending_) PeekSelected(pendingPosition_);
+}
+
+void PeekController::OnStepTimer(wxTimerEvent&) {
+  // A peek already running (a message open inside it) takes this one later.
+  if (peeking_) {
+    stepTimer_.StartOnce(static_cast<int>(kFrameInterval.count()));
+    return;
+  }
+  FlushPendingStep();
 }
 
 void PeekController::PeekEntry(std::int64_t position) {
@@ -106,7 +157,7 @@ void PeekController::PeekEntry(std::int64_t position) {
     ClearPanes();
     return;
   }
-  if (host_.SelectedCandidate() != position) host_.SelectCandidate(position);
+  if (!host_.OnlySelected(position) && host_.SelectedCandidate() != position) host_.SelectCandidate(position);
   if (host_.PreviewOpen()) {
     RefreshPanes();
     return;
@@ -207,18 +258,70 @@ void PeekController::ReportOpenFailure(const peek::TextPeekReader::Result& resul
 }
 
 void PeekController::ReportAccessDenied(std::u16string_view caption) {
-  OptionBits& bits = host_.Bits();
-  if (bits.Test(peekbit::kNoDeniedMessage)) {
+  if (host_.Bits().Test(peekbit::kNoDeniedMessage)) {
     host_.SetStatus(1, "Access denied opening --->");
     return;
   }
-  unsigned char dontShow = 0;
-  ShowCoreMessage(msg::kOk | msg::kIconExclamation, kAccessDenied, caption, &dontShow);
-  if (dontShow) bits.Set(peekbit::kNoDeniedMessage, true);
+  Report([this, title = std::u16string(caption)] {
+    OptionBits& bits = host_.Bits();
+    // Ticked on a message shown earlier while this one waited.
+    if (bits.Test(peekbit::kNoDeniedMessage)) {
+      host_.SetStatus(1, "Access denied opening --->");
+      return;
+    }
+    unsigned char dontShow = 0;
+    ShowCoreMessage(msg::kOk | msg::kIconExclamation, kAccessDenied, title, &dontShow);
+    if (dontShow) bits.Set(peekbit::kNoDeniedMessage, true);
+  });
+}
+
+// ---- Messages once the window is up ----
+
+bool PeekController::WindowReady() {
+  if (windowSettled_) return true;
+  wxWindow* top = wxGetTopLevelParent(host_.PeekArea());
+  if (!top || !top->IsShownOnScreen()) return false;
+  auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
+  // A window manager activates the window once it has mapped it; a message
+  // opened before that may end up behind it.
+  if (frame && !frame->IsActive() && Clock::now() - firstWaitAt_ < kActivationWait) return false;
+  windowSettled_ = true;
+  return true;
+}
+
+void PeekController::Report(std::function<void()> show) {
+  if (reports_.empty() && !showingReports_) firstWaitAt_ = Clock::now();
+  if (reports_.empty() && WindowReady()) {
+    show();
+    return;
+  }
+  reports_.push_back(std::move(show));
+  if (!reportTimer_.IsRunning()) reportTimer_.Start(25);
+}
+
+void PeekController::OnReportTimer(wxTimerEvent&) {
+  if (shutDown_ || showingReports_) return;
+  if (!WindowReady()) return;
+  reportTimer_.Stop();
+  ShowWaitingReports();
+}
+
+void PeekController::ShowWaitingReports() {
+  showingReports_ = true;
+  while (!reports_.empty() && !shutDown_) {
+    const std::function<void()> show = std::move(reports_.front());
+    reports_.erase(reports_.begin());
+    show();
+  }
+  showingReports_ = false;
+  if (!imageReportWaiting_) return;
+  imageReportWaiting_ = false;
+  if (onImageFinished && !shutDown_) onImageFinished();
 }
 
 void PeekController::Repeek() {
   if (shutDown_) return;
+  FlushPendingStep();
   const std::int64_t position = host_.SelectedCandidate();
   if (position < 0) return;
   host_.SetStatus(2, wxEmptyString);
@@ -233,7 +336,9 @@ void PeekController::Repeek() {
 }
 
 void PeekController::ReloadAs(std::int32_t codePage) {
-  if (shutDown_ || reader_.LastPath().empty()) return;
+  if (shutDown_) return;
+  FlushPendingStep();
+  if (reader_.LastPath().empty()) return;
   const std::u16string path = reader_.LastPath();
   RereadKeepingSelection([&] { ReadText(path, reader_.BytesRead(), codePage, true); });
 }
@@ -252,6 +357,7 @@ void PeekController::RereadKeepingSelection(const std::function<void()>& read) {
 }
 
 void PeekController::ClearPanes() {
+  CancelPendingStep();
   reader_.ForgetName();
   if (textPane_) {
     textPane_->Clear();
@@ -364,17 +470,24 @@ void PeekController::OnImageFinished(const ImagePeek::Outcome& outcome) {
     if (outcome.error == host::Error::AccessDenied) {
       ReportAccessDenied(u"Peek Image");
     } else {
-      OptionBits& bits = host_.Bits();
       const wxString path = SlashedPath(outcome.path);
-      if (bits.Test(peekbit::kNoImageFailedMessage)) {
-        host_.SetStatus(1, "Failed loading : " + path);
-        host_.SetStatus(2, wxEmptyString);
-      } else {
+      const auto failed = [this, path] {
+        OptionBits& bits = host_.Bits();
+        if (bits.Test(peekbit::kNoImageFailedMessage)) {
+          host_.SetStatus(1, "Failed loading : " + path);
+          host_.SetStatus(2, wxEmptyString);
+          return;
+        }
         unsigned char dontShow = 0;
         ShowCoreMessage(msg::kOk | msg::kIconExclamation, FromWx("Failed loading the image file:\n\n" + path),
                         u"Peek Image", &dontShow);
         if (dontShow) bits.Set(peekbit::kNoImageFailedMessage, true);
-      }
+      };
+      imageReportWaiting_ = true;
+      Report(failed);
+      // Held back until the window is up: onImageFinished runs once it was shown.
+      if (ReportsWaiting()) return;
+      imageReportWaiting_ = false;
     }
   }
   if (onImageFinished) onImageFinished();

@@ -4,14 +4,17 @@
 // in the text pane; a picture is shown in the image pane. Reads are bounded:
 // the initial peek size first, a re-peek reads more in two steps, and
 // reselecting the entry whose text is shown reads nothing.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/timer.h>
 
 #include "peek/ImagePeek.h"
 #include "peek/core/TextPeekReader.h"
@@ -45,8 +48,13 @@ public:
   PeekController(const PeekController&) = delete;
   PeekController& operator=(const PeekController&) = delete;
 
-  // The candidate list's selection moved to position (-1: none).
+  // The candidate list's selection moved to position (-1: none): peeks it now.
   void PeekSelected(std::int64_t position);
+  // The selection moved as the user moves it. Peeks at once unless the last
+  // peek ended less than a frame ago; then the peek runs when that frame is
+  // over, for the last position given, so a held key that moves faster than
+  // the screen redraws reads only what can be seen.
+  void SelectionMoved(std::int64_t position);
   // Reads up to n bytes of a file of the list's directory (or of a full path)
   // and shows them; encoding 0 or -1 detects it. True when text was shown.
   bool ReadTextPeek(std::u16string_view name, std::int64_t n, std::int32_t encoding);
@@ -79,7 +87,12 @@ public:
   PeekPane Shown() const { return shown_; }
   int State() const { return reader_.State(); }
   const peek::TextPeekReader& Reader() const { return reader_; }
-  bool ImagePending() const { return image_.Pending(); }
+  // A picture is being decoded, or its failure is waiting to be reported.
+  bool ImagePending() const { return image_.Pending() || imageReportWaiting_; }
+  // A peek waits for the end of the frame (see SelectionMoved).
+  bool StepPending() const { return stepPending_; }
+  // Messages waiting for the window to be on screen and active.
+  bool ReportsWaiting() const { return !reports_.empty(); }
   // Runs after each picture is shown or failed.
   std::function<void()> onImageFinished;
   // The text pane's context menu (built on first use).
@@ -103,6 +116,15 @@ private:
   void OnCaptionClick(wxMouseEvent& event);
   void OnCaptionKey(wxKeyEvent& event);
   void RereadKeepingSelection(const std::function<void()>& read);
+  void CancelPendingStep();
+  void FlushPendingStep();
+  void OnStepTimer(wxTimerEvent& event);
+  // Shows a message now when the window can take it in front, otherwise as
+  // soon as it can (see WindowReady).
+  void Report(std::function<void()> show);
+  bool WindowReady();
+  void OnReportTimer(wxTimerEvent& event);
+  void ShowWaitingReports();
   void LayoutPanes();
   std::u16string FullPathOf(std::u16string_view name);
 
@@ -117,4 +139,19 @@ private:
   wxFont textFont_;
   bool shutDown_ = false;
   bool peeking_ = false;
+
+  // Selection steps closer together than a frame.
+  wxTimer stepTimer_;
+  bool stepPending_ = false;
+  std::int64_t pendingPosition_ = -1;
+  std::chrono::steady_clock::time_point lastPeekEnd_{};
+
+  // Messages held back until the window is up (a broken picture selected
+  // when the program starts must not open its message behind the window).
+  wxTimer reportTimer_;
+  std::vector<std::function<void()>> reports_;
+  std::chrono::steady_clock::time_point firstWaitAt_{};
+  bool windowSettled_ = false;
+  bool showingReports_ = false;
+  bool imageReportWaiting_ = false;
 };

@@ -25,6 +25,8 @@ public:
 
   // --- The candidate list ---
   virtual std::int64_t SelectedCandidate() = 0;  // -1 when none
+  // True when the entry is selected and no other is (cheap on long lists).
+  virtual bool OnlySelected(std::int64_t position) = 0;
   virtual std::int64_t CandidateCount() = 0;
   // Selects the entry (the others lose their selection).
   virtual void SelectCandidate(std::int64_t position) = 0;
