@@ -2,7 +2,10 @@
 //  1. a 6000 x 4000 JPEG: the time from the selection change to the picture
 //     shown, against a plain full decode of the same file into a wxImage;
 //  2. stepping the selection through 1,000 small text files with the text
-//     peek on, against the same steps with the peek off.
+//     peek on, against the same steps with the peek off: once as a held key
+//     that moves faster than the screen redraws (the walk ends when the last
+//     file's text is on screen), and once a key press at a time (each step
+//     peeked and drawn before the next).
 // Run under a display (xvfb-run). Usage: bench_ui_peek
 #include <algorithm>
 #include <chrono>
@@ -24,9 +27,11 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "controls/VrnImgPanel.h"
+#include "controls/WxText.h"
 #include "host/Paths.h"
 #include "peek/PeekController.h"
 #include "peek/PeekHost.h"
+#include "peek/VrnTextCtrl.h"
 #include "peek/core/TextPeekReader.h"
 
 namespace {
@@ -103,7 +108,8 @@ int main(int argc, char** argv) {
     char name[32];
     std::snprintf(name, sizeof name, "f%04d.txt", i);
     std::ofstream out(root / "texts" / name);
-    for (int k = 0; k < 20; ++k) out << line << k << "\n";
+    out << "file " << name << "\n";
+    for (int k = 1; k < 20; ++k) out << line << k << "\n";
   }
 
   // Floor 1: the whole photo decoded into a wxImage.
@@ -150,6 +156,14 @@ int main(int argc, char** argv) {
     double wall;
     double cpu;
   };
+  bool lastShown = true;
+  // The text of the entry selected last is on screen.
+  auto lastTextShown = [&] {
+    const wxString want = "file " + ToWx(list->GetNameAt(list->NextSelected(-1)));
+    return peek->TextPane() && peek->TextPane()->IsShown() && peek->TextPane()->GetValue().StartsWith(want);
+  };
+  // A held key: the steps follow one another as fast as they are handled;
+  // the walk ends when the last file's text is drawn.
   auto walk = [&](bool peekOn) {
     frame->Bits().Set(peekbit::kTextPeek, peekOn);
     peek->TextPeekSwitched(peekOn);
@@ -161,14 +175,49 @@ int main(int argc, char** argv) {
       Select(list, i);
       wxYield();
     }
+    while (peek->StepPending()) {
+      wxYield();
+      wxMilliSleep(1);
+    }
+    frame->Update();
     const double steps = static_cast<double>(count - 1);
-    return Walk{Seconds(t0) / steps, (CpuSeconds() - c0) / steps};
+    const Walk result{Seconds(t0) / steps, (CpuSeconds() - c0) / steps};
+    if (peekOn && !lastTextShown()) lastShown = false;
+    return result;
   };
-  Walk off{1e100, 1e100}, on{1e100, 1e100};
+  // A key press at a time: each step peeked and drawn before the next one,
+  // which comes a frame later (the wait is not counted).
+  const long single = std::min<long>(count, 150);
+  auto presses = [&](bool peekOn) {
+    frame->Bits().Set(peekbit::kTextPeek, peekOn);
+    peek->TextPeekSwitched(peekOn);
+    Select(list, 0);
+    wxYield();
+    double wall = 0, cpu = 0;
+    for (long i = 1; i < single; ++i) {
+      wxMilliSleep(20);
+      const auto t0 = Clock::now();
+      const double c0 = CpuSeconds();
+      Select(list, i);
+      wxYield();
+      frame->Update();
+      wall += Seconds(t0);
+      cpu += CpuSeconds() - c0;
+      if (peekOn && !lastTextShown()) lastShown = false;
+    }
+    const double steps = static_cast<double>(single - 1);
+    return Walk{wall / steps, cpu / steps};
+  };
+  Walk off{1e100, 1e100}, on{1e100, 1e100}, pressOff{1e100, 1e100}, pressOn{1e100, 1e100};
   for (int i = 0; i < 5; ++i) {
     const Walk a = walk(false), b = walk(true);
     off = {std::min(off.wall, a.wall), std::min(off.cpu, a.cpu)};
     on = {std::min(on.wall, b.wall), std::min(on.cpu, b.cpu)};
+  }
+  for (int i = 0; i < 2; ++i) {
+    const Walk a = presses(false), b = presses(true);
+    pressOff = {std::min(pressOff.wall, a.wall), std::min(pressOff.cpu, a.cpu)};
+    pressOn = {std::min(pressOn.wall, b.wall), std::min(pressOn.cpu, b.cpu)};
   }
   // The reading side alone: open, read, detect, decode.
   peek::TextPeekReader reader;
@@ -187,11 +236,17 @@ int main(int argc, char** argv) {
   std::printf("selection change to picture:      %.3f s\n", toPicture);
   std::printf("ratio picture / full decode:      %.2f (goal <= 0.35)\n", toPicture / fullDecode);
   std::printf("text files: %ld, files read with the peek on: %lld\n", count, static_cast<long long>(reads));
-  std::printf("selection step, peek off (floor): %.3f ms wall, %.3f ms CPU\n", off.wall * 1000, off.cpu * 1000);
-  std::printf("selection step, text peek on:     %.3f ms wall, %.3f ms CPU\n", on.wall * 1000, on.cpu * 1000);
-  std::printf("  of which reading and decoding:  %.3f ms CPU\n", readCpu * 1000);
+  std::printf("last selected file's text shown:  %s\n", lastShown ? "yes" : "NO");
+  std::printf("held key, step, peek off (floor): %.3f ms wall, %.3f ms CPU\n", off.wall * 1000, off.cpu * 1000);
+  std::printf("held key, step, text peek on:     %.3f ms wall, %.3f ms CPU\n", on.wall * 1000, on.cpu * 1000);
   std::printf("ratio peek on / peek off:         %.2f wall, %.2f CPU (goal <= 1.50)\n", on.wall / off.wall,
               on.cpu / off.cpu);
+  std::printf("one press, step drawn, peek off:  %.3f ms wall, %.3f ms CPU (%ld steps)\n", pressOff.wall * 1000,
+              pressOff.cpu * 1000, single - 1);
+  std::printf("one press, step drawn, peek on:   %.3f ms wall, %.3f ms CPU\n", pressOn.wall * 1000, pressOn.cpu * 1000);
+  std::printf("ratio peek on / peek off:         %.2f wall, %.2f CPU\n", pressOn.wall / pressOff.wall,
+              pressOn.cpu / pressOff.cpu);
+  std::printf("  of which reading and decoding:  %.3f ms CPU\n", readCpu * 1000);
 
   frame->Close(true);
   wxTheApp->ProcessPendingEvents();
