@@ -105,14 +105,8 @@ void ImagePeek::Run() {
 
 void ImagePeek::Deliver(std::uint64_t ticket, DecodedPicture& picture, const std::u16string& path, wxSize box) {
   if (ticket != latest_ || stop_) return;  // a newer selection took over
-  // A message about the picture needs its window on screen: while the window
-  // is still being built, the result waits.
-  if (wxWindow* top = wxGetTopLevelParent(area_); top && !top->IsShown()) {
-    events_.CallAfter([this, ticket, picture = std::make_shared<DecodedPicture>(std::move(picture)), path, box] {
-      Deliver(ticket, *picture, path, box);
-    });
-    return;
-  }
+  // A message about a failure waits for the window by itself (the
+  // controller holds it back until the window is up).
   pending_ = false;
   Outcome outcome;
   outcome.path = path;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -104,7 +105,7 @@ protected:
   }
 
   void TearDown() override {
-    frame_->Close(true);
+    if (frame_) frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
@@ -341,6 +342,62 @@ TEST_F(PeekTest, APictureShowsItsSizeAndAZeroBytePngFailsWithItsPath) {
   EXPECT_EQ(recorder.shown[0].style, msg::kOk | msg::kIconExclamation);
   EXPECT_FALSE(Peek()->ImagePane()->IsShown());
   EXPECT_EQ(Peek()->Shown(), PeekPane::None);
+}
+
+TEST_F(PeekTest, ABrokenPictureSelectedAtStartWaitsForTheWindowBeforeItsMessageOpens) {
+  testenv::TempDir pics;
+  pics.MakeFile("a.png");  // zero bytes: the first entry, selected at start
+  pics.MakeFile("b.txt", "text");
+  Enter(pics.path());
+  // The next start opens this folder with the image peek on.
+  frame_->Close(true);
+  wxTheApp->ProcessPendingEvents();
+  frame_ = nullptr;
+
+  MainFrame* starting = nullptr;
+  struct Seen {
+    std::u16string text;
+    bool windowOnScreen;
+  };
+  std::vector<Seen> seen;
+  ScopedMessageFunction messages([&](int, std::u16string_view text, std::u16string_view, unsigned char*) {
+    seen.push_back({std::u16string(text), starting && starting->IsShownOnScreen()});
+    return msg::kOk;
+  });
+  starting = new MainFrame(wxEmptyString, wxSize(1000, 700));
+  frame_ = starting;
+  ASSERT_EQ(starting->FileList()->NextSelected(-1), starting->FileList()->FindByName(u"a.png"));
+  // The picture fails while the window is not up yet: its message waits.
+  Settle(600);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(starting->Peek()->ImagePending());
+
+  starting->Show(true);
+  ASSERT_TRUE(WaitFor([&] { return !seen.empty(); }));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].windowOnScreen);
+  std::u16string path = Internal(pics.path() / "a.png");
+  for (char16_t& c : path)
+    if (c == u'\\') c = u'/';
+  EXPECT_EQ(seen[0].text, u"Failed loading the image file:\n\n" + path);
+  EXPECT_FALSE(starting->Peek()->ImagePending());
+}
+
+TEST_F(PeekTest, HoldingDownOverTextsEndsOnTheLastSelectedText) {
+  testenv::TempDir texts;
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt";
+    texts.MakeFile(name, "this is " + name + "\n");
+  }
+  Enter(texts.path());
+  Click("t00.txt");
+  ASSERT_EQ(Text(), "this is t00.txt\n");
+  for (int i = 0; i < 25; ++i) sim_.Char(WXK_DOWN);  // faster than the screen redraws
+  ASSERT_TRUE(WaitFor([&] { return List()->NextSelected(-1) == 25; }));
+  EXPECT_TRUE(WaitFor([&] { return Text() == "this is t25.txt\n"; })) << Text();
+  EXPECT_FALSE(Peek()->StepPending());
+  EXPECT_EQ(Status(2), "[ASCII (ANSI 437)] - t25.txt");
+  EXPECT_EQ(Caption(), "16 B");
 }
 
 TEST_F(PeekTest, HoldingDownOverPicturesEndsOnTheLastSelectedPicture) {
