@@ -232,6 +232,13 @@ bool PeekController::ReadText(std::u16string_view name, std::int64_t n, std::int
   peek::TextPeekReader::Result result = reader_.Read(path, name, n, encoding, reload, limits);
   if (result.error != host::Error::None) {
     busy.reset();
+    // A newly selected entry that cannot be read: the previous entry's text
+    // or picture must not stay beside it (nor behind its message).
+    if (peeking_) {
+      HideTextPane();
+      image_.ClearAndHide();
+      shown_ = PeekPane::None;
+    }
     ReportOpenFailure(result);
     return false;
   }

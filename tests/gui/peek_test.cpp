@@ -285,16 +285,24 @@ TEST_F(PeekTest, AFileWithoutReadPermissionAsksOnceThenOnlyTellsTheStatusBar) {
   const fs::path locked = work_.MakeFile("locked.txt", "secret");
   chmod(locked.c_str(), 0);
   Enter(work_.path());
+  // A picture shown before: it must not stay beside (or behind the message of) the locked file.
+  Click("pic.png");
+  ASSERT_TRUE(PictureShown());
+  ASSERT_TRUE(Peek()->ImagePane()->IsShown());
   InstallGuiMessageFunction();
   wxString title, text;
+  bool pictureBehind = true;
   {
     AsOtherUser other;
     wxTEST_DIALOG(Click("locked.txt"), wxExpectModal<DlgVrnMsg>(wxID_OK, [&](DlgVrnMsg& dialog) {
                     title = dialog.GetTitle();
                     text = dialog.Text();
+                    pictureBehind = Peek()->ImagePane()->IsShown();
                     dialog.ClickCheckBox();
                   }));
   }
+  EXPECT_FALSE(pictureBehind);
+  EXPECT_EQ(Peek()->Shown(), PeekPane::None);
   EXPECT_EQ(title, "Tavirune - Peek Text");
   EXPECT_EQ(text,
             "Error!\n\nAccess denied.\n\nPlease make sure the current user has high-enough privilege to open the "
