@@ -137,9 +137,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < (std::getenv("BENCH_SKIP_PHOTO") ? 0 : 3); ++i) {
     Select(list, textItem);
     wxYield();
+    // A click of its own, not a step of a held key (which would wait for the
+    // end of the frame).
+    wxMilliSleep(20);
+    wxYield();
     const auto t0 = Clock::now();
     Select(list, photoItem);
-    while (peek->ImagePending()) {
+    while (peek->StepPending() || peek->ImagePending()) {
       wxYield();
       wxMilliSleep(1);
     }
