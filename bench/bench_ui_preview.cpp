@@ -7,10 +7,13 @@
 // in its preview phase over the same names into plain rows, no window.
 // Prints both times (best of five) and the ratio program / floor, and the
 // program once more without marking the rows whose new name is taken (the
-// clash check), with the ratio of the two.
+// clash check), with the ratio of the two, in elapsed time and in the
+// processor time of this process (which other programs on a busy machine
+// disturb less).
 //
 // Run under a display (xvfb-run -a ./bench_ui_preview [count]).
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -156,6 +160,12 @@ private:
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +177,11 @@ int main(int argc, char** argv) {
     const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0644);
     if (fd >= 0) ::close(fd);
   }
+  // The program keeps a directory's names while the directory stays as it
+  // was, and reads them again while a change is only moments old: let the
+  // folder settle, so the rounds measure the preview of a folder the user
+  // has been working in (the first round reads the names).
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
 
   wxApp::SetInstance(new BenchApp);
   int wxArgc = 1;
@@ -179,6 +194,7 @@ int main(int argc, char** argv) {
   SetMessageFunction([](int, std::u16string_view, std::u16string_view, unsigned char*) { return msg::kOk; });
 
   double program = 1e9, floor = 1e9, unchecked = 1e9;
+  double programCpu = 1e9, uncheckedCpu = 1e9;
   std::int64_t rows = 0, floorRows = 0;
   {
     Host host;
@@ -204,10 +220,13 @@ int main(int argc, char** argv) {
       }
       for (bool clashCheck : {true, false}) {
         command.SetClashCheck(clashCheck);
+        const double c0 = ProcessorSeconds();
         const auto t0 = Clock::now();
         command.OnRenameCommand();
         double& best = clashCheck ? program : unchecked;
         best = std::min(best, Seconds(Clock::now() - t0));
+        double& bestCpu = clashCheck ? programCpu : uncheckedCpu;
+        bestCpu = std::min(bestCpu, ProcessorSeconds() - c0);
         rows = hook.rows;
       }
     }
@@ -222,6 +241,9 @@ int main(int argc, char** argv) {
   std::printf("ratio program / floor:     %8.2f\n", program / floor);
   std::printf("without the clash check:   %8.1f ms\n", unchecked * 1000);
   std::printf("ratio clash check on / off:%8.2f\n", program / unchecked);
+  std::printf("processor time, check on:  %8.1f ms\n", programCpu * 1000);
+  std::printf("processor time, check off: %8.1f ms\n", uncheckedCpu * 1000);
+  std::printf("ratio (processor time):    %8.2f\n", programCpu / uncheckedCpu);
 
   wxTheApp->OnExit();
   wxEntryCleanup();

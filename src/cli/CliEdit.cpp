@@ -163,15 +163,14 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
   // Lines that will fail because their name is taken are told first; the
   // renames then fail safely, as any taken name does.
   if (std::optional<DirectoryNames> names = DirectoryNames::Read(workspace.CurrentDirectory())) {
-    const std::vector<RowClash> clashes = FindClashes(*names, rows);
-    for (std::size_t r = 0; r < clashes.size(); ++r) {
-      if (!clashes[r].IsClash()) continue;
-      const std::u16string line = u"Line " + Decimal(lineOfRow[r]) + u": ";
-      if (clashes[r].kind == ClashKind::Taken)
+    const RowClashes clashes = FindClashes(*names, rows);
+    for (const RowClashes::Entry& clash : clashes.Entries()) {
+      const std::u16string line = u"Line " + Decimal(lineOfRow[static_cast<std::size_t>(clash.row)]) + u": ";
+      if (clash.clash.kind == ClashKind::Taken)
         PrintError(line + std::u16string(clashtext::kTaken));
       else
         PrintError(line + u"Same new name as line " +
-                   Decimal(lineOfRow[static_cast<std::size_t>(clashes[r].otherRow)]));
+                   Decimal(lineOfRow[static_cast<std::size_t>(clash.clash.otherRow)]));
     }
   }
 

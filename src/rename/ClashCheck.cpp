@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "foundation/SimpleCase.h"
@@ -85,17 +86,39 @@ std::u16string_view DirectoryNames::NameAt(std::uint32_t i) const {
 }
 
 std::uint64_t DirectoryNames::Hash(std::u16string_view name) const {
-  // FNV-1a over the UTF-16 units (folded where case does not count).
-  std::uint64_t h = 14695981039346656037ull;
+  // Four UTF-16 units at a time, as one 64-bit word (folded unit by unit
+  // where case does not count): a name costs a few multiplications, not one
+  // per unit.
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ (name.size() * kMul);
+  const char16_t* p = name.data();
+  std::size_t n = name.size();
+  auto mix = [&h](std::uint64_t word) { h = std::rotl((h ^ word) * kMul, 29); };
   if (caseSensitive_) {
-    for (char16_t c : name) h = (h ^ c) * 1099511628211ull;
+    for (; n >= 4; p += 4, n -= 4) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      mix(word);
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(p[i]) << (16 * i);
+    if (n > 0) mix(tail);
   } else {
-    for (char16_t c : name) h = (h ^ SimpleUpper(c)) * 1099511628211ull;
+    while (n > 0) {
+      const std::size_t take = n < 4 ? n : 4;
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < take; ++i) word |= static_cast<std::uint64_t>(SimpleUpper(p[i])) << (16 * i);
+      mix(word);
+      p += take;
+      n -= take;
+    }
   }
-  // FNV's low bits, which pick the slot, depend on the low bits of the
-  // units only: mix the high bits down.
+  // The slot is picked by the low bits, the tag by the high ones: spread
+  // every bit over both.
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
   h ^= h >> 33;
   return h;
 }
@@ -130,37 +153,42 @@ std::int64_t DirectoryNames::Find(std::u16string_view name, std::uint64_t hash) 
 }
 
 // The directory entries some row wants as its new name, with what became of
-// each during the batch so far. Small: only rows whose new name an entry
-// already has are in it, so it stays in the cache while every row's old name
-// is looked up in it.
+// each during the batch so far. Small: only entries whose name a row wants
+// are in it, so it stays in the cache while the rows' old names are looked
+// up in it.
 class WantedEntries {
 public:
   struct Entry {
-    std::uint64_t hash = 0;
-    std::int64_t index = -1;  // in the directory; -1 for an empty slot
+    std::uint32_t tag = 0;    // the upper half of the name's hash
+    std::uint32_t index = 0;  // in the directory + 1; 0 for an empty slot
     std::int64_t state = kStillThere;
   };
 
   WantedEntries(const DirectoryNames& directory, std::size_t count) : directory_(directory), slots_(TableSize(count)) {}
 
-  Entry& Add(std::int64_t index, std::uint64_t hash) {
-    Entry& e = slots_[Probe(hash, [&](const Entry& s) { return s.index == index; })];
-    e.hash = hash;
-    e.index = index;
-    return e;
+  // The slot of directory name index (added once, however many rows want it).
+  std::size_t Add(std::int64_t index, std::uint64_t hash) {
+    const auto ref = static_cast<std::uint32_t>(index + 1);
+    const std::size_t slot = Probe(hash, [&](const Entry& s) { return s.index == ref; });
+    slots_[slot].tag = Tag(hash);
+    slots_[slot].index = ref;
+    return slot;
   }
+  Entry& At(std::size_t slot) { return slots_[slot]; }
   Entry* Find(std::u16string_view name, std::uint64_t hash) {
-    Entry& e = slots_[Probe(hash, [&](const Entry& s) { return directory_.Same(directory_.Name(s.index), name); })];
-    return e.index >= 0 ? &e : nullptr;
+    Entry& e = slots_[Probe(hash, [&](const Entry& s) { return directory_.Same(directory_.Name(s.index - 1), name); })];
+    return e.index != 0 ? &e : nullptr;
   }
 
 private:
+  static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
   template <typename Match>
   std::size_t Probe(std::uint64_t hash, Match match) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Entry& s = slots_[i];
-      if (s.index < 0 || (s.hash == hash && match(s))) return i;
+      if (s.index == 0 || (s.tag == Tag(hash) && match(s))) return i;
     }
   }
 
@@ -189,79 +217,136 @@ std::shared_ptr<const DirectoryNames> DirectoryNamesCache::Get(std::u16string_vi
   return names_;
 }
 
-std::vector<RowClash> FindClashes(const DirectoryNames& directory, const PreviewList& rows) {
+const RowClash* RowClashes::Find(std::int64_t row) const {
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), row,
+                                   [](const Entry& e, std::int64_t r) { return e.row < r; });
+  return at != entries_.end() && at->row == row ? &at->clash : nullptr;
+}
+
+RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows) {
+  RowClashes result;
+  std::vector<RowClashes::Entry>& clashes = result.entries_;
   const std::int64_t count = rows.RowCount();
-  std::vector<RowClash> clashes(static_cast<std::size_t>(count > 0 ? count : 0));
-  if (count <= 0) return clashes;
+  if (count <= 0) return result;
 
-  // First every row's new name in the directory: only the entries found
-  // there can be freed in time or not, so only their names need following.
-  std::vector<std::int64_t> wanted(static_cast<std::size_t>(count), -1);
-  std::vector<std::uint64_t> hashes(static_cast<std::size_t>(count), 0);
-  std::size_t wantedCount = 0;
-  for (std::int64_t r = 0; r < count; ++r) {
+  // A row renamed in the batch: checked, and to a name that is not its old
+  // one. A name that stays one name (a change of letter case only, where
+  // case does not count) keeps its own entry.
+  auto renamed = [&](std::int64_t r, std::u16string_view& oldName, std::u16string_view& newName) {
     const PreviewRow* row = rows.RowAt(r);
-    if (!row || !rows.IsRowChecked(r)) continue;
-    const std::uint64_t hash = directory.Hash(row->newName.View());
-    hashes[static_cast<std::size_t>(r)] = hash;
-    const std::int64_t entry = directory.Find(row->newName.View(), hash);
-    wanted[static_cast<std::size_t>(r)] = entry;
-    if (entry >= 0) ++wantedCount;
-  }
-  WantedEntries entries(directory, wantedCount);
-  for (std::int64_t r = 0; r < count; ++r)
-    if (const std::int64_t entry = wanted[static_cast<std::size_t>(r)]; entry >= 0)
-      entries.Add(entry, hashes[static_cast<std::size_t>(r)]);
+    if (!row || !rows.IsRowChecked(r)) return false;
+    oldName = row->oldName.View();
+    newName = row->newName.View();
+    return !directory.Same(oldName, newName);
+  };
 
-  // Then the rows in order. The new names no entry had: the row that took each.
+  // One pass in row order. A new name no entry of the directory has is free
+  // until a row takes it: the first row that wants it gets it, every later
+  // one clashes with that row. Whether an entry's name is free when a row
+  // wants it depends on whether an earlier row moved the entry away: those
+  // rows are put aside and settled below.
+  struct Wanted {
+    std::int64_t row;
+    std::uint64_t hashThenSlot;  // its new name's hash; once settling starts, its entry's slot
+    std::int64_t entry;
+  };
+  std::vector<Wanted> wanted;
   std::vector<std::uint64_t> given(TableSize(static_cast<std::size_t>(count)), 0);
   const std::size_t mask = given.size() - 1;
-  for (std::int64_t r = 0; r < count; ++r) {
-    const PreviewRow* row = rows.RowAt(r);
-    if (!row || !rows.IsRowChecked(r)) continue;
-    const std::u16string_view oldName = row->oldName.View();
-    const std::u16string_view newName = row->newName.View();
-    // A name that stays one name (a change of letter case only, where case
-    // does not count) keeps its own entry.
-    if (directory.Same(oldName, newName)) continue;
-    RowClash& clash = clashes[static_cast<std::size_t>(r)];
-    const std::uint64_t hash = hashes[static_cast<std::size_t>(r)];
-    if (wanted[static_cast<std::size_t>(r)] >= 0) {
-      std::int64_t& state = entries.Find(newName, hash)->state;
-      if (state == kStillThere) {
-        clash.kind = ClashKind::Taken;
+  if (directory.Count() > 0) directory.Find(std::u16string_view(), 0);  // the table, built now
+  // A row, its names and its table slots lie far apart in memory: the rows
+  // are taken a batch at a time, and each step asks the processor to fetch
+  // what the next step (or batch) reads before looking at any of it.
+  constexpr int kBatch = 32;
+  struct Pending {
+    std::int64_t row;
+    const PreviewRow* at;
+    std::u16string_view newName;
+    std::uint64_t hash;
+  };
+  Pending pending[kBatch];
+  for (std::int64_t next = 0; next < count;) {
+    int n = 0;
+    for (; next < count && n < kBatch; ++next) {
+      // The row a batch further on, fetched while this batch is worked on.
+      if (const PreviewRow* ahead = next + kBatch < count ? rows.RowAt(next + kBatch) : nullptr) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      }
+      const PreviewRow* row = rows.RowAt(next);
+      if (!row) continue;
+      pending[n++] = {next, row, {}, 0};
+    }
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!rows.IsRowChecked(pending[i].row)) continue;
+      const std::u16string_view oldName = pending[i].at->oldName.View();
+      const std::u16string_view newName = pending[i].at->newName.View();
+      __builtin_prefetch(newName.data());
+      if (oldName.size() == newName.size()) __builtin_prefetch(oldName.data());
+      pending[kept++] = pending[i];
+    }
+    n = 0;
+    for (int i = 0; i < kept; ++i) {
+      const std::u16string_view oldName = pending[i].at->oldName.View();
+      const std::u16string_view newName = pending[i].at->newName.View();
+      if (directory.Same(oldName, newName)) continue;
+      const std::uint64_t hash = directory.Hash(newName);
+      directory.Prefetch(hash);
+      __builtin_prefetch(&given[hash & mask]);
+      pending[n++] = {pending[i].row, pending[i].at, newName, hash};
+    }
+    for (int i = 0; i < n; ++i) {
+      const auto [r, at, name, hash] = pending[i];
+      if (const std::int64_t entry = directory.Find(name, hash); entry >= 0) {
+        wanted.push_back({r, hash, entry});
         continue;
       }
-      if (state != kFreed) {
-        clash.kind = ClashKind::SameNewName;
-        clash.otherRow = state;
-        continue;
-      }
-      state = r;
-    } else {
       std::size_t s = hash & mask;
       for (; given[s] != 0; s = (s + 1) & mask) {
         if (!SameHash(given[s], hash)) continue;
         const PreviewRow* other = rows.RowAt(RefOf(given[s]));
-        if (other && directory.Same(other->newName.View(), newName)) break;
+        if (other && directory.Same(other->newName.View(), name)) break;
       }
-      if (given[s] != 0) {
-        clash.kind = ClashKind::SameNewName;
-        clash.otherRow = RefOf(given[s]);
+      if (given[s] != 0)
+        clashes.push_back({r, {ClashKind::SameNewName, RefOf(given[s])}});
+      else
+        given[s] = SlotOf(hash, static_cast<std::uint32_t>(r));
+    }
+  }
+  if (wanted.empty()) return result;
+
+  // The rows that want an entry's name, in order with the rows before them:
+  // every row renamed frees its old name, which matters only when it is one
+  // of those entries'. Rows after the last of them free nothing that counts.
+  WantedEntries entries(directory, wanted.size());
+  for (Wanted& w : wanted) w.hashThenSlot = entries.Add(w.entry, w.hashThenSlot);
+  // The rows that clash in the pass above and the ones settled here, merged
+  // in row order.
+  std::vector<RowClashes::Entry> merged;
+  merged.reserve(clashes.size() + wanted.size());
+  std::u16string_view oldName, newName;
+  std::size_t nextWanted = 0, nextClash = 0;
+  for (std::int64_t r = 0; nextWanted < wanted.size(); ++r) {
+    if (!renamed(r, oldName, newName)) continue;
+    if (wanted[nextWanted].row == r) {
+      std::int64_t& state = entries.At(wanted[nextWanted++].hashThenSlot).state;
+      if (state == kStillThere) {
+        merged.push_back({r, {ClashKind::Taken, -1}});
         continue;
       }
-      given[s] = SlotOf(hash, static_cast<std::uint32_t>(r));
+      if (state != kFreed) {
+        merged.push_back({r, {ClashKind::SameNewName, state}});
+        continue;
+      }
+      state = r;
+    } else if (nextClash < clashes.size() && clashes[nextClash].row == r) {
+      merged.push_back(clashes[nextClash++]);  // fails, and keeps its old name
+      continue;
     }
-    // Renamed: its old name is free from now on, which matters only when
-    // some row wants it.
-    if (wantedCount > 0)
-      if (WantedEntries::Entry* freed = entries.Find(oldName, directory.Hash(oldName))) freed->state = kFreed;
+    if (WantedEntries::Entry* freed = entries.Find(oldName, directory.Hash(oldName))) freed->state = kFreed;
   }
-  return clashes;
-}
-
-std::int64_t CountClashes(const std::vector<RowClash>& clashes) {
-  std::int64_t n = 0;
-  for (const RowClash& c : clashes) n += c.IsClash() ? 1 : 0;
-  return n;
+  merged.insert(merged.end(), clashes.begin() + static_cast<std::ptrdiff_t>(nextClash), clashes.end());
+  clashes = std::move(merged);
+  return result;
 }

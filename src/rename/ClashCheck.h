@@ -10,8 +10,8 @@
 // a still exists when b's turn comes.
 //
 // The directory's names are read once into a hash set; checking a row costs
-// a look-up in it and in a small table of the names the batch has moved, and
-// never asks the file system anything.
+// one look-up in it and one in a table of the batch's new names, and never
+// asks the file system anything.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,6 +62,11 @@ public:
   std::u16string_view Name(std::int64_t i) const { return NameAt(static_cast<std::uint32_t>(i)); }
   bool CaseSensitive() const { return caseSensitive_; }
 
+  // Asks the processor to fetch the table slot of a hash ahead of a Find.
+  void Prefetch(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
+
   // Whether two names are one name on this file system.
   bool Same(std::u16string_view a, std::u16string_view b) const;
   std::uint64_t Hash(std::u16string_view name) const;
@@ -94,7 +99,29 @@ private:
   std::shared_ptr<const DirectoryNames> names_;
 };
 
-// The clash of every row of the list, in row order (unchecked rows have none).
-std::vector<RowClash> FindClashes(const DirectoryNames& directory, const PreviewList& rows);
+// The rows of a preview that clash, in row order. Clashes are rare, so only
+// those rows are kept: a list of 100,000 rows with none costs nothing here.
+class RowClashes {
+public:
+  struct Entry {
+    std::int64_t row = 0;
+    RowClash clash;
+  };
 
-std::int64_t CountClashes(const std::vector<RowClash>& clashes);
+  // The clash of a row, or null when it has none.
+  const RowClash* Find(std::int64_t row) const;
+  // The clash of a row; kind None when it has none.
+  RowClash At(std::int64_t row) const {
+    const RowClash* c = Find(row);
+    return c ? *c : RowClash{};
+  }
+  std::int64_t Count() const { return static_cast<std::int64_t>(entries_.size()); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+  friend RowClashes FindClashes(const DirectoryNames&, const PreviewList&);
+  std::vector<Entry> entries_;
+};
+
+// The rows of the list that would fail, each with why (unchecked rows never do).
+RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows);

@@ -10,12 +10,12 @@
 struct CandidateRecord;
 
 struct PreviewRow {
+  bool checked = true;  // first: a pass over many rows reads it beside the new name
   VrnStrW newName;
   // A copy of the candidate's name: the execution phase may change the
   // directory first, which re-lists the candidates and ends their records.
   VrnStrW oldName;
   CandidateRecord* record = nullptr;  // the candidate's record while the list is unchanged; may be null
-  bool checked = true;
 };
 
 // The list the preview phase fills and the execution phase reads. The

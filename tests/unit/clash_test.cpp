@@ -2,7 +2,11 @@
 // turn comes: tables of directories and rows, and a real directory read once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,19 +93,104 @@ TEST(ClashCheck, RowsInOrderAgainstTheNamesStillThereWhenTheirTurnComes) {
        {u"a", u"b", u"c"}, true, {{u"a", u"z"}, {u"b", u"a"}, {u"c", u"a"}}, {"", "", "same 2"}},
       {"rotation through a free name",
        {u"1", u"2", u"3"}, true, {{u"3", u"4"}, {u"2", u"3"}, {u"1", u"2"}}, {"", "", ""}},
+      {"a row that loses a free name to an earlier row keeps its old name",
+       {u"a", u"b", u"c"}, true, {{u"a", u"x"}, {u"b", u"x"}, {u"c", u"b"}}, {"", "same 1", "taken"}},
+      {"a row that takes a free name frees its old one for a later row",
+       {u"a", u"b", u"c"}, true, {{u"a", u"x"}, {u"c", u"a"}, {u"b", u"c"}}, {"", "", ""}},
+      {"one entry's name wanted by several rows, freed between them",
+       {u"a", u"b", u"c", u"d"}, true, {{u"b", u"a"}, {u"a", u"y"}, {u"c", u"a"}, {u"d", u"a"}},
+       {"taken", "", "", "same 3"}},
+      {"names of every length up to two words",
+       {u"abcd", u"abcde", u"abcdefgh", u"abcdefghi"}, true,
+       {{u"abcd", u"abcdefgh"}, {u"abcde", u"abcdefghi"}, {u"abcdefgh", u"p"}, {u"abcdefghi", u"pq"}},
+       {"taken", "taken", "", ""}},
+      {"case-insensitive: longer names differing in case in every word",
+       {u"Holiday Photo 01.JPG", u"other"}, false, {{u"other", u"holiday photo 01.jpg"}}, {"taken"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const DirectoryNames directory = MakeDirectory(c.directory, c.caseSensitive);
     const PreviewRows rows = MakeRows(c.rows);
-    const std::vector<RowClash> clashes = FindClashes(directory, rows);
-    ASSERT_EQ(clashes.size(), c.expected.size());
+    const RowClashes clashes = FindClashes(directory, rows);
     std::int64_t count = 0;
-    for (std::size_t r = 0; r < clashes.size(); ++r) {
-      EXPECT_EQ(Describe(clashes[r]), c.expected[r]) << "row " << r + 1;
+    for (std::size_t r = 0; r < c.expected.size(); ++r) {
+      const std::int64_t row = static_cast<std::int64_t>(r);
+      EXPECT_EQ(Describe(clashes.At(row)), c.expected[r]) << "row " << r + 1;
+      EXPECT_EQ(clashes.Find(row) != nullptr, !c.expected[r].empty()) << "row " << r + 1;
       count += c.expected[r].empty() ? 0 : 1;
     }
-    EXPECT_EQ(CountClashes(clashes), count);
+    EXPECT_EQ(clashes.Count(), count);
+    // Only the clashing rows are listed, in row order.
+    for (std::size_t i = 1; i < clashes.Entries().size(); ++i)
+      EXPECT_LT(clashes.Entries()[i - 1].row, clashes.Entries()[i].row);
+  }
+}
+
+// What renaming the rows one by one does to a set of names: the slow,
+// obvious account the check must agree with.
+std::vector<std::string> Simulate(const std::vector<std::u16string>& directory, bool caseSensitive,
+                                  const std::vector<Row>& table) {
+  auto key = [caseSensitive](std::u16string name) {
+    if (!caseSensitive)
+      for (char16_t& c : name)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    return name;
+  };
+  std::map<std::u16string, int> holder;  // name -> row that gave it, -1 for an entry from before
+  for (const auto& n : directory) holder[key(n)] = -1;
+  std::vector<std::string> out;
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    const Row& row = table[r];
+    out.emplace_back();
+    if (!row.checked || key(row.oldName) == key(row.newName)) continue;
+    if (const auto it = holder.find(key(row.newName)); it != holder.end()) {
+      out.back() = it->second < 0 ? "taken" : "same " + std::to_string(it->second + 1);
+      continue;
+    }
+    holder.erase(key(row.oldName));
+    holder[key(row.newName)] = static_cast<int>(r);
+  }
+  return out;
+}
+
+TEST(ClashCheck, AgreesWithRenamingOneByOne) {
+  // Few short names, so rows often want names that entries or other rows
+  // have, free or give back; letters of both cases for the case rules.
+  const std::u16string letters = u"abAB";
+  std::mt19937 random(17);
+  auto name = [&] {
+    std::u16string n(1 + random() % 2, u'a');
+    for (char16_t& c : n) c = letters[random() % letters.size()];
+    return n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const bool caseSensitive = round % 2 == 0;
+    // Entries are distinct names on their file system.
+    std::vector<std::u16string> directory;
+    std::set<std::u16string> keys;
+    for (int i = 0, n = 1 + static_cast<int>(random() % 8); i < n; ++i) {
+      std::u16string e = name();
+      std::u16string k = e;
+      if (!caseSensitive)
+        for (char16_t& c : k)
+          if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+      if (keys.insert(k).second) directory.push_back(e);
+    }
+    // Each row renames a different entry.
+    std::vector<std::u16string> olds = directory;
+    std::shuffle(olds.begin(), olds.end(), random);
+    std::vector<Row> table;
+    for (std::size_t i = 0, n = 1 + random() % olds.size(); i < n; ++i)
+      table.push_back({olds[i], name(), random() % 6 != 0});
+
+    const RowClashes clashes = FindClashes(MakeDirectory(directory, caseSensitive), MakeRows(table));
+    const std::vector<std::string> expected = Simulate(directory, caseSensitive, table);
+    std::string seen, wanted;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+      seen += "[" + Describe(clashes.At(static_cast<std::int64_t>(r))) + "]";
+      wanted += "[" + expected[r] + "]";
+    }
+    ASSERT_EQ(seen, wanted) << "round " << round;
   }
 }
 

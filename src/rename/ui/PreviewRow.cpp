@@ -101,14 +101,9 @@ void PreviewCheckList::SetRow(std::int64_t i, std::u16string_view newName, bool 
   if (i < static_cast<std::int64_t>(GetItemCount())) RefreshRow(static_cast<size_t>(i));
 }
 
-void PreviewCheckList::SetClashes(std::vector<RowClash> clashes) {
+void PreviewCheckList::SetClashes(RowClashes clashes) {
   clashes_ = std::move(clashes);
-  clashCount_ = CountClashes(clashes_);
   Refresh();
-}
-
-const RowClash* PreviewCheckList::ClashAt(std::int64_t i) const {
-  return i >= 0 && i < static_cast<std::int64_t>(clashes_.size()) ? &clashes_[static_cast<std::size_t>(i)] : nullptr;
 }
 
 void PreviewCheckList::Changed(std::int64_t i) {

@@ -40,11 +40,12 @@ public:
   // Gives row i another new name and check mark, without sending events.
   void SetRow(std::int64_t i, std::u16string_view newName, bool checked);
 
-  // The clash of every row (empty: none known); clashing rows are drawn with
-  // a warning mark on a tinted background.
-  void SetClashes(std::vector<RowClash> clashes);
-  const RowClash* ClashAt(std::int64_t i) const;
-  std::int64_t ClashCount() const { return clashCount_; }
+  // The rows that clash (none known: empty); they are drawn with a warning
+  // mark on a tinted background.
+  void SetClashes(RowClashes clashes);
+  // Row i's clash, or null when it has none.
+  const RowClash* ClashAt(std::int64_t i) const { return clashes_.Find(i); }
+  std::int64_t ClashCount() const { return clashes_.Count(); }
 
   void SetEventsSuppressed(bool on) { eventsSuppressed_ = on; }
   void SetGradientColours(const wxColour& initial, const wxColour& final);
@@ -67,8 +68,7 @@ private:
   void MeasureRowHeight();
 
   std::vector<std::unique_ptr<PreviewRow>> rows_;
-  std::vector<RowClash> clashes_;
-  std::int64_t clashCount_ = 0;
+  RowClashes clashes_;
   wxColour selectedText_;
   wxColour initial_;
   wxColour final_;
