@@ -1,5 +1,7 @@
 #include "controls/VrnStaticText.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
@@ -27,6 +29,19 @@ wxSize VrnStaticText::DoGetBestClientSize() const {
 }
 
 void VrnStaticText::SetLabel(const wxString& label) {
+  shorten_ = false;
+  tailLength_ = 0;
+  ChangeLabel(label);
+}
+
+void VrnStaticText::SetLabelKeepingTail(const wxString& head, const wxString& tail) {
+  shorten_ = true;
+  tailLength_ = wxControl::RemoveMnemonics(tail).length();
+  ChangeLabel(head + tail);
+  Refresh(false);
+}
+
+void VrnStaticText::ChangeLabel(const wxString& label) {
   if (label == GetLabel()) return;
   wxControl::SetLabel(label);
   Measure();
@@ -63,27 +78,46 @@ void VrnStaticText::SetAlignment(int alignment) {
 
 bool VrnStaticText::LabelFits() { return textSize_.x <= GetClientSize().x; }
 
+wxString VrnStaticText::ShownText() const {
+  wxClientDC dc(const_cast<VrnStaticText*>(this));
+  dc.SetFont(GetFont());
+  return ShownText(dc);
+}
+
+wxString VrnStaticText::ShownText(wxDC& dc) const {
+  const wxString text = GetLabelText();
+  if (!shorten_ || textSize_.x <= GetClientSize().x) return text;
+  const std::size_t tailLength = std::min(tailLength_, text.length());
+  const wxString head = text.Left(text.length() - tailLength);
+  const wxString tail = text.Right(tailLength);
+  const int room = GetClientSize().x - margins_[0] - margins_[2] - dc.GetTextExtent(tail).x;
+  if (room <= 0) return tail;
+  // Ellipsize measures the ellipsis itself into the room it is given.
+  return wxControl::Ellipsize(head, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE) + tail;
+}
+
 void VrnStaticText::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
-  const wxString text = GetLabelText();
-  if (text.empty()) return;
   dc.SetFont(GetFont());
+  const wxString text = ShownText(dc);
+  if (text.empty()) return;
   dc.SetBackgroundMode(wxTRANSPARENT);
+  const wxSize textSize = text == GetLabelText() ? textSize_ : dc.GetTextExtent(text);
 
   const wxSize client = GetClientSize();
   // Margins apply only to edges the text is aligned to, not to centring.
   int x = margins_[0], y = margins_[1];
   if (alignment_ & wxALIGN_CENTRE_HORIZONTAL)
-    x = (client.x - textSize_.x) / 2;
+    x = (client.x - textSize.x) / 2;
   else if (alignment_ & wxALIGN_RIGHT)
-    x = client.x - margins_[2] - textSize_.x;
+    x = client.x - margins_[2] - textSize.x;
   if (alignment_ & wxALIGN_CENTRE_VERTICAL)
-    y = (client.y - textSize_.y) / 2;
+    y = (client.y - textSize.y) / 2;
   else if (alignment_ & wxALIGN_BOTTOM)
-    y = client.y - margins_[3] - textSize_.y;
-  if (!LabelFits()) x = 0;  // too wide: keep the start in view
+    y = client.y - margins_[3] - textSize.y;
+  if (textSize.x > client.x) x = 0;  // too wide: keep the start in view
   if (IsEnabled()) {
     dc.SetTextForeground(GetForegroundColour());
     dc.DrawText(text, x, y);

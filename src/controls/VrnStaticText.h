@@ -21,6 +21,14 @@ public:
   // left edge so that its start stays readable).
   bool LabelFits();
 
+  // The label head + tail, drawn so that the tail (say, why something
+  // failed) stays whole: when the label is too wide, the head loses
+  // characters from its middle, shown as an ellipsis, until both fit.
+  // Both are labels: an & marks a mnemonic, && is one &.
+  void SetLabelKeepingTail(const wxString& head, const wxString& tail);
+  // The text as it is drawn at the present size.
+  wxString ShownText() const;
+
 protected:
   wxSize DoGetBestClientSize() const override;
 
@@ -28,7 +36,12 @@ private:
   void OnPaint(wxPaintEvent& event);
   void Measure();
 
+  void ChangeLabel(const wxString& label);
+  wxString ShownText(wxDC& dc) const;
+
   wxSize textSize_;
+  bool shorten_ = false;        // set by SetLabelKeepingTail: too wide a label loses its middle
+  std::size_t tailLength_ = 0;  // characters at the label's end that are never shortened
   int margins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
   int alignment_ = wxALIGN_CENTRE;
 };

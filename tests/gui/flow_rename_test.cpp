@@ -648,6 +648,72 @@ TEST_F(FlowRename, PreviewMarksExactlyTheRowWhoseNewNameIsTaken) {
   EXPECT_EQ(marked, std::vector<std::string>{"two_a.txt"});
 }
 
+TEST_F(FlowRename, TheReasonOfAClashIsReadWholeBesideALongNameAtEverySize) {
+  const std::string base = "Long holiday photo from the summer trip in the mountains 2024 number one";
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    std::u16string from, to;
+    const char* reason;
+    bool fullPath;
+  } cases[] = {
+      {"an entry has the name", {base + "_a.txt", base + "_b.txt"}, u"_a", u"_b",
+       "Name taken by an existing entry", false},
+      {"two rows want one name", {base + "_x_.txt", base + "__x.txt"}, u"x", u"", "Same new name as row 1", false},
+      {"with the full path", {base + "_a.txt", base + "_b.txt"}, u"_a", u"_b", "Name taken by an existing entry",
+       true},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sub = "case " + std::to_string(++folder);
+    dir_.MakeDir(sub);
+    for (const auto& f : c.files) dir_.MakeFile(sub + "/" + f);
+    h_.GoTo(dir_.path() / sub);
+    h_.Texts(c.from, c.to);
+    std::vector<std::string> seen;
+    wxTEST_DIALOG(
+        h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview* dlg) {
+          dlg->Show();
+          Settle();
+          if (c.fullPath) ClickAt(dlg->FullPathBox());
+          int clashRow = -1;
+          for (int r = 0; r < dlg->RowCount(); ++r)
+            if (dlg->List()->ClashAt(r)) clashRow = r;
+          if (clashRow < 0) return DlgRenPreview::kCancel;
+          const int rowHeight = dlg->List()->RowHeight();
+          ClickAt(dlg->List(), wxPoint(60, clashRow * rowHeight + rowHeight / 2));
+          const wxString full = wxString(dlg->InfoLabel()->GetLabelText());
+          for (const bool narrowest : {false, true}) {
+            if (narrowest) {
+              dlg->SetSize(dlg->GetMinSize());
+              Settle();
+            }
+            VrnStaticText* info = dlg->InfoLabel();
+            const wxString shown = info->ShownText();
+            seen.push_back(shown.ToStdString(wxConvUTF8));
+            // The reason is drawn whole, at the end; the name gives way in
+            // its middle only as far as it must.
+            EXPECT_TRUE(shown.EndsWith(wxString::FromUTF8("  \u2014  ") + c.reason)) << shown;
+            wxClientDC dc(info);
+            dc.SetFont(info->GetFont());
+            EXPECT_LE(dc.GetTextExtent(shown).x, info->GetClientSize().x) << shown;
+            if (shown != full) {
+              EXPECT_NE(shown.Find("..."), wxNOT_FOUND) << shown;
+              EXPECT_TRUE(shown.StartsWith(full.Left(2))) << shown;
+              EXPECT_GT(dc.GetTextExtent(shown).x, info->GetClientSize().x * 2 / 3) << shown;
+            }
+            // Hovering shows all of it.
+            EXPECT_EQ(info->GetToolTipText(), full);
+          }
+          // At the narrowest size the long name cannot fit beside the reason.
+          EXPECT_NE(seen.back(), full.ToStdString(wxConvUTF8));
+          return DlgRenPreview::kCancel;
+        }));
+    EXPECT_EQ(seen.size(), 2u);
+  }
+}
+
 TEST_F(FlowRename, EditAsTextRenamesTheTypedNameAndTheOthersAsPreviewed) {
   const auto before = Numbered("photo_", ".txt", 1, 3);
   MakeFiles(before);

@@ -245,9 +245,13 @@ void DlgRenPreview::ShowSelectedRow(bool lookUp) {
   if (!oldName) return;
   wxString text = ToWx(host::DisplayName(oldName->View()));
   if (fullPath_->GetValue() && links_.directories) text = PathForUser(links_.directories->GetDirNoSep()) + "/" + text;
+  wxString reason;
   if (const RowClash* clash = list_->ClashAt(selectedRow_); clash && clash->IsClash())
-    text += wxString::FromUTF8("  \u2014  ") + ToWx(clashtext::Reason(*clash));
-  info_->SetLabel(text);
+    reason = wxString::FromUTF8("  \u2014  ") + ToWx(clashtext::Reason(*clash));
+  // A long name gives way in its middle; the reason is always read whole,
+  // and the whole line is in the tooltip.
+  info_->SetLabelKeepingTail(wxControl::EscapeMnemonics(text), reason);
+  info_->SetToolTip(text + reason);
   info_->Refresh();
   info_->Update();
 
