@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/arrstr.h>
 #include <wx/stattext.h>
 
 VrnStaticText::VrnStaticText(wxWindow* parent, const wxString& label, long style, const wxPoint& pos,
@@ -84,16 +85,42 @@ wxString VrnStaticText::ShownText() const {
   return ShownText(dc);
 }
 
+bool VrnStaticText::WantsTwoLines() const {
+  if (!shorten_ || tailLength_ == 0 || textSize_.x <= GetClientSize().x) return false;
+  wxClientDC dc(const_cast<VrnStaticText*>(this));
+  dc.SetFont(GetFont());
+  const wxString text = GetLabelText();
+  const int width = GetClientSize().x - margins_[0] - margins_[2];
+  return HeadRoom(dc, text.Right(std::min(tailLength_, text.length()))) < width / 2;
+}
+
+int VrnStaticText::HeadRoom(wxDC& dc, const wxString& tail) const {
+  return GetClientSize().x - margins_[0] - margins_[2] - dc.GetTextExtent(tail).x;
+}
+
 wxString VrnStaticText::ShownText(wxDC& dc) const {
   const wxString text = GetLabelText();
   if (!shorten_ || textSize_.x <= GetClientSize().x) return text;
   const std::size_t tailLength = std::min(tailLength_, text.length());
   const wxString head = text.Left(text.length() - tailLength);
-  const wxString tail = text.Right(tailLength);
-  const int room = GetClientSize().x - margins_[0] - margins_[2] - dc.GetTextExtent(tail).x;
+  wxString tail = text.Right(tailLength);
+  const int width = GetClientSize().x - margins_[0] - margins_[2];
+  int room = HeadRoom(dc, tail);
+  // Beside its tail the head would be a stub: with the height for it, the
+  // tail goes on a line of its own (without the separator that led it in).
+  const int lineHeight = dc.GetCharHeight();
+  if (tailLength > 0 && room < width / 2 && GetClientSize().y >= 2 * lineHeight) {
+    std::size_t start = 0;
+    while (start < tail.length() && (wxIsspace(tail[start]) || tail[start] == wxUniChar(0x2014))) ++start;
+    tail = "\n" + tail.Mid(start);
+    room = width;
+  }
   if (room <= 0) return tail;
   // Ellipsize measures the ellipsis itself into the room it is given.
-  return wxControl::Ellipsize(head, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE) + tail;
+  const wxString shortHead = dc.GetTextExtent(head).x <= room
+                                 ? head
+                                 : wxControl::Ellipsize(head, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE);
+  return shortHead + tail;
 }
 
 void VrnStaticText::OnPaint(wxPaintEvent&) {
@@ -104,7 +131,12 @@ void VrnStaticText::OnPaint(wxPaintEvent&) {
   const wxString text = ShownText(dc);
   if (text.empty()) return;
   dc.SetBackgroundMode(wxTRANSPARENT);
-  const wxSize textSize = text == GetLabelText() ? textSize_ : dc.GetTextExtent(text);
+  wxSize textSize = textSize_;
+  if (text != GetLabelText()) {
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(text, &w, &h);
+    textSize = wxSize(w, h);
+  }
 
   const wxSize client = GetClientSize();
   // Margins apply only to edges the text is aligned to, not to centring.
@@ -118,13 +150,20 @@ void VrnStaticText::OnPaint(wxPaintEvent&) {
   else if (alignment_ & wxALIGN_BOTTOM)
     y = client.y - margins_[3] - textSize.y;
   if (textSize.x > client.x) x = 0;  // too wide: keep the start in view
+  auto draw = [&](int atX, int atY) {
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (const wxString& line : lines) {
+      dc.DrawText(line, atX, atY);
+      atY += dc.GetCharHeight();
+    }
+  };
   if (IsEnabled()) {
     dc.SetTextForeground(GetForegroundColour());
-    dc.DrawText(text, x, y);
+    draw(x, y);
   } else {
     dc.SetTextForeground(wxColour(255, 255, 255));
-    dc.DrawText(text, x + 1, y + 1);
+    draw(x + 1, y + 1);
     dc.SetTextForeground(wxColour(160, 160, 160));
-    dc.DrawText(text, x, y);
+    draw(x, y);
   }
 }

@@ -26,8 +26,12 @@ public:
   // characters from its middle, shown as an ellipsis, until both fit.
   // Both are labels: an & marks a mnemonic, && is one &.
   void SetLabelKeepingTail(const wxString& head, const wxString& tail);
-  // The text as it is drawn at the present size.
+  // The text as it is drawn at the present size. Given the height of two
+  // lines, a tail that would leave the head less than half the width is
+  // drawn on the second line.
   wxString ShownText() const;
+  // Whether the label would be drawn better on two lines at this width.
+  bool WantsTwoLines() const;
 
 protected:
   wxSize DoGetBestClientSize() const override;
@@ -38,6 +42,7 @@ private:
 
   void ChangeLabel(const wxString& label);
   wxString ShownText(wxDC& dc) const;
+  int HeadRoom(wxDC& dc, const wxString& tail) const;
 
   wxSize textSize_;
   bool shorten_ = false;        // set by SetLabelKeepingTail: too wide a label loses its middle

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/frame.h>
@@ -692,22 +693,35 @@ TEST_F(FlowRename, TheReasonOfAClashIsReadWholeBesideALongNameAtEverySize) {
             VrnStaticText* info = dlg->InfoLabel();
             const wxString shown = info->ShownText();
             seen.push_back(shown.ToStdString(wxConvUTF8));
-            // The reason is drawn whole, at the end; the name gives way in
-            // its middle only as far as it must.
-            EXPECT_TRUE(shown.EndsWith(wxString::FromUTF8("  \u2014  ") + c.reason)) << shown;
+            const wxArrayString lines = wxSplit(shown, '\n', '\0');
+            if (lines.empty()) {
+              ADD_FAILURE() << "nothing shown";
+              return DlgRenPreview::kCancel;
+            }
+            // The reason is drawn whole, at the end (on a line of its own
+            // where the name would be left a stub beside it).
+            EXPECT_TRUE(lines.Last().EndsWith(c.reason)) << shown;
+            if (lines.size() == 2) {
+              EXPECT_EQ(lines.Last(), c.reason);
+            }
+            EXPECT_LE(lines.size(), 2u);
+            // Every line fits, and the info line is high enough for them.
             wxClientDC dc(info);
             dc.SetFont(info->GetFont());
-            EXPECT_LE(dc.GetTextExtent(shown).x, info->GetClientSize().x) << shown;
+            for (const wxString& line : lines) EXPECT_LE(dc.GetTextExtent(line).x, info->GetClientSize().x) << line;
+            EXPECT_GE(info->GetClientSize().y, static_cast<int>(lines.size()) * dc.GetCharHeight());
+            // The name gives way in its middle, and only as far as it must.
             if (shown != full) {
-              EXPECT_NE(shown.Find("..."), wxNOT_FOUND) << shown;
-              EXPECT_TRUE(shown.StartsWith(full.Left(2))) << shown;
-              EXPECT_GT(dc.GetTextExtent(shown).x, info->GetClientSize().x * 2 / 3) << shown;
+              EXPECT_NE(lines[0].Find("..."), wxNOT_FOUND) << shown;
+              EXPECT_TRUE(lines[0].StartsWith(full.Left(8))) << shown;
+              EXPECT_GT(dc.GetTextExtent(lines[0]).x, info->GetClientSize().x * 2 / 3) << shown;
             }
             // Hovering shows all of it.
             EXPECT_EQ(info->GetToolTipText(), full);
           }
           // At the narrowest size the long name cannot fit beside the reason.
           EXPECT_NE(seen.back(), full.ToStdString(wxConvUTF8));
+          EXPECT_NE(seen.back().find('\n'), std::string::npos);
           return DlgRenPreview::kCancel;
         }));
     EXPECT_EQ(seen.size(), 2u);

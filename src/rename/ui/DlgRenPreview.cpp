@@ -111,6 +111,11 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   fullPath_->Bind(wxEVT_CHECKBOX, &DlgRenPreview::OnFullPath, this);
   BindKeys(this);
   for (wxWindow* child : GetChildren()) BindKeys(child);
+  // A new width may leave room for the name and the reason on one line, or not.
+  info_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { FitInfoLines(); });
+  });
   // The toolkit centres a modal dialog on its parent as it shows it; the
   // dialog belongs where it was placed.
   if (pos != wxDefaultPosition) {
@@ -252,6 +257,7 @@ void DlgRenPreview::ShowSelectedRow(bool lookUp) {
   // and the whole line is in the tooltip.
   info_->SetLabelKeepingTail(wxControl::EscapeMnemonics(text), reason);
   info_->SetToolTip(text + reason);
+  FitInfoLines();
   info_->Refresh();
   info_->Update();
 
@@ -267,6 +273,16 @@ void DlgRenPreview::ShowSelectedRow(bool lookUp) {
   candidates->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   candidates->EnsureVisible(item);
   if (list_->IsShownOnScreen() && list_->IsEnabled()) list_->SetFocus();
+}
+
+// Where a long name would leave little beside the reason of a clash, the
+// info line takes a second line for the reason.
+void DlgRenPreview::FitInfoLines() {
+  const int lines = info_->WantsTwoLines() ? 2 : 1;
+  const int height = lines * GetCharHeight() + 8;
+  if (info_->GetMinSize().y == height) return;
+  info_->SetMinSize(wxSize(-1, height));
+  Layout();
 }
 
 // ---------------------------------------------------------------- as the user would

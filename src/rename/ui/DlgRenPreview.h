@@ -105,6 +105,7 @@ private:
   void ShowSelectedRow(bool lookUp = true);
   void RowsChanged();
   void MarkClashes();
+  void FitInfoLines();
 
   Links links_;
   bool maximised_ = false;
