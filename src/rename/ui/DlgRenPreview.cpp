@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
+#include <wx/wrapsizer.h>
 
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListViewABC.h"
@@ -49,13 +50,16 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
 
   auto* box = new wxBoxSizer(wxVERTICAL);
   auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
+  // The count of clashes goes under the status when a narrow dialog has no
+  // room for it beside a long one.
+  auto* statusTexts = new wxWrapSizer(wxHORIZONTAL, wxREMOVE_LEADING_SPACES);
   status_ = new wxStaticText(this, wxID_ANY, wxString());
-  statusRow->Add(status_, 0, wxALIGN_CENTRE_VERTICAL);
+  statusTexts->Add(status_, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 12);
   clashLabel_ = new wxStaticText(this, wxID_ANY, wxString());
   clashLabel_->SetForegroundColour(kClashText);
   clashLabel_->Hide();
-  statusRow->Add(clashLabel_, 0, wxALIGN_CENTRE_VERTICAL | wxLEFT, 12);
-  statusRow->AddStretchSpacer();
+  statusTexts->Add(clashLabel_, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 8);
+  statusRow->Add(statusTexts, 1, wxALIGN_CENTRE_VERTICAL);
   // Up here, so the row of Rename Now and Cancel keeps to the dialog's
   // narrowest width.
   editText_ = new wxXiButton(this, wxID_ANY, "&Edit as Text...", wxSize(110, 24), gradientButtons);
