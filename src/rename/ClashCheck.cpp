@@ -58,19 +58,20 @@ std::optional<DirectoryNames> DirectoryNames::Read(std::u16string_view internalD
   if (!reader.ok()) return std::nullopt;
   DirectoryNames names;
   host::DirEntry entry;
-  std::u16string probe;
-  while (reader.Next(entry)) {
-    if (probe.empty())
-      for (char16_t c : entry.name)
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-          probe = entry.name;
-          break;
-        }
-    names.Add(entry.name);
-  }
+  while (reader.Next(entry)) names.Add(entry.name);
   if (reader.error() != host::Error::None) return std::nullopt;
-  if (!probe.empty()) names.caseSensitive_ = host::NamesKeepCase(internalDir, probe);
+  names.LearnCase(internalDir);
   return names;
+}
+
+void DirectoryNames::LearnCase(std::u16string_view internalDir) {
+  for (std::int64_t i = 0; i < Count(); ++i)
+    for (char16_t c : Name(i))
+      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+        caseSensitive_ = host::NamesKeepCase(internalDir, Name(i));
+        tableStale_ = true;
+        return;
+      }
 }
 
 void DirectoryNames::Add(std::u16string_view name) {
@@ -196,20 +197,36 @@ private:
   std::vector<Entry> slots_;
 };
 
-std::shared_ptr<const DirectoryNames> DirectoryNamesCache::Get(std::u16string_view internalDir) {
+std::uint64_t DirectoryNamesCache::SettledStamp(std::u16string_view internalDir) {
+  host::DirEntry entry;
+  if (!host::QueryEntry(internalDir, entry) || entry.lastWriteTime == 0) return 0;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  return entry.lastWriteTime < host::FileTimeFromUnix(seconds - 2, 0) ? entry.lastWriteTime : 0;
+}
+
+std::shared_ptr<const DirectoryNames> DirectoryNamesCache::Get(std::u16string_view internalDir,
+                                                               const ListedNames* listed) {
   host::DirEntry entry;
   const bool stamped = host::QueryEntry(internalDir, entry) && entry.lastWriteTime != 0;
   if (names_ && stamped && entry.lastWriteTime == stamp_ && internalDir == directory_) return names_;
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  // A listing that began after the directory's last change met every name
+  // it has now.
+  if (listed && listed->names && listed->stamp != 0 && stamped && listed->stamp == entry.lastWriteTime &&
+      listed->directory == internalDir) {
+    names_ = listed->names;
+    directory_ = internalDir;
+    stamp_ = listed->stamp;
+    return names_;
+  }
+  // A change within the file system's clock tick of this read would leave
+  // the time as it is: a directory changed moments ago is read again next time.
+  const std::uint64_t settled = SettledStamp(internalDir);
   std::optional<DirectoryNames> read = DirectoryNames::Read(internalDir);
   names_ = read ? std::make_shared<const DirectoryNames>(std::move(*read)) : nullptr;
   directory_ = internalDir;
-  // A change within the file system's clock tick of this read would leave
-  // the time as it is: a directory changed moments ago is read again next time.
-  const bool settled = stamped && entry.lastWriteTime < host::FileTimeFromUnix(seconds - 2, 0);
-  stamp_ = settled ? entry.lastWriteTime : 0;
-  if (!settled) {
+  stamp_ = settled;
+  if (settled == 0) {
     std::shared_ptr<const DirectoryNames> once = names_;
     names_.reset();
     return once;

@@ -53,6 +53,9 @@ public:
   // them whether its file system tells names apart by case; nullopt when the
   // directory cannot be read.
   static std::optional<DirectoryNames> Read(std::u16string_view internalDir);
+  // With every name of the directory added: learns from one of them whether
+  // its file system tells names apart by case.
+  void LearnCase(std::u16string_view internalDir);
 
   void Add(std::u16string_view name);
   bool Contains(std::u16string_view name) const { return Find(name, Hash(name)) >= 0; }
@@ -85,13 +88,28 @@ private:
   mutable bool tableStale_ = true;
 };
 
+// The names a listing of a directory met, with the directory's state when
+// the listing began.
+struct ListedNames {
+  std::u16string directory;
+  std::uint64_t stamp = 0;  // see DirectoryNamesCache::SettledStamp
+  std::shared_ptr<const DirectoryNames> names;
+};
+
 // The names of the directory read last, read again only when the directory
 // has changed since (its modification time moved). Previews run again and
 // again in one folder while the options are tuned.
 class DirectoryNamesCache {
 public:
-  // The directory's names, or null when it cannot be read.
-  std::shared_ptr<const DirectoryNames> Get(std::u16string_view internalDir);
+  // The directory's names, or null when it cannot be read. listed: the names
+  // a listing of the directory met, taken instead of reading it again when
+  // the directory has not changed since that listing began.
+  std::shared_ptr<const DirectoryNames> Get(std::u16string_view internalDir, const ListedNames* listed = nullptr);
+
+  // What names read from the directory from now on may be kept under: its
+  // modification time, or 0 when that is unknown or so recent that a change
+  // within the file system's clock tick could leave it as it is.
+  static std::uint64_t SettledStamp(std::u16string_view internalDir);
 
 private:
   std::u16string directory_;

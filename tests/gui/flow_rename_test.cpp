@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -647,6 +648,31 @@ TEST_F(FlowRename, PreviewMarksExactlyTheRowWhoseNewNameIsTaken) {
                   return DlgRenPreview::kCancel;
                 }));
   EXPECT_EQ(marked, std::vector<std::string>{"two_a.txt"});
+}
+
+TEST_F(FlowRename, TheListingsNamesServeTheClashCheckFolderNamesIncluded) {
+  MakeFiles({"photo_a", "notes_a.txt"});
+  dir_.MakeDir("photo_b");
+  dir_.MakeFile("notes_b.txt");
+  // Left alone for a while, so what the listing met still stands at the preview.
+  fs::last_write_time(dir_.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  h_.GoTo(dir_.path());
+  const ListedNames& listed = h_.FileList()->Listed();
+  ASSERT_TRUE(listed.names);
+  EXPECT_NE(listed.stamp, 0u);
+  EXPECT_EQ(listed.names->Count(), 4);
+  for (const auto& n : {u"photo_a", u"notes_a.txt", u"photo_b", u"notes_b.txt"}) EXPECT_TRUE(listed.names->Contains(n));
+
+  h_.Texts(u"_a", u"_b");
+  std::vector<std::string> marked;
+  wxTEST_DIALOG(h_.Command().OnRenameCommand(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview* dlg) {
+                  for (int r = 0; r < dlg->RowCount(); ++r)
+                    if (dlg->List()->ClashAt(r)) marked.push_back(ToUtf8(dlg->RowAt(r)->oldName.View()));
+                  return DlgRenPreview::kCancel;
+                }));
+  // The folder photo_b, which the file list does not show, holds the name too.
+  std::sort(marked.begin(), marked.end());
+  EXPECT_EQ(marked, (std::vector<std::string>{"notes_a.txt", "photo_a"}));
 }
 
 TEST_F(FlowRename, TheReasonOfAClashIsReadWholeBesideALongNameAtEverySize) {

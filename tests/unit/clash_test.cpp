@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -219,6 +221,54 @@ TEST(ClashCheck, NamesOfARealDirectoryAreReadOnce) {
   EXPECT_FALSE(names->Contains(u"photo 1"));
 
   EXPECT_FALSE(DirectoryNames::Read(internal + u"\\missing").has_value());
+}
+
+// Sets a file's or folder's modification time an hour back, as if the
+// user had left it alone since.
+void AgeAnHour(const std::filesystem::path& path) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST(ClashCheck, NamesAListingMetStandInForReadingWhileTheDirectoryIsUnchanged) {
+  testenv::TempDir dir;
+  dir.MakeFile("on disk.txt");
+  AgeAnHour(dir.path());
+  const std::u16string internal = host::PathToInternal(dir.path().string());
+
+  // A listing's names, marked so that taking them shows from a reading.
+  auto listing = [&](std::u16string_view marker, std::uint64_t stamp, std::u16string directory) {
+    auto names = std::make_shared<DirectoryNames>();
+    names->Add(u"on disk.txt");
+    names->Add(marker);
+    return ListedNames{std::move(directory), stamp, std::move(names)};
+  };
+  const std::uint64_t stamp = DirectoryNamesCache::SettledStamp(internal);
+  ASSERT_NE(stamp, 0u);
+
+  DirectoryNamesCache cache;
+  const ListedNames other = listing(u"listed for another folder", stamp, internal + u"\\other");
+  const ListedNames unknown = listing(u"listed while the folder was changing", 0, internal);
+  const ListedNames listed = listing(u"listed", stamp, internal);
+  for (const ListedNames* wrong : {&other, &unknown}) {
+    DirectoryNamesCache fresh;
+    const auto names = fresh.Get(internal, wrong);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->Count(), 1);  // read from the disk
+  }
+  auto names = cache.Get(internal, &listed);
+  ASSERT_TRUE(names);
+  EXPECT_TRUE(names->Contains(u"listed"));
+  EXPECT_EQ(names->Count(), 2);
+
+  // The folder changes: the listing no longer stands for it, the disk does.
+  dir.MakeFile("new.txt");
+  names = cache.Get(internal, &listed);
+  ASSERT_TRUE(names);
+  EXPECT_FALSE(names->Contains(u"listed"));
+  EXPECT_TRUE(names->Contains(u"new.txt"));
+  EXPECT_EQ(names->Count(), 2);
+  // Changed moments ago, so a listing made now is not kept either.
+  EXPECT_EQ(DirectoryNamesCache::SettledStamp(internal), 0u);
 }
 
 std::u16string Numbered(int i) {

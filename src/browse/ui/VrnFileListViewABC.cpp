@@ -305,7 +305,12 @@ void VrnFileListViewABC::ReloadList() {
   // the eye. Then the windows underneath get their paint events too (nothing
   // the user types or clicks is taken meanwhile), so the main window stays drawn.
   auto lastPaint = std::chrono::steady_clock::time_point{};
+  ListedNames listed;
+  listed.directory = current_;
+  listed.stamp = DirectoryNamesCache::SettledStamp(current_);
+  auto allNames = std::make_shared<DirectoryNames>();
   const CandidateProgress progress = [&](std::int64_t taken, std::u16string_view name) {
+    allNames->Add(name);
     if (taken < kLoadingThreshold) return;
     if (!loading) {
       loading.reset(new CandidateLoadingWindow(this, directoryMode_));
@@ -322,7 +327,15 @@ void VrnFileListViewABC::ReloadList() {
     if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
   };
   std::vector<Candidate> found;
-  ListCandidates(current_, filter, found, nullptr, progress);  // what was read before a failure stays
+  host::Error error = host::Error::None;
+  const bool read = ListCandidates(current_, filter, found, &error, progress);  // what was read before a failure stays
+  if (read && error == host::Error::None) {
+    allNames->LearnCase(current_);
+    listed.names = std::move(allNames);
+    listed_ = std::move(listed);
+  } else {
+    listed_ = ListedNames{};
+  }
 
   const int hiddenImage = HiddenFolderImage();
   // The source hands the entries over in name order. Sorted by name, they

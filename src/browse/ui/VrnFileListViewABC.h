@@ -13,6 +13,7 @@
 #include <wx/listctrl.h>
 
 #include "foundation/VrnStringsW_vlv.h"
+#include "rename/ClashCheck.h"
 
 class wxImageList;
 class wxStaticText;
@@ -56,6 +57,9 @@ public:
 
   // --- State ---
   const std::u16string& GetCurrentDirW() const { return current_; }
+  // Every name the last listing met (filtered out or not), for checking new
+  // names against the directory without reading it again.
+  const ListedNames& Listed() const { return listed_; }
   std::u16string GetDirNoSep() const;
   std::int64_t DirLengthNoSep() const;
   const std::u16string& PatternList() const { return patterns_; }
@@ -126,6 +130,7 @@ private:
   mutable VrnStringsW_vlv storage_;
   std::u16string patterns_ = u"*.*";
   std::u16string current_;
+  ListedNames listed_;
   wxEvtHandler* notifyTarget_ = nullptr;
   unsigned char messageFlag_ = 0;
   VrnDirList* dirList_ = nullptr;

@@ -246,7 +246,9 @@ void RenameCommand::OnRenameCommand() {
 
     RunRenameCommand(*run_, *ui_, dialog, [this, &dialog](std::int64_t) {
       dialog.UpdatePreviewState(dialog.CountChecked());
-      if (clashCheck_) dialog.CheckClashes(directoryNames_.Get(run_->PreviewDirectory()));
+      if (clashCheck_)
+        dialog.CheckClashes(directoryNames_.Get(run_->PreviewDirectory(),
+                                                host_.Candidates() ? &host_.Candidates()->Listed() : nullptr));
       return dialog.ShowModal();
     });
 
