@@ -4,6 +4,9 @@
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
@@ -18,6 +21,61 @@ namespace {
 
 constexpr int kBorder = 5;  // outer border and gap between rows
 constexpr int kIconSize = 32;
+// Room a message needs besides its text: title bar, strips, buttons.
+constexpr int kChromeHeight = 160;
+
+// The width of the widest line.
+int LongestLineWidth(const wxString& text, wxDC& dc) {
+  int widest = 0;
+  wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+  while (lines.HasMoreTokens()) {
+    const wxString line = lines.GetNextToken();
+    if (!line.empty()) widest = std::max(widest, dc.GetTextExtent(line).x);
+  }
+  return widest;
+}
+
+// Breaks every line of text into lines no wider than maxWidth: between words
+// where it can; a word wider than a line (a long path) after its last path
+// separator that fits, else after the last character that fits. Nothing is
+// left out.
+wxString WrapToWidth(const wxString& text, wxDC& dc, int maxWidth) {
+  maxWidth = std::max(maxWidth, 40);
+  wxString out;
+  wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+  bool firstLine = true;
+  while (lines.HasMoreTokens()) {
+    wxString rest = lines.GetNextToken();
+    if (!firstLine) out += '\n';
+    firstLine = false;
+    while (!rest.empty()) {
+      wxArrayInt widths;
+      dc.GetPartialTextExtents(rest, widths);
+      size_t fit = 0;  // characters that fit
+      while (fit < rest.length() && fit < widths.size() && widths[fit] <= maxWidth) ++fit;
+      if (fit >= rest.length()) {
+        out += rest;
+        break;
+      }
+      if (fit == 0) fit = 1;
+      size_t cut = fit;
+      // Prefer the last blank, then the last separator, within what fits.
+      size_t blank = rest.find_last_of(' ', fit);
+      if (blank != wxString::npos && blank > 0 && blank <= fit) {
+        out += rest.Left(blank);
+        out += '\n';
+        rest = rest.Mid(blank + 1);
+        continue;
+      }
+      size_t sep = rest.find_last_of("/\\-_.,;", fit - 1);
+      if (sep != wxString::npos && sep > 0) cut = sep + 1;
+      out += rest.Left(cut);
+      out += '\n';
+      rest = rest.Mid(cut);
+    }
+  }
+  return out;
+}
 
 // The first icon flag present, in this order, picks the icon. The theme's
 // freedesktop names first; the toolkit's own pictures where a theme has none.
@@ -98,43 +156,67 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   spacer->SetBackgroundColour(*wxWHITE);
   messageRow_->Add(spacer, 0, wxALIGN_CENTER_VERTICAL);
 
-  const bool multiLine = text.Find('\n') != wxNOT_FOUND;
-  int textWidth = 0, longestLine = 0, lineHeight = 0;
+  // The text: one short line in a label that draws itself; anything else
+  // in a plain label, a line wider than most of the screen wrapped to two
+  // thirds of it, and a text taller than the screen in a scrolled pane.
+  const wxRect area = WorkAreaFor(parent);
   wxClientDC dc(this);
   dc.SetFont(GetFont());
+  const int oneLineWidth = text.Find('\n') == wxNOT_FOUND ? dc.GetTextExtent(text.empty() ? wxString(" ") : text).x : 0;
+  const bool multiLine = text.Find('\n') != wxNOT_FOUND || oneLineWidth > area.width / 5 * 4;
+  int textWidth = 0, longestLine = 0;
+  wxWindow* textRowItem = nullptr;
   if (multiLine) {
-    wxSize measured = dc.GetMultiLineTextExtent(text);
+    longestLine = LongestLineWidth(text, dc);
+    wxString shown = text;
+    if (longestLine > area.width / 5 * 4) {
+      wrapped_ = true;
+      const int iconRoom = iconPanel_->GetMinSize().x + 10 + 10 * 3;
+      shown = WrapToWidth(text, dc, area.width / 6 * 4 - iconRoom);
+    }
+    const wxSize measured = dc.GetMultiLineTextExtent(shown);
     textWidth = measured.x + 10;
-    auto* label = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(text));
+    // Never taller than the screen leaves room for: the rest scrolls.
+    const int lineHeight = dc.GetCharHeight();
+    const int maxHeight = std::max(lineHeight * 3, area.height - kChromeHeight);
+    wxWindow* holder = this;
+    if (measured.y > maxHeight) {
+      auto* pane = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+      pane->SetBackgroundColour(*wxWHITE);
+      pane->SetScrollRate(0, lineHeight);
+      holder = pane;
+      textRowItem = pane;
+    }
+    auto* label = new wxStaticText(holder, wxID_ANY, wxControl::EscapeMnemonics(shown));
     label->SetMinSize(wxSize(textWidth, measured.y));
     textControl_ = label;
-    // The line with the most characters, the first of equal ones.
-    wxString longest;
-    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
-    while (lines.HasMoreTokens()) {
-      wxString line = lines.GetNextToken();
-      if (line.length() > longest.length()) longest = line;
+    if (textRowItem) {
+      auto* paneSizer = new wxBoxSizer(wxVERTICAL);
+      paneSizer->Add(label, 0);
+      textRowItem->SetSizer(paneSizer);
+      const int scrollbar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+      textRowItem->SetMinSize(wxSize(textWidth + std::max(scrollbar, 16), maxHeight));
+    } else {
+      textRowItem = label;
     }
-    wxSize longestSize = dc.GetTextExtent(longest.empty() ? wxString(" ") : longest);
-    longestLine = longestSize.x;
-    lineHeight = longestSize.y;
   } else {
     auto* label = new VrnStaticText(this, wxControl::EscapeMnemonics(text));
     wxSize measured = dc.GetTextExtent(text.empty() ? wxString(" ") : text);
     textWidth = measured.x + 10;
     label->SetMinSize(wxSize(textWidth, measured.y));
     textControl_ = label;
+    textRowItem = label;
   }
   textControl_->SetBackgroundColour(*wxWHITE);
-  messageRow_->Add(textControl_, 1, wxALIGN_CENTER_VERTICAL);
+  messageRow_->Add(textRowItem, 1, wxALIGN_CENTER_VERTICAL);
   root->Add(messageRow_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
 
   if (checkCell_) {
     *checkCell_ = 0;
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(iconPanel_->GetMinSize().x + 10);
+    // No colour of its own: GTK would paint the tick in it too.
     checkBox_ = new wxCheckBox(this, kCheckBoxId, "Don't show this message again.");
-    checkBox_->SetBackgroundColour(*wxWHITE);
     checkBox_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
       *checkCell_ = event.IsChecked() ? 1 : 0;  // stored at once, whatever button ends the dialog
     });
@@ -152,8 +234,8 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   root->Add(buttonRow, 0, wxEXPAND | wxALL, kBorder);
   SetSizer(root);
 
-  ApplySize(multiLine, textWidth, longestLine, lineHeight);
-  CentreOnParent(wxHORIZONTAL);
+  ApplySize(multiLine, textWidth, area);
+  PlaceOver(parent, area);
 
   if (parent) {
     wxWindow* top = wxGetTopLevelParent(parent);
@@ -162,7 +244,15 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
 
   Bind(wxEVT_BUTTON, &DlgVrnMsg::OnButton, this);
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-    if (event.IsShown()) wasShown_ = true;
+    if (event.IsShown()) {
+      wasShown_ = true;
+      // The toolkit and the window manager place a dialog as they see fit
+      // while showing it; it belongs where it was put.
+      const wxPoint wanted = GetPosition();
+      CallAfter([this, wanted] {
+        if (GetPosition() != wanted) Move(wanted);
+      });
+    }
     event.Skip();
   });
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
@@ -188,36 +278,48 @@ void DlgVrnMsg::AddButtons(long style, bool gradient) {
   }
 }
 
-void DlgVrnMsg::ApplySize(bool multiLine, int textWidth, int longestLine, int lineHeight) {
+void DlgVrnMsg::ApplySize(bool multiLine, int textWidth, const wxRect& area) {
   GetSizer()->SetSizeHints(this);
-  const wxSize needed = GetClientSize();  // what the rows need
+  const wxSize needed = GetClientSize();  // what the rows need, the text's last line included
   if (multiLine) {
     const int iconWidth = iconPanel_->GetMinSize().x;
     const int items = static_cast<int>(messageRow_->GetItemCount());
-    int buttonHeight = 0;
-    for (wxXiButton* button : buttons_) buttonHeight = std::max(buttonHeight, button->GetSize().y);
-    int width = iconWidth + 10 + textWidth + 10 * items;
-    int height = buttonHeight + 20 + textControl_->GetMinSize().y;
-
-    const int screenWidth = wxGetDisplaySize().x;
-    if (longestLine > screenWidth / 5 * 4) {
-      // A very long line: two thirds of the screen, the text wrapped into it.
-      width = screenWidth / 6 * 4;
-      height += (longestLine / std::max(1, textControl_->GetMinSize().x)) * (lineHeight + 2);
-      auto* label = static_cast<wxStaticText*>(textControl_);
-      label->Wrap(width - (iconWidth + 10 + 10 * items) - 2 * kBorder);
-      label->SetMinSize(label->GetBestSize());
-      SetMinSize(wxDefaultSize);
-      // Never lower than the wrapped text needs.
-      height = std::max(height, GetSizer()->GetMinSize().y);
-      SetClientSize(width, height);
-    } else {
-      // The rule's size, but never less than the rows need (the strips and
-      // the check box row are not counted by the rule).
-      SetClientSize(std::max(width, needed.x), std::max(height, needed.y));
-    }
+    int width = wrapped_ ? area.width / 6 * 4 : iconWidth + 10 + textWidth + 10 * items;
+    // The height is what the rows need: a rule of thumb would only leave an
+    // empty band under the text.
+    SetClientSize(std::max(width, needed.x), needed.y);
   }
   SetMinSize(GetSize());
+}
+
+void DlgVrnMsg::PlaceOver(wxWindow* parent, const wxRect& area) {
+  wxRect r = GetRect();
+  wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
+  if (top && top->IsShown()) {
+    // Centred on the parent window both ways.
+    const wxRect p = top->GetScreenRect();
+    r.x = p.x + (p.width - r.width) / 2;
+    r.y = p.y + (p.height - r.height) / 2;
+  } else {
+    r.x = area.x + (area.width - r.width) / 2;
+    r.y = area.y + (area.height - r.height) / 2;
+  }
+  SetPosition(KeepOnArea(r, area).GetPosition());
+}
+
+wxRect DlgVrnMsg::KeepOnArea(wxRect r, const wxRect& area) {
+  if (r.GetRight() > area.GetRight()) r.x = area.GetRight() - r.width + 1;
+  if (r.GetBottom() > area.GetBottom()) r.y = area.GetBottom() - r.height + 1;
+  if (r.x < area.x) r.x = area.x;
+  if (r.y < area.y) r.y = area.y;
+  return r;
+}
+
+wxRect DlgVrnMsg::WorkAreaFor(const wxWindow* window) {
+  int index = window ? wxDisplay::GetFromWindow(wxGetTopLevelParent(const_cast<wxWindow*>(window))) : wxNOT_FOUND;
+  if (index == wxNOT_FOUND) index = 0;
+  const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+  return area.IsEmpty() ? wxRect(wxPoint(0, 0), wxGetDisplaySize()) : area;
 }
 
 wxXiButton* DlgVrnMsg::WidestButton() const {

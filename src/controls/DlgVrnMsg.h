@@ -39,10 +39,21 @@ public:
   void ClickCheckBox();
   // Moves the mouse pointer to the centre of the widest button (once shown).
   void PointAtWidestButton();
+  // Whether a line too wide for the screen was wrapped.
+  bool Wrapped() const { return wrapped_; }
+
+  // The work area of the screen the window is on (the first screen without one).
+  static wxRect WorkAreaFor(const wxWindow* window);
+  // r moved as little as possible to lie within area (its top-left corner
+  // wins when r is larger).
+  static wxRect KeepOnArea(wxRect r, const wxRect& area);
 
 private:
   void AddButtons(long style, bool gradient);
-  void ApplySize(bool multiLine, int textWidth, int longestLine, int lineHeight);
+  void ApplySize(bool multiLine, int textWidth, const wxRect& area);
+  // Centres the dialog on the parent's window (on the screen without one),
+  // wholly within the work area.
+  void PlaceOver(wxWindow* parent, const wxRect& area);
   void OnButton(wxCommandEvent& event);
 
   wxString text_;
@@ -54,4 +65,5 @@ private:
   wxCheckBox* checkBox_ = nullptr;
   wxSizer* messageRow_ = nullptr;
   bool wasShown_ = false;
+  bool wrapped_ = false;
 };

@@ -9,6 +9,33 @@
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 
+namespace checklistkeys {
+
+Action OnKeyDown(const wxKeyEvent& event) {
+  if (event.HasAnyModifiers() && event.GetModifiers() != wxMOD_SHIFT) return Action::None;
+  switch (event.GetKeyCode()) {
+    case WXK_SPACE:
+      return event.GetModifiers() == wxMOD_NONE ? Action::Toggle : Action::None;
+    case WXK_NUMPAD_ADD:
+    case WXK_ADD:
+    case '+':  // a layout with a key of its own for "+"
+      return Action::Check;
+    case WXK_NUMPAD_SUBTRACT:
+    case WXK_SUBTRACT:
+      return Action::Uncheck;
+    case '-':
+      return event.GetModifiers() == wxMOD_NONE ? Action::Uncheck : Action::None;
+    default:
+      return Action::None;
+  }
+}
+
+Action OnChar(const wxKeyEvent& event) {
+  return event.GetUnicodeKey() == '+' ? Action::Check : Action::None;
+}
+
+}  // namespace checklistkeys
+
 VrnCheckListBox::VrnCheckListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                  bool radioMode)
     : radio_(radioMode) {
@@ -218,32 +245,37 @@ void VrnCheckListBox::ApplyKey(int action) {
   for (int row : rows) UserSet(row, action == 0 ? !rows_[row].checked : action > 0);
 }
 
-void VrnCheckListBox::OnKeyDown(wxKeyEvent& event) {
-  switch (event.GetKeyCode()) {
-    case WXK_SPACE:
-      ApplyKey(0);
-      return;
-    case WXK_NUMPAD_ADD:
-    case WXK_ADD:
-      ApplyKey(1);
-      return;
-    case WXK_NUMPAD_SUBTRACT:
-    case WXK_SUBTRACT:
-    case '-':
-      ApplyKey(-1);
-      return;
+namespace {
+
+int ActionCode(checklistkeys::Action action) {
+  switch (action) {
+    case checklistkeys::Action::Toggle:
+      return 0;
+    case checklistkeys::Action::Check:
+      return 1;
     default:
-      event.Skip();
+      return -1;
   }
 }
 
-void VrnCheckListBox::OnChar(wxKeyEvent& event) {
-  // '+' is a shifted key on most layouts: it arrives as a character.
-  if (event.GetUnicodeKey() == '+') {
-    ApplyKey(1);
+}  // namespace
+
+void VrnCheckListBox::OnKeyDown(wxKeyEvent& event) {
+  const checklistkeys::Action action = checklistkeys::OnKeyDown(event);
+  if (action == checklistkeys::Action::None) {
+    event.Skip();
     return;
   }
-  event.Skip();
+  ApplyKey(ActionCode(action));
+}
+
+void VrnCheckListBox::OnChar(wxKeyEvent& event) {
+  const checklistkeys::Action action = checklistkeys::OnChar(event);
+  if (action == checklistkeys::Action::None) {
+    event.Skip();
+    return;
+  }
+  ApplyKey(ActionCode(action));
 }
 
 void VrnCheckListBox::OnLeftDown(wxMouseEvent& event) {

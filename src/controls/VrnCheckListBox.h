@@ -11,6 +11,18 @@
 #include <wx/bitmap.h>
 #include <wx/vlbox.h>
 
+// The keys of a check list, shared by every list whose rows carry a check
+// mark so that they cannot drift apart: Space toggles, "+" (typed, or the
+// keypad's) checks, "-" (typed, or the keypad's) unchecks.
+namespace checklistkeys {
+enum class Action { None, Toggle, Check, Uncheck };
+// For wxEVT_KEY_DOWN: Space, "+" where it has a key of its own, the keypad's
+// + and -, and "-".
+Action OnKeyDown(const wxKeyEvent& event);
+// For wxEVT_CHAR: "+", which most layouts type with Shift.
+Action OnChar(const wxKeyEvent& event);
+}  // namespace checklistkeys
+
 class VrnCheckListBox : public wxVListBox {
 public:
   // Throws std::runtime_error("Something went wrong with the glyphs!") when

@@ -36,7 +36,11 @@ int ShowMessage(bool gradient, long style, wxWindow* parent, const wxString& tex
 
   const wxPoint savedPointer = wxGetMousePosition();
   DlgVrnMsg dialog(parent, title, style, text, gradient, checkCell);
-  if (state.lastPosition.x >= 0) dialog.Move(state.lastPosition);
+  if (state.lastPosition.x >= 0) {
+    // Where the user left the last one, but never off the screen.
+    const wxRect at(state.lastPosition, dialog.GetSize());
+    dialog.Move(DlgVrnMsg::KeepOnArea(at, DlgVrnMsg::WorkAreaFor(parent)).GetPosition());
+  }
 
   // A different message may open over this one; the outer one is restored
   // as "the open message" when this one closes.

@@ -4,7 +4,11 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/listctrl.h>
 #include <wx/pen.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/treectrl.h>
 
 #include "controls/EmbeddedImage.h"
 
@@ -29,6 +33,25 @@ const LookColours& ColoursOf(Look look) {
 
 using namespace Wxxibuttonc;
 
+namespace {
+
+// Whether Enter belongs to the focused control rather than to the window's
+// default button: a button presses itself, a multi-line text takes a new
+// line, a box that asked for Enter gets it, and lists and trees activate
+// their item.
+bool FocusKeepsEnter(wxWindow* focus, wxWindow* top) {
+  if (!focus) return false;
+  if (wxDynamicCast(focus, wxButton)) return true;
+  if (auto* text = wxDynamicCast(focus, wxTextCtrl); text && text->IsMultiLine()) return true;
+  for (wxWindow* w = focus; w && w != top; w = w->GetParent()) {
+    if (dynamic_cast<wxTextEntry*>(w) && w->HasFlag(wxTE_PROCESS_ENTER)) return true;
+    if (wxDynamicCast(w, wxListCtrl) || wxDynamicCast(w, wxTreeCtrl)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 wxXiButton::wxXiButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxSize& size, bool gradient,
                        long style)
     : gradient_(gradient), framed_((style & wxBORDER_MASK) != wxBORDER_NONE), exactFit_((style & wxBU_EXACTFIT) != 0) {
@@ -43,6 +66,7 @@ wxXiButton::wxXiButton(wxWindow* parent, wxWindowID id, const wxString& label, c
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   wxControl::SetLabel(label);
   BindHandlers(true);
+  WatchWindowKeys(true);
   created_ = true;
   SetInitialSize(initial);
   if (exactFit_) {
@@ -53,13 +77,60 @@ wxXiButton::wxXiButton(wxWindow* parent, wxWindowID id, const wxString& label, c
 
 wxXiButton::~wxXiButton() {
   if (HasCapture()) ReleaseMouse();
+  WatchWindowKeys(false);
 }
 
 bool wxXiButton::Destroy() {
   // No handler of ours may run on a button that is going away.
   if (created_) BindHandlers(false);
+  WatchWindowKeys(false);
   created_ = false;
   return wxButton::Destroy();
+}
+
+void wxXiButton::WatchWindowKeys(bool on) {
+  if (on) {
+    keyWindow_ = wxGetTopLevelParent(GetParent());
+    if (keyWindow_) keyWindow_->Bind(wxEVT_CHAR_HOOK, &wxXiButton::OnWindowKey, this);
+  } else if (keyWindow_) {
+    // The window outlives its children: this runs before its own handlers go.
+    keyWindow_->Unbind(wxEVT_CHAR_HOOK, &wxXiButton::OnWindowKey, this);
+    keyWindow_ = nullptr;
+  }
+}
+
+wxChar wxXiButton::Mnemonic() const {
+  const wxString label = GetLabel();
+  for (size_t i = 0; i + 1 < label.length(); ++i) {
+    if (label[i] != '&') continue;
+    if (label[i + 1] == '&') {  // "&&" is a plain ampersand
+      ++i;
+      continue;
+    }
+    return static_cast<wxChar>(wxToupper(label[i + 1]));
+  }
+  return 0;
+}
+
+void wxXiButton::OnWindowKey(wxKeyEvent& event) {
+  event.Skip();
+  if (!created_ || !IsEnabled() || !IsShownOnScreen()) return;
+  const int key = event.GetKeyCode();
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
+    auto* top = wxDynamicCast(keyWindow_, wxTopLevelWindow);
+    if (!top || top->GetDefaultItem() != this || FocusKeepsEnter(FindFocus(), top)) return;
+    event.Skip(false);
+    SendClick();
+    return;
+  }
+  if (event.GetModifiers() != wxMOD_ALT) return;
+  const wxChar mnemonic = Mnemonic();
+  if (mnemonic == 0) return;
+  int pressed = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : key;
+  if (pressed <= 0 || static_cast<wxChar>(wxToupper(wxUniChar(pressed))) != mnemonic) return;
+  event.Skip(false);
+  if (CanAcceptFocus()) SetFocus();
+  SendClick();
 }
 
 void wxXiButton::BindHandlers(bool bind) {

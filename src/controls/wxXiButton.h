@@ -5,7 +5,10 @@
 // Escape and the default button, SetBitmap and SetDefault work as usual),
 // but its window is a plain drawing window: GTK gives a native button no
 // paint events, so the native widget is never created and the clicks, Space
-// and Enter a native button would handle are handled here.
+// and Enter a native button would handle are handled here. So are the two
+// things GTK does for a native button in its window: Alt and the label's
+// underlined letter press the button, and Enter anywhere in the window
+// presses the window's default button.
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/colour.h>
@@ -60,6 +63,9 @@ public:
   wxWindow* SetDefault() override;
   bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
 
+  // The letter after the label's single '&', upper-cased; 0 for none.
+  wxChar Mnemonic() const;
+
 protected:
   wxSize DoGetBestSize() const override;
   void DoEnable(bool enable) override;
@@ -95,6 +101,9 @@ private:
   void OnKeyUp(wxKeyEvent& event);
   void OnSetFocus(wxFocusEvent& event);
   void OnKillFocus(wxFocusEvent& event);
+  // Keys that reach the button's window from anywhere in it.
+  void OnWindowKey(wxKeyEvent& event);
+  void WatchWindowKeys(bool on);
 
   Wxxibuttonc::Look look_ = Wxxibuttonc::kNormal;
   bool created_ = false;
@@ -118,6 +127,7 @@ private:
 
   wxBitmap icon_;
   wxBitmap face_;
+  wxWindow* keyWindow_ = nullptr;  // the top-level window whose keys we watch
 };
 
 // Loads a PNG held by the program (a path under resources/, "btn/ok.png"),

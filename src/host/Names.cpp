@@ -176,6 +176,17 @@ std::u16string DisplayName(std::u16string_view internal) {
   return out;
 }
 
+std::u16string VisibleName(std::u16string_view internal) {
+  std::u16string out = DisplayName(internal);
+  for (char16_t& c : out) {
+    if (c < 0x20)
+      c = static_cast<char16_t>(0x2400 + c);
+    else if (c == 0x7F)
+      c = 0x2421;
+  }
+  return out;
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();

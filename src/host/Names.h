@@ -28,6 +28,11 @@ void AppendNameToHost(std::u16string_view internal, std::string& out);
 // an escaped byte as U+FFFD (GTK refuses lone surrogates).
 std::u16string DisplayName(std::u16string_view internal);
 
+// DisplayName for a name shown in a list, a label or a message: a control
+// character (C0, DEL) becomes its visible picture (U+2400 + c, U+2421), so a
+// newline or a tab in a name can neither break a line nor hide.
+std::u16string VisibleName(std::u16string_view internal);
+
 // UTF-8 <-> UTF-16 for ordinary text (not file names): invalid input becomes
 // U+FFFD, one per maximal invalid subsequence.
 std::u16string Utf8ToUtf16(std::string_view utf8);

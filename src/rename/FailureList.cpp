@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "host/Names.h"
+
 std::u16string FailureList::ListText() const {
   std::u16string text;
   for (const std::u16string& p : paths_) {
-    std::size_t start = text.size();
-    text += p;
-    std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), u'\\', u'/');
+    std::u16string path = p;
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    // One line per path: a control character in a name is shown, never obeyed.
+    text += host::VisibleName(path);
     text += u'\n';
   }
   return text;

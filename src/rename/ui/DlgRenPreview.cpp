@@ -27,7 +27,7 @@ const wxColour kClashText(170, 40, 0);
 
 // A path as the user reads it: the host's spelling, forward slashes.
 wxString PathForUser(std::u16string_view internal) {
-  std::u16string text = host::DisplayName(internal);
+  std::u16string text = host::VisibleName(internal);
   for (char16_t& c : text)
     if (c == u'\\') c = u'/';
   return ToWx(text);
@@ -132,6 +132,14 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
       event.Skip();
     });
   }
+
+  // The keys act on the list first; it shows where its focus is.
+  Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+      if (list_->IsShownOnScreen()) list_->SetFocus();
+    });
+  });
 
   UpdatePreviewState(CountChecked());
   if (maximised_) Maximize(true);
@@ -252,7 +260,7 @@ void DlgRenPreview::OnFullPath(wxCommandEvent&) {
 void DlgRenPreview::ShowSelectedRow(bool lookUp) {
   const VrnStrW* oldName = list_->OldNameAt(selectedRow_);
   if (!oldName) return;
-  wxString text = ToWx(host::DisplayName(oldName->View()));
+  wxString text = ToWx(host::VisibleName(oldName->View()));
   if (fullPath_->GetValue() && links_.directories) text = PathForUser(links_.directories->GetDirNoSep()) + "/" + text;
   wxString reason;
   if (const RowClash* clash = list_->ClashAt(selectedRow_); clash && clash->IsClash())

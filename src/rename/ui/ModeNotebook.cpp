@@ -295,7 +295,18 @@ void ModeNotebook::CheckToText() {
   if (!HasInvalidNameChar(to_->GetValue())) return;
   ShowNativeMessageBox(ToWx(renamerun::kInvalidCharsMessage), toLabel_->GetLabel(), wxOK | wxICON_WARNING,
                        wxGetTopLevelParent(this));
-  if (to_->IsShownOnScreen() && to_->IsEnabled()) to_->SetFocus();
+  if (!to_->IsShownOnScreen() || !to_->IsEnabled()) return;
+  to_->SetFocus();
+  // GTK selects a whole entry that takes the focus, also when its window
+  // becomes active again; the next key would replace the text. The caret
+  // goes after the last character with nothing selected, now and once the
+  // focus has settled.
+  auto caretAtEnd = [box = to_] {
+    box->SetInsertionPointEnd();
+    box->SelectNone();
+  };
+  caretAtEnd();
+  CallAfter(caretAtEnd);
 }
 
 std::vector<std::u16string> ModeNotebook::History(bool from) const { return (from ? from_ : to_)->Items(); }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/pen.h>
 #include <wx/settings.h>
 
 #include "controls/ItemPainters.h"
+#include "controls/VrnCheckListBox.h"
 #include "controls/WxText.h"
 #include "host/Names.h"
 
@@ -44,7 +48,26 @@ PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoin
   SetBackgroundColour(initial_);
   MeasureRowHeight();
   Bind(wxEVT_KEY_DOWN, &PreviewCheckList::OnKeyDown, this);
+  Bind(wxEVT_CHAR, &PreviewCheckList::OnChar, this);
   Bind(wxEVT_LEFT_DOWN, &PreviewCheckList::OnLeftDown, this);
+  Bind(wxEVT_MOTION, &PreviewCheckList::OnMotion, this);
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+    tipRow_ = -1;
+    UnsetToolTip();
+    event.Skip();
+  });
+  // The focus mark comes and goes with the focus.
+  auto repaint = [this](wxFocusEvent& event) {
+    Refresh();
+    event.Skip();
+  };
+  Bind(wxEVT_SET_FOCUS, repaint);
+  Bind(wxEVT_KILL_FOCUS, repaint);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    tipRow_ = -1;  // what fits changes with the width
+    Refresh();
+    event.Skip();
+  });
 }
 
 std::int64_t PreviewCheckList::AddRow(std::unique_ptr<PreviewRow> row) {
@@ -151,6 +174,33 @@ wxRect PreviewCheckList::CheckBoxRect(const wxRect& rowRect) const {
   return wxRect(rowRect.x + 2, rowRect.y + (rowRect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
 }
 
+int PreviewCheckList::TextLeft(const wxRect& rowRect) const { return rowRect.x + 4 + kGlyphRoom + 2; }
+
+int PreviewCheckList::FocusRow() const {
+  if (!HasFocus() || rows_.empty()) return -1;
+  const int current = GetSelection();
+  return current == wxNOT_FOUND ? 0 : current;
+}
+
+wxString PreviewCheckList::ShownText(std::int64_t i, bool* full) const {
+  wxClientDC dc(const_cast<PreviewCheckList*>(this));
+  dc.SetFont(GetFont());
+  return ShownText(i, dc, full);
+}
+
+wxString PreviewCheckList::ShownText(std::int64_t i, wxDC& dc, bool* full) const {
+  const PreviewRow* row = RowAt(i);
+  if (full) *full = true;
+  if (!row) return wxString();
+  const wxString text = ToWx(host::VisibleName(row->newName.View()));
+  int left = TextLeft(wxRect(0, 0, 0, 0));
+  if (const RowClash* clash = ClashAt(i); clash && clash->IsClash()) left += kGlyphRoom + 2;  // the clash mark
+  const int room = GetClientSize().x - left - 4;
+  if (dc.GetTextExtent(text).x <= room) return text;
+  if (full) *full = false;
+  return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(room, 10));
+}
+
 void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   if (n >= rows_.size()) return;
   const PreviewRow& shown = *rows_[n];
@@ -162,37 +212,74 @@ void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const 
   else
     DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial_, final_);
 
-  int x = rect.x + 4 + kGlyphRoom + 2;
+  int x = TextLeft(rect);
   const wxRect box(rect.x + 3, rect.y + (rect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
   DrawRowCheckBox(dc, box, shown.checked);
   if (clashing) {
     DrawClashMark(dc, x, rect.y + (rect.height - kBoxSize) / 2);
     x += kGlyphRoom + 2;
   }
-  const wxString text = ToWx(host::DisplayName(shown.newName.View()));
+  dc.SetFont(GetFont());
+  const wxString text = ShownText(static_cast<std::int64_t>(n), dc);
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(text, &w, &h);
   dc.DrawText(text, x, rect.y + (rect.height - h) / 4);
+  if (static_cast<int>(n) == FocusRow()) {
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(rect.x + 1, rect.y + 1, rect.width - 2, rect.height - 2);
+  }
 }
 
 void PreviewCheckList::OnKeyDown(wxKeyEvent& event) {
-  const int key = event.GetKeyCode();
-  int action = 0;  // 1 toggle, 2 check, 3 uncheck
-  if (key == WXK_SPACE)
-    action = 1;
-  else if (key == '+' || key == WXK_NUMPAD_ADD)
-    action = 2;
-  else if (key == '-' || key == WXK_NUMPAD_SUBTRACT)
-    action = 3;
-  const int current = GetSelection();
-  if (action == 0 || current == wxNOT_FOUND) {
-    event.Skip();
-    return;
+  switch (checklistkeys::OnKeyDown(event)) {
+    case checklistkeys::Action::Toggle:
+      return ApplyKey(1);
+    case checklistkeys::Action::Check:
+      return ApplyKey(2);
+    case checklistkeys::Action::Uncheck:
+      return ApplyKey(3);
+    default:
+      event.Skip();
+  }
+}
+
+void PreviewCheckList::OnChar(wxKeyEvent& event) {
+  if (checklistkeys::OnChar(event) == checklistkeys::Action::Check) return ApplyKey(2);
+  event.Skip();
+}
+
+void PreviewCheckList::ApplyKey(int action) {
+  int current = GetSelection();
+  if (current == wxNOT_FOUND) {
+    // The keys act on the row that shows the focus: the first one.
+    if (rows_.empty()) return;
+    current = 0;
+    SetSelection(0);
+    wxCommandEvent select(wxEVT_LISTBOX, GetId());
+    select.SetEventObject(this);
+    select.SetInt(0);
+    ProcessWindowEvent(select);
   }
   if (action == 1)
     Toggle(current);
   else
     Check(current, action == 2);
+}
+
+void PreviewCheckList::OnMotion(wxMouseEvent& event) {
+  event.Skip();
+  const int row = VirtualHitTest(event.GetPosition().y);
+  if (row == tipRow_) return;
+  tipRow_ = row;
+  bool full = true;
+  if (row != wxNOT_FOUND) ShownText(row, &full);
+  if (row == wxNOT_FOUND || full) {
+    UnsetToolTip();
+    return;
+  }
+  // A name cut short shows in full in its tooltip.
+  SetToolTip(ToWx(host::VisibleName(rows_[static_cast<std::size_t>(row)]->newName.View())));
 }
 
 void PreviewCheckList::OnLeftDown(wxMouseEvent& event) {

@@ -56,6 +56,14 @@ public:
   // The 14 x 14 box of a row's check mark, in client coordinates (row visible).
   wxRect CheckBoxRect(const wxRect& rowRect) const;
 
+  // The row that shows the keyboard focus (the one the keys act on): the
+  // current row, else the first; -1 while the list has no focus.
+  int FocusRow() const;
+  // The new name as a row shows it: control characters made visible, and
+  // shortened with an ellipsis when wider than the row; full says whether
+  // it fits (the tooltip then shows the whole name).
+  wxString ShownText(std::int64_t i, bool* full = nullptr) const;
+
 protected:
   void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
   void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
@@ -63,7 +71,12 @@ protected:
 
 private:
   void OnKeyDown(wxKeyEvent& event);
+  void OnChar(wxKeyEvent& event);
+  void ApplyKey(int action);  // 0 none, 1 toggle, 2 check, 3 uncheck
   void OnLeftDown(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  int TextLeft(const wxRect& rowRect) const;
+  wxString ShownText(std::int64_t i, wxDC& dc, bool* full = nullptr) const;
   void Changed(std::int64_t i);
   void MeasureRowHeight();
 
@@ -74,4 +87,5 @@ private:
   wxColour final_;
   int rowHeight_ = 18;
   bool eventsSuppressed_ = false;
+  int tipRow_ = -1;
 };
