@@ -8,10 +8,12 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
 #include "controls/AppIcon.h"
+#include "controls/ScreenArea.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
 #include "peek/PeekController.h"
@@ -55,6 +57,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   textPeekExtensions_ =
       u"txt;nfo;diz;log;ini;cmd;bat;smi;htm;html;c;cx;cxx;cpp;h;hpp;pas;local;manifest;todo;rc;rh;dsw;bpr;dpr;dfm;"
       u"bpg;inc;xml;java;php;reg;js;css;pls;url;vcproj;vcxproj;cbproj;bdsproj;sh;sln";
+  centreOnShow_ = true;  // unless the settings place the window
   FrameSettings(false);
   ints_.ApplyDefaults();
   RebuildImageExtensions();
@@ -74,6 +77,69 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   ListStartCandidates();
   // Once the window is up: a batch that an earlier run left cut off.
   CallAfter([this] { FrameRenameCommand(*this).OfferUndoOfCutOffBatch(); });
+  if (centreOnShow_) {
+    // A first start: centred on the work area, not where a window manager
+    // happens to put a new window.
+    const wxRect area = WorkAreaOf(this);
+    const wxRect r = FitOnArea(area.x + (area.width - GetSize().x) / 2, area.y + (area.height - GetSize().y) / 2,
+                               GetSize().x, GetSize().y, area, GetMinSize());
+    SetSize(r);
+    normalRect_ = r;
+  }
+  if (centreOnShow_) {
+    // The window manager may place a new window itself: it goes where it was put.
+    HoldPlaceWhenShown(this, [this] {
+      const wxRect area = WorkAreaOf(this);
+      return wxPoint(area.x + (area.width - GetSize().x) / 2, area.y + (area.height - GetSize().y) / 2);
+    });
+  } else {
+    HoldPlaceWhenShown(this);
+  }
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    TrackNormalRect();
+    event.Skip();
+  });
+  Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+    TrackNormalRect();
+    event.Skip();
+  });
+}
+
+void MainFrame::TrackNormalRect() {
+  if (!IsShown() || IsIconized() || closing_) return;
+  if (!restoreCheck_) {
+    restoreCheck_ = std::make_unique<wxTimer>();
+    restoreCheck_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (restoring_) {
+        // The window manager has had its say; the window takes its own rectangle back.
+        restoring_ = false;
+        if (IsMaximized() || IsIconized() || restoreTarget_.IsEmpty()) return;
+        normalRect_ = restoreTarget_;
+        if (GetRect() != restoreTarget_) SetSize(restoreTarget_);
+      } else if (wasMaximized_ && !IsMaximized()) {
+        TrackNormalRect();
+      }
+    });
+  }
+  if (IsMaximized()) {
+    wasMaximized_ = true;
+    awaitingMaximize_ = false;
+    // GTK may tell the new size before the new state: look again once both are in.
+    restoreCheck_->StartOnce(200);
+    return;
+  }
+  if (awaitingMaximize_) return;
+  if (wasMaximized_) {
+    // Back from maximised: the rectangle it had before, whatever size the
+    // window manager chose for a window that started maximised.
+    wasMaximized_ = false;
+    restoring_ = true;
+    restoreTarget_ = normalRect_;
+    restoreCheck_->StartOnce(150);
+    return;
+  }
+  if (restoring_) return;
+  normalRect_ = GetRect();
 }
 
 MainFrame::~MainFrame() {
@@ -118,6 +184,10 @@ void MainFrame::ApplyViewToggles() {
   for (const auto& [id, bit] : toggles) {
     const bool on = bits_.Test(bit);
     bar->Check(id, on);
+    if (id == cmd::StayOnTop) {
+      SetStayOnTop(on);  // the window itself, not only its menu item
+      continue;
+    }
     // Hidden parts that were never created stay uncreated.
     if (on || id == cmd::ViewDirInput) ToggleView(id, on);
   }
@@ -130,6 +200,8 @@ void MainFrame::ApplyViewToggles() {
 bool MainFrame::Show(bool show) {
   if (show && !IsShown()) {
     if (bits_.Test(optbit::kMaximized)) Maximize(true);
+    // Until the window manager has maximised it, sizes seen are not the normal rectangle.
+    awaitingMaximize_ = bits_.Test(optbit::kMaximized);
     const bool result = wxFrame::Show(true);
     Update();
     Layout();

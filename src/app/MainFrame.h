@@ -64,6 +64,8 @@ inline constexpr int kForwardHistoryFirst = 11223;
 // "Tavirune": titles, captions and file names.
 extern const wxString kProgramName;
 
+class wxTimer;
+
 class MainFrame : public wxFrame, public PrefHost {
 public:
   MainFrame(const wxString& title, const wxSize& size);
@@ -246,6 +248,16 @@ private:
   SettingsStore store_;
   bool firstRun_ = true;
   bool closing_ = false;
+  // The window's rectangle while neither maximised nor minimised: what a
+  // restore returns to and what the settings keep. Empty until known.
+  wxRect normalRect_;
+  bool wasMaximized_ = false;
+  bool awaitingMaximize_ = false;
+  bool restoring_ = false;
+  wxRect restoreTarget_;
+  std::unique_ptr<wxTimer> restoreCheck_;
+  bool centreOnShow_ = false;  // no stored rectangle: centred on the screen once shown
+  void TrackNormalRect();
   bool directoryMode_ = false;
 
   // Text state this window keeps for parts that are not built yet or that

@@ -53,8 +53,11 @@ public:
     SettingsStore& store = frame_.Store();
     const bool wasOpen = store.IsOpen();
     if (!wasOpen) store.Load();
-    std::int32_t values[5];
-    const bool found = store.GetBlob(kWindowSection, u"_wnd_state_", values, sizeof values);
+    std::int32_t values[5] = {0, -1, -1, -1, -1};
+    std::uint32_t size = 0;
+    // A record of another length is not ours to read: the defaults apply.
+    const bool found = store.GetBlob(kWindowSection, u"_wnd_state_", values, sizeof values, &size) &&
+                       size == sizeof values;
     if (!wasOpen) store.Release();
     if (!found) return false;
     for (int i = 0; i < 5; ++i) placement.values[i] = values[i];

@@ -6,6 +6,7 @@
 #include <wx/splitter.h>
 
 #include "app/MainFrame.h"
+#include "controls/ScreenArea.h"
 #include "controls/WxText.h"
 #include "foundation/SettingsLocation.h"
 #include "host/FileIo.h"
@@ -66,16 +67,16 @@ void MainFrame::LoadFrameSettings() {
     std::int32_t rect[4];
     if (GetWords(store_, kSectionWindow, u"rt", rect)) {
       const wxRect now = GetRect();
+      long long x = rect[0], y = rect[1], w = rect[2], h = rect[3];
       // An axis whose far edge lies off screen to the left or top keeps the created geometry.
-      if (rect[0] + rect[2] - 1 <= 0) {
-        rect[0] = now.x;
-        rect[2] = now.width;
-      }
-      if (rect[1] + rect[3] - 1 <= 0) {
-        rect[1] = now.y;
-        rect[3] = now.height;
-      }
-      SetSize(rect[0], rect[1], rect[2], rect[3]);
+      if (x + w - 1 <= 0) x = now.x, w = now.width;
+      if (y + h - 1 <= 0) y = now.y, h = now.height;
+      // Whatever the file says, the window fits the screen's work area.
+      const wxRect fitted = FitOnArea(x, y, w, h, WorkAreaNear(wxRect(now.x, now.y, now.width, now.height)),
+                                      GetMinSize());
+      SetSize(fitted);
+      normalRect_ = fitted;
+      centreOnShow_ = false;
     }
     GetWords(store_, kSectionColumns, u"colw_f", colwFile_);
     GetWords(store_, kSectionColumns, u"colw_d", colwDir_);
@@ -144,7 +145,8 @@ void MainFrame::SaveFrameSettings() {
   store_.SetInt(kSectionOptions, u"1run", 0);
 
   if (!bits_.Test(optbit::kMaximized)) {
-    const wxRect r = GetRect();
+    const wxRect now = IsIconized() && !normalRect_.IsEmpty() ? normalRect_ : GetRect();
+    const wxRect r = FitOnArea(now, WorkAreaNear(now), GetMinSize());
     const std::int32_t rect[4] = {r.x, r.y, r.width, r.height};
     PutWords(store_, kSectionWindow, u"rt", rect);
   }

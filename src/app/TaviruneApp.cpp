@@ -1,13 +1,18 @@
 #include "app/TaviruneApp.h"
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <optional>
 #include <vector>
+
+#include <glib-object.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 #include <wx/snglinst.h>
 #include <wx/sysopt.h>
 #include <wx/utils.h>
@@ -24,10 +29,60 @@
 
 namespace {
 
+// Knows the modal dialogs on screen, innermost last, so that an end by
+// signal can close them before the window they belong to; while the program
+// is ending, a dialog that is asked for is not shown (it returns Cancel).
+class ModalDialogs : public wxModalDialogHook {
+public:
+  int Enter(wxDialog* dialog) override {
+    if (ending_) return wxID_CANCEL;
+    open_.push_back(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override { std::erase(open_, dialog); }
+
+  bool AnyOpen() const { return !open_.empty(); }
+  void EndAll() {
+    ending_ = true;
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+      wxDialog* dialog = *it;
+      // A dialog GTK runs itself (the native message box, the font and
+      // folder choosers) ends on its "response"; ours end their modal loop.
+      GObject* widget = G_OBJECT(dialog->GetHandle());
+      if (widget && g_signal_lookup("response", G_OBJECT_TYPE(widget)) != 0)
+        g_signal_emit_by_name(widget, "response", -6 /* GTK_RESPONSE_CANCEL */);
+      else if (dialog->IsModal())
+        dialog->EndModal(wxID_CANCEL);
+    }
+  }
+
+private:
+  std::vector<wxDialog*> open_;
+  bool ending_ = false;
+};
+
+ModalDialogs& Modals() {
+  static ModalDialogs modals;
+  return modals;
+}
+
+// Closes the main window once no modal dialog is left on the stack: the
+// dialogs live in the frames of the functions that show them.
+void CloseWhenNoDialogIsOpen() {
+  if (Modals().AnyOpen()) {
+    wxTheApp->CallAfter([] { CloseWhenNoDialogIsOpen(); });
+    wxMilliSleep(1);
+    return;
+  }
+  if (MainFrame* frame = TheMainFrame()) frame->Close(true);
+}
+
 // A session that ends (or a plain kill) closes the window the normal way, so
-// the settings are saved as when the user quits.
+// the settings are saved as when the user quits; open dialogs are cancelled
+// first.
 void CloseOnSignal(int) {
-  if (MainFrame* frame = TheMainFrame()) frame->Close();
+  Modals().EndAll();
+  CloseWhenNoDialogIsOpen();
 }
 
 }  // namespace
@@ -129,6 +184,7 @@ bool TaviruneApp::OnInit() {
   frame->Refresh(false);
   frame->Show(true);
   SetTopWindow(frame);
+  Modals().Register();
   SetSignalHandler(SIGTERM, CloseOnSignal);
   if (requested) frame->OpenPath(host::PathToInternal(*requested), false);
   // Later starts with a path hand it over to this window.

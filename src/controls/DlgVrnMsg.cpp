@@ -13,6 +13,7 @@
 #include <wx/tokenzr.h>
 
 #include "controls/EmbeddedImage.h"
+#include "controls/ScreenArea.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnStaticText.h"
 #include "controls/wxXiButton.h"
@@ -242,17 +243,12 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
     if (top && top->HasFlag(wxSTAY_ON_TOP)) SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
   }
 
+  // The toolkit and the window manager place a dialog as they see fit while
+  // showing it; it belongs where it was put.
+  HoldPlaceWhenShown(this);
   Bind(wxEVT_BUTTON, &DlgVrnMsg::OnButton, this);
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-    if (event.IsShown()) {
-      wasShown_ = true;
-      // The toolkit and the window manager place a dialog as they see fit
-      // while showing it; it belongs where it was put.
-      const wxPoint wanted = GetPosition();
-      CallAfter([this, wanted] {
-        if (GetPosition() != wanted) Move(wanted);
-      });
-    }
+    if (event.IsShown()) wasShown_ = true;
     event.Skip();
   });
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {

@@ -457,7 +457,7 @@ void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   wxColour fg = selected ? selText_ : textColour_;
   if (row.flags & dirrow::HiddenSubDir) fg = selected ? wxColour(160, 160, 160) : wxColour(128, 128, 128);
   dc.SetTextForeground(fg);
-  const wxString text = ToWx(host::DisplayName(row.name));
+  const wxString text = ToWx(host::VisibleName(row.name));
   const wxSize ext = dc.GetTextExtent(text);
   const int ty = rect.y + (rect.height - ext.GetHeight()) / 2;
   dc.DrawText(text, x + 1, ty);
@@ -499,7 +499,7 @@ std::unique_ptr<wxMenu> VrnDirList::BuildHistoryMenu(HistoryDir which, int first
   if (entries.empty()) return nullptr;
   auto menu = std::make_unique<wxMenu>();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    wxString label = ToWx(host::DisplayName(Slashed(entries[i])));
+    wxString label = ToWx(host::VisibleName(Slashed(entries[i])));
     label.Replace("&", "&&");
     menu->Append(firstId + static_cast<int>(i), label);
   }

@@ -322,7 +322,7 @@ void VrnFileListViewABC::ReloadList() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastPaint < std::chrono::milliseconds(40)) return;
     lastPaint = now;
-    loading->ShowEntry(ToWx(host::DisplayName(name)));
+    loading->ShowEntry(ToWx(host::VisibleName(name)));
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
   };
@@ -488,7 +488,7 @@ std::int64_t VrnFileListViewABC::SelectNear(std::int64_t pos) {
 wxString VrnFileListViewABC::OnGetItemText(long item, long column) const {
   if (storage_.Count() == 0) return "<WRONG IX>";
   if (item < 0 || item >= storage_.Count()) return wxString();
-  if (column == 0) return ToWx(host::DisplayName(storage_.TextAt(item)));
+  if (column == 0) return ToWx(host::VisibleName(storage_.TextAt(item)));
   CandidateRecord* r = storage_.RecordAt(item);
   if (!r) return wxString();
   if (ColumnIsDate(column)) {

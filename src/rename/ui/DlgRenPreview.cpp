@@ -10,6 +10,7 @@
 
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListViewABC.h"
+#include "controls/ScreenArea.h"
 #include "controls/VrnStaticText.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
@@ -120,17 +121,14 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
     event.Skip();
     CallAfter([this] { FitInfoLines(); });
   });
-  // The toolkit centres a modal dialog on its parent as it shows it; the
-  // dialog belongs where it was placed.
+  // The toolkit centres a modal dialog on its parent as it shows it, and a
+  // window manager places it as it likes; the dialog belongs where it was
+  // placed, wholly on the screen.
   if (pos != wxDefaultPosition) {
     placedAt_ = pos;
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-      if (event.IsShown())
-        CallAfter([this] {
-          if (!IsMaximized() && GetPosition() != placedAt_) Move(placedAt_);
-        });
-      event.Skip();
-    });
+    HoldPlaceWhenShown(this, [this] { return placedAt_; });
+  } else {
+    HoldPlaceWhenShown(this);
   }
 
   // The keys act on the list first; it shows where its focus is.
@@ -139,6 +137,17 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
     CallAfter([this] {
       if (list_->IsShownOnScreen()) list_->SetFocus();
     });
+  });
+
+  // The rectangle a maximised dialog returns to, kept for the next opening.
+  normalRect_ = wxRect(pos == wxDefaultPosition ? GetPosition() : pos, size == wxDefaultSize ? GetSize() : size);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    TrackNormalRect();
+    event.Skip();
+  });
+  Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+    TrackNormalRect();
+    event.Skip();
   });
 
   UpdatePreviewState(CountChecked());
@@ -158,8 +167,12 @@ void DlgRenPreview::OnKeyDown(wxKeyEvent& event) {
 
 void DlgRenPreview::EndModal(int code) {
   maximised_ = IsMaximized();
-  if (!maximised_) closedRect_ = GetRect();
+  closedRect_ = maximised_ ? normalRect_ : GetRect();
   wxDialog::EndModal(code);
+}
+
+void DlgRenPreview::TrackNormalRect() {
+  if (IsShown() && !IsMaximized() && !IsIconized()) normalRect_ = GetRect();
 }
 
 // ---------------------------------------------------------------- preview list

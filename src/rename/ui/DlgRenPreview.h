@@ -106,10 +106,12 @@ private:
   void RowsChanged();
   void MarkClashes();
   void FitInfoLines();
+  void TrackNormalRect();
 
   Links links_;
   bool maximised_ = false;
   wxRect closedRect_;
+  wxRect normalRect_;
   wxPoint placedAt_ = wxDefaultPosition;
   bool bulkUpdate_ = false;
   int selectedRow_ = -1;

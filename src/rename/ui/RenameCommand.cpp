@@ -10,6 +10,7 @@
 
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListViewABC.h"
+#include "controls/ScreenArea.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
@@ -213,7 +214,12 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
         placement.values[2] = frame->GetPosition().y;
       }
     } else {
-      host_.ReadStoredPlacement(placement);
+      PreviewPlacement stored;
+      // A record that would place the dialog off every screen is as good as none.
+      if (host_.ReadStoredPlacement(stored) &&
+          (!stored.SizeKnown() ||
+           OnSomeScreen(wxRect(stored.values[1], stored.values[2], stored.values[3], stored.values[4]))))
+        placement = stored;
     }
   }
   DialogPlacement out;
@@ -221,12 +227,24 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
   if (frameWidth < 0) frameWidth = 0;
   const int width = (book ? book->GetSize().x : 400) + frameWidth;
   out.minSize = wxSize(width, 256);
-  out.position = placement.PositionKnown() ? wxPoint(placement.values[1], placement.values[2]) : wxDefaultPosition;
-  if (placement.SizeKnown())
-    out.size = wxSize(placement.values[3], placement.values[4]);
-  else
-    out.size = wxSize(width, frame ? frame->GetSize().y : 480);
+  wxSize size = placement.SizeKnown() ? wxSize(placement.values[3], placement.values[4])
+                                      : wxSize(width, frame ? frame->GetSize().y : 480);
   out.maximised = placement.Maximised();
+  if (placement.PositionKnown()) {
+    // Wholly on the screen's work area, also when the record or the main
+    // window's place would let its bottom fall off the screen.
+    const wxRect wanted(placement.values[1], placement.values[2], size.x, size.y);
+    const wxRect fitted = FitOnArea(wanted, WorkAreaNear(wanted), out.minSize);
+    out.position = fitted.GetPosition();
+    out.size = fitted.GetSize();
+  } else {
+    const wxRect area = WorkAreaOf(frame);
+    out.position = wxDefaultPosition;
+    out.size = wxSize(std::min(size.x, area.width), std::min(size.y, area.height));
+  }
+  // The dialog is never made smaller than the screen allows.
+  const wxRect area = WorkAreaNear(wxRect(out.position == wxDefaultPosition ? wxPoint(0, 0) : out.position, out.size));
+  out.minSize = wxSize(std::min(out.minSize.x, area.width), std::min(out.minSize.y, area.height));
   return out;
 }
 
@@ -255,8 +273,10 @@ void RenameCommand::OnRenameCommand() {
     PreviewPlacement& placement = host_.Placement();
     const bool maximised = dialog.WasMaximised();
     placement.values[0] = (placement.values[0] & ~0xFF) | (maximised ? 1 : 0);
-    if (!maximised) {
-      const wxRect rect = dialog.ClosedRect().IsEmpty() ? dialog.GetRect() : dialog.ClosedRect();
+    // Closed maximised, the record keeps the rectangle it had before, so
+    // that the next preview opens maximised and restores to that place.
+    const wxRect rect = dialog.ClosedRect().IsEmpty() ? dialog.GetRect() : dialog.ClosedRect();
+    if (!rect.IsEmpty()) {
       placement.values[1] = rect.x;
       placement.values[2] = rect.y;
       placement.values[3] = rect.width;
