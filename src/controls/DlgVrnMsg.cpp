@@ -68,7 +68,9 @@ wxString WrapToWidth(const wxString& text, wxDC& dc, int maxWidth) {
         rest = rest.Mid(blank + 1);
         continue;
       }
-      size_t sep = rest.find_last_of("/\\-_.,;", fit - 1);
+      // A path breaks after a folder name where it can, else after other punctuation.
+      size_t sep = rest.find_last_of("/\\", fit - 1);
+      if (sep == wxString::npos || sep < fit / 2) sep = rest.find_last_of("/\\-_.,;", fit - 1);
       if (sep != wxString::npos && sep > 0) cut = sep + 1;
       out += rest.Left(cut);
       out += '\n';
