@@ -117,6 +117,14 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   newNames_->SetFocus();
   newNames_->SetInsertionPoint(0);
   FollowCaret();
+  // Once shown, the keyboard belongs to the new names, even where the
+  // preview below had pulled it to itself.
+  Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+      if (newNames_->IsShownOnScreen()) newNames_->SetFocus();
+    });
+  });
 }
 
 void DlgEditNames::FollowCaret() {
