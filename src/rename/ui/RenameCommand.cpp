@@ -1,5 +1,9 @@
 #include "rename/ui/RenameCommand.h"
 
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -37,7 +41,13 @@ bool Usable(wxWindow* window) { return window && window->IsShownOnScreen() && wi
 
 class RenameCommand::Ui : public RenameUi {
 public:
-  explicit Ui(RenameHost& host) : host_(host) {}
+  explicit Ui(RenameHost& host) : host_(host) {
+    // Test seam: TAVIRUNE_STOP_AFTER=k stops the process (SIGSTOP) right
+    // after its k-th rename, so that a test can kill it at a known point of
+    // a batch, as a crash would.
+    if (const char* stop = std::getenv("TAVIRUNE_STOP_AFTER"); stop && *stop)
+      stopAfter_ = std::strtoll(stop, nullptr, 10);
+  }
 
   int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) override {
     if (kind == MessageKind::Dialog) return ShowCoreMessage(style, text, caption);
@@ -105,8 +115,14 @@ public:
     }
   }
 
+  void Renamed(std::u16string_view, std::u16string_view) override {
+    if (stopAfter_ > 0 && ++renamed_ == stopAfter_) std::raise(SIGSTOP);
+  }
+
 private:
   RenameHost& host_;
+  std::int64_t stopAfter_ = -1;
+  std::int64_t renamed_ = 0;
 };
 
 // ---------------------------------------------------------------- the lists

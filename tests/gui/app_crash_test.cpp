@@ -1,0 +1,302 @@
+// A batch run in the real program, cut off by SIGKILL in the middle of a
+// renumbering chain; the next start asks whether to return the renamed
+// entries, and a yes given with a real key press brings every name and every
+// file's bytes back, nothing replaced.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+#include "foundation/FrameOptions.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/TextState.h"
+#include "host/FileIo.h"
+#include "host/Paths.h"
+#include "support/TestEnv.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    wxTheApp->ProcessPendingEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Runs a helper program to its end; its standard output, or nothing when it failed.
+std::optional<std::string> Output(std::vector<std::string> args) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; spawned == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(pipeEnds[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return out;
+}
+
+// Where a shown window of the display lies (its whole title matched by the pattern).
+struct Place {
+  int x = 0, y = 0, width = 0, height = 0;
+  wxPoint Centre() const { return wxPoint(x + width / 2, y + height / 2); }
+};
+std::optional<Place> ShownWindow(const std::string& title) {
+  // xdotool reads the pattern as an extended regular expression.
+  const auto out = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "getwindowgeometry",
+                           "--shell"});
+  if (!out) return std::nullopt;
+  Place p;
+  auto value = [&](const std::string& key) {
+    const auto at = out->find("\n" + key + "=");
+    return at == std::string::npos ? -1 : std::stoi(out->substr(at + key.size() + 2));
+  };
+  p.x = value("X");
+  p.y = value("Y");
+  p.width = value("WIDTH");
+  p.height = value("HEIGHT");
+  if (p.width <= 0 || p.height <= 0) return std::nullopt;
+  return p;
+}
+
+std::optional<Place> WaitForWindow(const std::string& title, int ms = 60000) {
+  std::optional<Place> place;
+  WaitUntil([&] { return (place = ShownWindow(title)).has_value(); }, ms);
+  return place;
+}
+
+// 'T' while the process is stopped, 0 once it is gone.
+char ProcessState(pid_t pid) {
+  const std::string stat = testenv::ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+class ProgramCrashTest : public testing::Test {
+protected:
+  void SetUp() override {
+    // The toolkit lets children be reaped unseen; this test waits for its own.
+    previousChildHandler_ = signal(SIGCHLD, SIG_DFL);
+    for (const char* sub : {"runtime", "settings", "home", "work"}) fs::create_directories(root_.path() / sub);
+    chmod((root_.path() / "runtime").c_str(), 0700);
+  }
+  void TearDown() override {
+    for (pid_t pid : running_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    signal(SIGCHLD, previousChildHandler_);
+  }
+
+  fs::path Work() const { return root_.path() / "work"; }
+  fs::path Journal() const { return root_.path() / "home/.local/state/tavirune"; }
+
+  // The program opens in the work folder with the Sequential page set to
+  // number the names "p" from 1, four digits, and its window at a known place.
+  void WriteSettings() {
+    SettingsStore store;
+    store.SetFilePath(host::PathToInternal((root_.path() / "settings/Tavirune.ini").string()));
+    store.Load();
+    OptionBits bits;
+    bits.Set(optbit::kAlwaysUseCustomDigits, true);
+    bits.Set(optbit::kViewStatusBar, true);
+    OptionInts ints;
+    ints[optint::kModePage] = 1;
+    ints[optint::kScopePosition] = 0;
+    ints[optint::kRangePosition] = 0;
+    ints[optint::kStartNumber] = 1;
+    ints[optint::kIncrement] = 1;
+    ints[optint::kHowPosition] = 0;
+    ints[optint::kMinimumDigits] = 4;
+    const auto bitBytes = bits.ToBytes();
+    const auto intBytes = ints.ToBytes();
+    ASSERT_TRUE(store.PutBlob(2, u"bits", bitBytes.data(), bitBytes.size()));
+    ASSERT_TRUE(store.PutBlob(2, u"ints", intBytes.data(), intBytes.size()));
+    ASSERT_TRUE(store.SetInt(2, u"1run", 0));
+    const std::int32_t rect[4] = {0, 0, 900, 640};
+    std::uint8_t rectBytes[16];
+    for (int i = 0; i < 4; ++i)
+      for (int b = 0; b < 4; ++b) rectBytes[4 * i + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(rect[i]) >> (8 * b));
+    ASSERT_TRUE(store.PutBlob(1, u"rt", rectBytes, sizeof rectBytes));
+    ASSERT_TRUE(store.Save());
+
+    TextState state;
+    state.directory = host::PathToInternal(Work().string());
+    state.toText = u"p";
+    ASSERT_EQ(host::WriteFileBytes(host::PathToInternal((root_.path() / "settings/Tavirune.str").string()),
+                                   EncodeTextState(state)),
+              host::Error::None);
+  }
+
+  pid_t Start(const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> store = {TAVIRUNE_EXE_PATH, Work().string()};
+    std::vector<char*> argv;
+    for (auto& a : store) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path home = root_.path() / "home";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view v(*e);
+      if (v.starts_with("HOME=") || v.starts_with("XDG_") || v.starts_with("TAVIRUNE_") ||
+          v.starts_with("DESKTOP_STARTUP_ID="))
+        continue;
+      env.emplace_back(v);
+    }
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+    env.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
+    env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+    env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (root_.path() / "runtime").string());
+    env.push_back("TAVIRUNE_SETTINGS_DIR=" + (root_.path() / "settings").string());
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, TAVIRUNE_EXE_PATH, nullptr, nullptr, argv.data(), envp.data()), 0);
+    running_.push_back(pid);
+    return pid;
+  }
+  void KillAndReap(pid_t pid) {
+    kill(pid, SIGKILL);
+    EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
+    std::erase(running_, pid);
+  }
+
+  // Presses keys into whichever window is shown under the pointer.
+  void PointAt(const Place& window) {
+    sim_.MouseMove(window.Centre());
+    WaitUntil([] { return false; }, 200);
+  }
+  void Press(int key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      sim_.Char(key);
+      WaitUntil([] { return false; }, 100);
+    }
+  }
+
+  Snapshot Take() const {
+    Snapshot s;
+    for (const auto& e : fs::directory_iterator(Work()))
+      s[e.path().filename().string()] = testenv::ReadFileBytes(e.path());
+    return s;
+  }
+
+  testenv::TempDir root_;
+  std::vector<pid_t> running_;
+  sighandler_t previousChildHandler_ = SIG_DFL;
+  wxUIActionSimulator sim_;
+};
+
+std::string Numbered(int n) {
+  std::string digits = std::to_string(n);
+  return "p" + std::string(4 - digits.size(), '0') + digits;
+}
+
+TEST_F(ProgramCrashTest, KilledBatchIsReturnedAfterTheRestartsQuestion) {
+  // p0002 ... p5001 become p0001 ... p5000: every new name but the first is
+  // the old name of the entry after it, so the batch is one long chain.
+  constexpr int kFiles = 5000;
+  for (int i = 2; i < kFiles + 2; ++i) root_.MakeFile("work/" + Numbered(i), "bytes of " + Numbered(i));
+  const Snapshot before = Take();
+  WriteSettings();
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  const int stopAfter = std::uniform_int_distribution<int>(1, kFiles - 1)(random);
+  SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " renames (seed " + std::to_string(seed) + ")");
+
+  // First run: Preview Result (F9), then Rename Now, reached with Tab from
+  // the dialog's first control. The program stops itself after stopAfter
+  // renames and is killed there.
+  pid_t pid = Start({"TAVIRUNE_STOP_AFTER=" + std::to_string(stopAfter)});
+  const auto frame = WaitForWindow("Tavirune.* - File/Directory Rename Utility");
+  ASSERT_TRUE(frame) << "the main window did not show";
+  PointAt(*frame);
+  Press(WXK_F9);
+  const auto preview = WaitForWindow("Preview Rename Results");
+  ASSERT_TRUE(preview) << "F9 did not open the preview";
+  PointAt(*preview);
+  Press(WXK_TAB, 5);
+  Press(WXK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return ProcessState(pid) == 'T'; }, 120000)) << "the batch did not reach its stop";
+  KillAndReap(pid);
+
+  // Cut off in the middle of the chain: exactly the first stopAfter entries
+  // carry their new names, nothing was replaced.
+  std::vector<std::string> expected;
+  for (int i = 1; i < kFiles + 2; ++i)
+    if (i != stopAfter + 1) expected.push_back(Numbered(i));
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : Take()) names.push_back(name);
+  ASSERT_EQ(names, expected);
+  ASSERT_TRUE(fs::exists(Journal() / "pending-batch"));
+
+  // Second run: the question about the cut-off batch, answered yes (its
+  // default button) with Return; then the outcome, closed with Return.
+  pid = Start({});
+  const auto question = WaitForWindow("Tavirune - Interrupted Rename");
+  ASSERT_TRUE(question) << "the restart asked nothing";
+  PointAt(*question);
+  Press(WXK_RETURN);
+  const auto outcome = WaitForWindow("Tavirune - Undo Multiple");
+  ASSERT_TRUE(outcome) << "no outcome was shown";
+  EXPECT_EQ(Take(), before);
+  PointAt(*outcome);
+  Press(WXK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return !ShownWindow("Tavirune - Undo Multiple"); }, 20000));
+  EXPECT_FALSE(fs::exists(Journal() / "pending-batch"));
+
+  // Ended as a session end does; the next start asks nothing.
+  kill(pid, SIGTERM);
+  EXPECT_TRUE(WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 20000));
+  std::erase(running_, pid);
+  pid = Start({});
+  const auto again = WaitForWindow("Tavirune.* - File/Directory Rename Utility");
+  ASSERT_TRUE(again);
+  WaitUntil([] { return false; }, 1000);
+  EXPECT_FALSE(ShownWindow("Tavirune - Interrupted Rename"));
+  KillAndReap(pid);
+  EXPECT_EQ(Take(), before);
+}
+
+}  // namespace
