@@ -40,7 +40,7 @@ void MainFrame::OpenHandedPath(const std::u16string& internalPath, const std::st
   // on it); the window still comes forward, showing that dialog.
   bool dialogOpen = false;
   for (wxWindow* window : wxTopLevelWindows)
-    if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal()) dialogOpen = true;
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) dialogOpen = true;
   if (IsIconized()) Iconize(false);
   if (!IsShown()) Show(true);
   if (!startupId.empty()) gtk_window_set_startup_id(GTK_WINDOW(GetHandle()), startupId.c_str());

@@ -114,14 +114,14 @@ void Display(wxHtmlHelpController& viewer, const wxString& topic) {
 
 wxTreeCtrl* FindContentsTree(wxWindow* parent) {
   for (wxWindow* child : parent->GetChildren()) {
-    if (auto* tree = wxDynamicCast(child, wxTreeCtrl)) return tree;
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(child)) return tree;
     if (wxTreeCtrl* deeper = FindContentsTree(child)) return deeper;
   }
   return nullptr;
 }
 
 bool InModalDialog(wxWindow* parent) {
-  auto* dialog = wxDynamicCast(parent ? wxGetTopLevelParent(parent) : nullptr, wxDialog);
+  auto* dialog = dynamic_cast<wxDialog*>(parent ? wxGetTopLevelParent(parent) : nullptr);
   return dialog && dialog->IsModal();
 }
 

@@ -28,8 +28,10 @@ void ColourTexts(wxWindow* root, const wxColour& fg, const wxColour& bg) {
   // A disabled control must still look disabled: its text goes halfway to the background.
   const wxColour greyed((fg.Red() + bg.Red()) / 2, (fg.Green() + bg.Green()) / 2, (fg.Blue() + bg.Blue()) / 2);
   for (wxWindow* child : root->GetChildren()) {
-    if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
-        wxDynamicCast(child, wxRadioButton) || wxDynamicCast(child, wxStaticBox) || wxDynamicCast(child, wxPanel)) {
+    // dynamic_cast, not wxDynamicCast: that macro first static_casts the
+    // window to the class asked for, undefined for a window of another class.
+    if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+        dynamic_cast<wxRadioButton*>(child) || dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxPanel*>(child)) {
       child->SetForegroundColour(child->IsEnabled() ? fg : greyed);
       child->SetBackgroundColour(bg);
       child->Refresh();

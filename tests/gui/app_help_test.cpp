@@ -48,7 +48,7 @@ void CollectTree(wxTreeCtrl* tree, wxTreeItemId item, wxArrayString& out) {
 template <class T>
 T* FindChild(wxWindow* parent) {
   for (wxWindow* child : parent->GetChildren()) {
-    if (auto* found = wxDynamicCast(child, T)) return found;
+    if (auto* found = dynamic_cast<T*>(child)) return found;
     if (T* deeper = FindChild<T>(child)) return deeper;
   }
   return nullptr;
@@ -139,7 +139,7 @@ TEST_F(HelpBookTest, FromAModalDialogTheBookOpensModallyAtTheTopicOfAPage) {
   wxTimer open, answer;
   answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     for (wxWindow* w : wxTopLevelWindows)
-      if (auto* help = wxDynamicCast(w, wxHtmlHelpDialog); help && help->IsModal()) {
+      if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(w); help && help->IsModal()) {
         answer.Stop();
         helpModal = true;
         title = help->GetTitle();

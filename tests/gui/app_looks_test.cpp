@@ -171,7 +171,7 @@ TEST_F(LooksTest, EveryToolAndButtonHasAPictureOfItsOwn) {
   }
   for (int id : {frameids::kParentButton, frameids::kBackButton, frameids::kBackMenuButton, frameids::kForwardButton,
                  frameids::kForwardMenuButton}) {
-    auto* button = wxDynamicCast(frame_->FindWindow(id), wxButton);
+    auto* button = dynamic_cast<wxButton*>(frame_->FindWindow(id));
     ASSERT_NE(button, nullptr) << id;
     take("button " + std::to_string(id), button->GetBitmap());
   }

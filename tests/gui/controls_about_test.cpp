@@ -34,7 +34,7 @@ wxPoint CentreOf(wxWindow* w) {
 
 DlgAbout* FindAboutBox() {
   for (wxWindow* w : wxTopLevelWindows)
-    if (auto* box = wxDynamicCast(w, DlgAbout); box && box->IsShown()) return box;
+    if (auto* box = dynamic_cast<DlgAbout*>(w); box && box->IsShown()) return box;
   return nullptr;
 }
 

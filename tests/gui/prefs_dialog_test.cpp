@@ -467,7 +467,7 @@ TEST_F(PrefDialogTest, ChoosingAnotherDoubleClickActionDisablesTheRunBoxesButKee
 template <class T>
 T* FindChild(wxWindow* parent) {
   for (wxWindow* child : parent->GetChildren()) {
-    if (auto* found = wxDynamicCast(child, T)) return found;
+    if (auto* found = dynamic_cast<T*>(child)) return found;
     if (T* deeper = FindChild<T>(child)) return deeper;
   }
   return nullptr;
