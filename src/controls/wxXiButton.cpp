@@ -41,11 +41,11 @@ namespace {
 // their item.
 bool FocusKeepsEnter(wxWindow* focus, wxWindow* top) {
   if (!focus) return false;
-  if (wxDynamicCast(focus, wxButton)) return true;
-  if (auto* text = wxDynamicCast(focus, wxTextCtrl); text && text->IsMultiLine()) return true;
+  if (dynamic_cast<wxButton*>(focus)) return true;
+  if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text && text->IsMultiLine()) return true;
   for (wxWindow* w = focus; w && w != top; w = w->GetParent()) {
     if (dynamic_cast<wxTextEntry*>(w) && w->HasFlag(wxTE_PROCESS_ENTER)) return true;
-    if (wxDynamicCast(w, wxListCtrl) || wxDynamicCast(w, wxTreeCtrl)) return true;
+    if (dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxTreeCtrl*>(w)) return true;
   }
   return false;
 }
@@ -117,7 +117,7 @@ void wxXiButton::OnWindowKey(wxKeyEvent& event) {
   if (!created_ || !IsEnabled() || !IsShownOnScreen()) return;
   const int key = event.GetKeyCode();
   if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
-    auto* top = wxDynamicCast(keyWindow_, wxTopLevelWindow);
+    auto* top = dynamic_cast<wxTopLevelWindow*>(keyWindow_);
     if (!top || top->GetDefaultItem() != this || FocusKeepsEnter(FindFocus(), top)) return;
     event.Skip(false);
     SendClick();
