@@ -207,11 +207,9 @@ protected:
     sim_.MouseMove(window.Centre());
     WaitUntil([] { return false; }, 200);
   }
-  void Press(int key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      sim_.Char(key);
-      WaitUntil([] { return false; }, 100);
-    }
+  void Press(int key, int modifiers = wxMOD_NONE) {
+    sim_.Char(key, modifiers);
+    WaitUntil([] { return false; }, 100);
   }
 
   Snapshot Take() const {
@@ -245,9 +243,8 @@ TEST_F(ProgramCrashTest, KilledBatchIsReturnedAfterTheRestartsQuestion) {
   const int stopAfter = std::uniform_int_distribution<int>(1, kFiles - 1)(random);
   SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " renames (seed " + std::to_string(seed) + ")");
 
-  // First run: Preview Result (F9), then Rename Now, reached with Tab from
-  // the dialog's first control. The program stops itself after stopAfter
-  // renames and is killed there.
+  // First run: Preview Result (F9), then Rename Now (Alt+N). The program
+  // stops itself after stopAfter renames and is killed there.
   pid_t pid = Start({"TAVIRUNE_STOP_AFTER=" + std::to_string(stopAfter)});
   const auto frame = WaitForWindow("Tavirune.* - File/Directory Rename Utility");
   ASSERT_TRUE(frame) << "the main window did not show";
@@ -256,8 +253,7 @@ TEST_F(ProgramCrashTest, KilledBatchIsReturnedAfterTheRestartsQuestion) {
   const auto preview = WaitForWindow("Preview Rename Results");
   ASSERT_TRUE(preview) << "F9 did not open the preview";
   PointAt(*preview);
-  Press(WXK_TAB, 5);
-  Press(WXK_RETURN);
+  Press('N', wxMOD_ALT);
   ASSERT_TRUE(WaitUntil([&] { return ProcessState(pid) == 'T'; }, 120000)) << "the batch did not reach its stop";
   KillAndReap(pid);
 
