@@ -69,6 +69,11 @@ void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wante
     if (hold->shownAt < 0 || hold->busy || wxGetLocalTimeMillis() - hold->shownAt > kSettleMs) return;
     if (window->IsMaximized() || window->IsIconized() || !window->IsShown()) return;
     const wxRect now = window->GetRect();
+    // Until the toolkit has sized a new window its size reads as a few
+    // pixels; placed with that size, it would shrink to its minimum. Its
+    // size event comes once it has its own.
+    const wxSize least = window->GetMinSize();
+    if (now.width < least.x || now.height < least.y) return;
     const wxPoint at = wanted ? wanted() : hold->place;
     const wxRect target = FitOnArea(at.x, at.y, now.width, now.height, WorkAreaNear(wxRect(at, now.GetSize())));
     if (target == now) return;

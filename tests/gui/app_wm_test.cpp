@@ -123,6 +123,9 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
       wm.Pause(300);
       const XRect frame = wm.Frame(main);
       EXPECT_TRUE(frame.Within(area)) << Show(frame);
+      // At its first-start size, not shrunk to its minimum on the way.
+      EXPECT_GE(frame.width, 900) << Show(frame);
+      EXPECT_GE(frame.height, 640) << Show(frame);
       EXPECT_NEAR(frame.x + frame.width / 2, area.x + area.width / 2, 2) << Show(frame);
       EXPECT_NEAR(frame.y + frame.height / 2, area.y + area.height / 2, 2) << Show(frame);
       ASSERT_TRUE(wm.Activate(main));
