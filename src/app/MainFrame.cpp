@@ -91,9 +91,9 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
     HoldPlaceWhenShown(this, [this] {
       const wxRect area = WorkAreaOf(this);
       return wxPoint(area.x + (area.width - GetSize().x) / 2, area.y + (area.height - GetSize().y) / 2);
-    });
+    }, true);
   } else {
-    HoldPlaceWhenShown(this);
+    HoldPlaceWhenShown(this, {}, true);
   }
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     TrackNormalRect();

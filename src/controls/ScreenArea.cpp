@@ -56,7 +56,7 @@ wxRect FitOnArea(long long x, long long y, long long width, long long height, co
   return wxRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w), static_cast<int>(h));
 }
 
-void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted) {
+void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted, bool waitForSize) {
   struct Hold {
     wxLongLong shownAt = -1;
     wxPoint place;
@@ -65,15 +65,15 @@ void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wante
   auto hold = std::make_shared<Hold>();
   // Long enough for a window manager to map, place and decorate the window.
   constexpr int kSettleMs = 1500;
-  auto correct = [window, wanted, hold] {
+  auto correct = [window, wanted, hold, waitForSize] {
     if (hold->shownAt < 0 || hold->busy || wxGetLocalTimeMillis() - hold->shownAt > kSettleMs) return;
     if (window->IsMaximized() || window->IsIconized() || !window->IsShown()) return;
     const wxRect now = window->GetRect();
-    // Until the toolkit has sized a new window its size reads as a few
-    // pixels; placed with that size, it would shrink to its minimum. Its
-    // size event comes once it has its own.
+    // Until the toolkit has sized a new window its size may read as a few
+    // pixels; placed with that size, a window with a minimum size would
+    // shrink to it. Its size event comes once it has its own.
     const wxSize least = window->GetMinSize();
-    if (now.width < least.x || now.height < least.y) return;
+    if (waitForSize && (now.width < least.x || now.height < least.y)) return;
     const wxPoint at = wanted ? wanted() : hold->place;
     const wxRect target = FitOnArea(at.x, at.y, now.width, now.height, WorkAreaNear(wxRect(at, now.GetSize())));
     if (target == now) return;

@@ -29,5 +29,6 @@ class wxTopLevelWindow;
 // is shown, a placement that differs (the manager's own choice, or
 // decorations that push its edge off the screen) is corrected. wanted gives
 // the place (called each time, so it may depend on the size); without it the
-// place the window has as it is shown is kept.
-void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted = {});
+// place the window has as it is shown is kept. waitForSize: a size
+// below the window's minimum is the toolkit's before it has sized it, and is waited out.
+void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted = {}, bool waitForSize = false);
