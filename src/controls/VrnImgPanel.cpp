@@ -14,11 +14,7 @@
 wxDEFINE_EVENT(vrnEVT_IMAGE_LOADING, vrnLoadingEvent);
 wxDEFINE_EVENT(vrnEVT_IMAGE_LOADED, vrnLoadedEvent);
 
-namespace {
-
-// The decoder a file's first 16 bytes ask for. Icons and cursors are left
-// to the toolkit's detection: their header needs more bytes than that.
-wxBitmapType TypeOfHeader(const std::string& bytes) {
+wxBitmapType BitmapTypeOfHeader(const std::string& bytes) {
   const std::size_t count = std::min<std::size_t>(bytes.size(), 16);
   if (count < 2) return wxBITMAP_TYPE_ANY;
   switch (ImageKindOfHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), count)) {
@@ -31,8 +27,6 @@ wxBitmapType TypeOfHeader(const std::string& bytes) {
     default: return wxBITMAP_TYPE_ANY;
   }
 }
-
-}  // namespace
 
 VrnImgPanel::VrnImgPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxPanel(parent, id, pos, size, style) {
@@ -64,7 +58,7 @@ bool VrnImgPanel::LoadFile(std::u16string_view path) {
     {
       wxLogNull quiet;
       wxMemoryInputStream in(bytes.data(), bytes.size());
-      ok = !bytes.empty() && image.LoadFile(in, TypeOfHeader(bytes));
+      ok = !bytes.empty() && image.LoadFile(in, BitmapTypeOfHeader(bytes));
     }
     if (ok) {
       image_ = image;

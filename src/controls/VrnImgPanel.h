@@ -32,6 +32,10 @@ public:
   bool success = false;
 };
 
+// The decoder a file's first bytes ask for. Icons and cursors are left to
+// the toolkit's detection: their header needs more bytes than 16.
+wxBitmapType BitmapTypeOfHeader(const std::string& bytes);
+
 wxDECLARE_EVENT(vrnEVT_IMAGE_LOADING, vrnLoadingEvent);
 wxDECLARE_EVENT(vrnEVT_IMAGE_LOADED, vrnLoadedEvent);
 

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "controls/VrnImgPanel.h"
 #include "foundation/ImageHeader.h"
 #include "host/FileHead.h"
 
@@ -99,20 +100,6 @@ bool DecodeJpegScaled(const std::string& bytes, int boxWidth, int boxHeight, con
   return ok;
 }
 
-wxBitmapType TypeOfHeader(const std::string& bytes) {
-  const std::size_t count = std::min<std::size_t>(bytes.size(), 16);
-  if (count < 2) return wxBITMAP_TYPE_ANY;
-  switch (ImageKindOfHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), count)) {
-    case image_kind::kJpeg: return wxBITMAP_TYPE_JPEG;
-    case image_kind::kGif: return wxBITMAP_TYPE_GIF;
-    case image_kind::kPng: return wxBITMAP_TYPE_PNG;
-    case image_kind::kBmp: return wxBITMAP_TYPE_BMP;
-    case image_kind::kIcon: return wxBITMAP_TYPE_ICO;
-    case image_kind::kCursor: return wxBITMAP_TYPE_CUR;
-    default: return wxBITMAP_TYPE_ANY;
-  }
-}
-
 // Every other format: the toolkit's handlers, as the image panel loads files.
 bool DecodeWithHandlers(const std::string& bytes, int boxWidth, int boxHeight, DecodedPicture& out) {
   if (bytes.empty()) return false;
@@ -120,7 +107,7 @@ bool DecodeWithHandlers(const std::string& bytes, int boxWidth, int boxHeight, D
   {
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
-    if (!image.LoadFile(in, TypeOfHeader(bytes)) || !image.IsOk()) return false;
+    if (!image.LoadFile(in, BitmapTypeOfHeader(bytes)) || !image.IsOk()) return false;
   }
   out.width = image.GetWidth();
   out.height = image.GetHeight();
