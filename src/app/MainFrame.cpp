@@ -1,7 +1,10 @@
 // MainFrame: construction, window composition, show and close.
 #include "app/MainFrame.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
+#include <memory>
 #include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -202,12 +205,43 @@ bool MainFrame::Show(bool show) {
     if (bits_.Test(optbit::kMaximized)) Maximize(true);
     // Until the window manager has maximised it, sizes seen are not the normal rectangle.
     awaitingMaximize_ = bits_.Test(optbit::kMaximized);
+    HideMenuBarUntilSized();
     const bool result = wxFrame::Show(true);
     Update();
     Layout();
     return result;
   }
   return wxFrame::Show(show);
+}
+
+// Under a window manager that tells the size of its decorations, GTK shows a
+// new window once at a few pixels before its own size arrives. A menu bar
+// cannot shrink below its items and says so on the terminal; kept hidden
+// until the window is wide enough for it, it is never laid out that small.
+void MainFrame::HideMenuBarUntilSized() {
+  wxMenuBar* bar = GetMenuBar();
+  if (!bar || !bar->IsShown()) return;
+  int needed = 0;
+  gtk_widget_get_preferred_width(bar->GetHandle(), &needed, nullptr);
+  bar->Show(false);
+  // Whatever the window manager does, the menus come back.
+  menuBarBack_ = std::make_unique<wxTimer>(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMenuBarAgain(); }, menuBarBack_->GetId());
+  menuBarBack_->StartOnce(2000);
+  Bind(wxEVT_SIZE, [this, needed](wxSizeEvent& event) {
+    event.Skip();
+    if (!menuBarBack_) return;
+    // The size event comes before GTK has laid the window out at that size.
+    CallAfter([this, needed] {
+      if (gtk_widget_get_allocated_width(GetHandle()) >= needed) ShowMenuBarAgain();
+    });
+  });
+}
+
+void MainFrame::ShowMenuBarAgain() {
+  if (!menuBarBack_) return;
+  menuBarBack_.reset();
+  if (wxMenuBar* bar = GetMenuBar(); bar && !bar->IsShown()) bar->Show(true);
 }
 
 void MainFrame::SetStatusText(const wxString& text, int number) {

@@ -246,8 +246,10 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   }
 
   // The toolkit and the window manager place a dialog as they see fit while
-  // showing it; it belongs where it was put.
-  HoldPlaceWhenShown(this);
+  // showing it; it belongs where it was put. The place is taken now: on a
+  // slow start the window manager may have moved it before it is shown.
+  const wxPoint placed = GetPosition();
+  HoldPlaceWhenShown(this, [placed] { return placed; });
   Bind(wxEVT_BUTTON, &DlgVrnMsg::OnButton, this);
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     if (event.IsShown()) wasShown_ = true;

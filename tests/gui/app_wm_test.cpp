@@ -137,6 +137,9 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
       wm.Key("Escape");
       EXPECT_TRUE(wm.WindowGone(preview));
       EXPECT_TRUE(EndedCleanly(wm.Signal(SIGTERM)));
+      // GTK found no widget laid out smaller than it can be, while the
+      // window manager was deciding the frame.
+      EXPECT_EQ(wm.ProgramErrors().find("Gtk-CRITICAL"), std::string::npos) << wm.ProgramErrors();
     }
     // A stored preview placement that runs off the bottom is pulled onto the screen.
     {

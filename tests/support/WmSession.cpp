@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -175,11 +177,25 @@ bool WmSession::StartProgram(const std::string& exe, const std::filesystem::path
                              const std::vector<std::string>& args) {
   std::vector<std::string> argv{exe};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = Spawn(argv, EnvWith({{"DISPLAY", name_},
-                              {"TAVIRUNE_SETTINGS_DIR", settingsDir.string()},
-                              {"GDK_BACKEND", "x11"},
-                              {"NO_AT_BRIDGE", "1"}}));
+  // What the program says on standard error goes to a file in its settings
+  // folder, for ProgramErrors().
+  errorLog_ = settingsDir / "program-errors.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_ = Spawn(argv,
+               EnvWith({{"DISPLAY", name_},
+                        {"TAVIRUNE_SETTINGS_DIR", settingsDir.string()},
+                        {"GDK_BACKEND", "x11"},
+                        {"NO_AT_BRIDGE", "1"}}),
+               &actions);
+  posix_spawn_file_actions_destroy(&actions);
   return pid_ > 0;
+}
+
+std::string WmSession::ProgramErrors() const {
+  std::ifstream in(errorLog_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int WmSession::WaitExit(int ms) {

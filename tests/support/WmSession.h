@@ -46,6 +46,8 @@ public:
   bool StartProgram(const std::string& exe, const std::filesystem::path& settingsDir,
                     const std::vector<std::string>& args = {});
   int Pid() const { return pid_; }
+  // What the program last started wrote on its standard error so far.
+  std::string ProgramErrors() const;
   // Sends a signal; then waits up to ms for the process to end and returns
   // its wait status (-1 when it did not end).
   int Signal(int sig, int ms = 10000);
@@ -83,6 +85,7 @@ private:
   int xvfb_ = -1;
   int wm_ = -1;
   int pid_ = -1;
+  std::filesystem::path errorLog_;
 };
 
 }  // namespace testenv
