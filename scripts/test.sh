@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit,
-# command-line, fuzz (bounded) and GUI tests, the last under Xvfb. The output
-# ends with CTest's summary.
+# command-line, fuzz (bounded) and GUI tests, the last under Xvfb. Then the
+# sanitizer run: the unit, command-line and GUI tests (and the two programs
+# they start) built once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/, and run. The output ends with
+# the sanitizer run's CTest summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -17,6 +20,40 @@ home=$(mktemp -d /tmp/tavirune-ci-home-XXXXXX)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" \
   XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
-cd build
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-  ctest --output-on-failure -j"$(nproc)" "$@"
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  ctest --output-on-failure -j"$(nproc)" "$@")
+
+echo
+echo "==== Sanitizer run: unit, command-line and GUI tests with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) ===="
+# Assertions stay on (no NDEBUG); line tables only, so that reports name lines.
+sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
+  -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+  -DTAVIRUNE_BENCH=OFF >/dev/null
+cmake --build build-asan -- -j"$(nproc)"
+# A sanitizer error ends the process with SIGABRT, which no test takes for
+# a normal end, also in the programs the tests start. AddressSanitizer's and
+# the leak check's reports also go to files, printed below, so that one from
+# such a program is seen even when its test only looks at the exit status.
+reports="$home/sanitizer-reports"
+mkdir -p "$reports"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
+asan="abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+asan="$asan:log_path=$reports/asan"
+status=0
+(cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure -j"$(nproc)" -L '^(unit|cli)$' "$@") ||
+  status=$?
+# The toolkit's own caches live as long as the process: no leak check for the GUI tests.
+(cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  ctest --output-on-failure -j"$(nproc)" -L '^gui$' "$@") || status=$?
+if compgen -G "$reports/*" >/dev/null; then
+  echo "==== Sanitizer reports ===="
+  for f in "$reports"/*; do
+    echo "---- $f"
+    cat "$f"
+  done
+  status=1
+fi
+exit "$status"
