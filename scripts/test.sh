@@ -4,7 +4,7 @@
 # sanitizer run: the unit, command-line and GUI tests (and the two programs
 # they start) built once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/, and run. The output ends with
-# the sanitizer run's CTest summary.
+# the sanitizer run's CTest summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -14,24 +14,42 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
     -DTAVIRUNE_GUI=OFF -DTAVIRUNE_TESTS=OFF -DTAVIRUNE_FUZZ=ON >/dev/null
   cmake --build build-fuzz -- -j"$(nproc)"
 fi
+
+# The sanitizer build goes on while the tests of build/ run (they spend most
+# of their time waiting for windows and child processes); its output is
+# printed with the sanitizer run. Assertions stay on (no NDEBUG); line tables
+# only, so that reports name lines.
+mkdir -p build-asan
+sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+(
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
+    -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+    -DTAVIRUNE_BENCH=OFF
+  cmake --build build-asan -- -j"$(nproc)"
+) >build-asan/build.log 2>&1 &
+asan_build=$!
+trap 'kill "$asan_build" 2>/dev/null || true' EXIT
+
 # No test may see the user's own settings: every test process also makes its
 # own temporary home, this is only the outer fence.
 home=$(mktemp -d /tmp/tavirune-ci-home-XXXXXX)
-trap 'rm -rf "$home"' EXIT
+trap 'kill "$asan_build" 2>/dev/null || true; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" \
   XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+status=0
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-  ctest --output-on-failure -j"$(nproc)" "$@")
+  ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
 
 echo
 echo "==== Sanitizer run: unit, command-line and GUI tests with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) ===="
-# Assertions stay on (no NDEBUG); line tables only, so that reports name lines.
-sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
-  -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
-  -DTAVIRUNE_BENCH=OFF >/dev/null
-cmake --build build-asan -- -j"$(nproc)"
+build_status=0
+wait "$asan_build" || build_status=$?
+cat build-asan/build.log
+if [ "$build_status" -ne 0 ]; then
+  echo "The sanitizer build failed."
+  exit 1
+fi
 # A sanitizer error ends the process with SIGABRT, which no test takes for
 # a normal end, also in the programs the tests start. AddressSanitizer's and
 # the leak check's reports also go to files, printed below, so that one from
@@ -42,12 +60,18 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 asan="abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 asan="$asan:log_path=$reports/asan"
-status=0
-(cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure -j"$(nproc)" -L '^(unit|cli)$' "$@") ||
-  status=$?
-# The toolkit's own caches live as long as the process: no leak check for the GUI tests.
+# The unit and command-line tests run beside the GUI tests, which run one at
+# a time; their output follows the GUI tests' output. The toolkit's own
+# caches live as long as the process: no leak check for the GUI tests.
+(cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure -j"$(nproc)" -L '^(unit|cli)$' "$@") \
+  >build-asan/unit-cli.log 2>&1 &
+unit_cli=$!
 (cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --output-on-failure -j"$(nproc)" -L '^gui$' "$@") || status=$?
+wait "$unit_cli" || status=$?
+echo
+echo "==== Sanitizer run: unit and command-line tests ===="
+cat build-asan/unit-cli.log
 if compgen -G "$reports/*" >/dev/null; then
   echo "==== Sanitizer reports ===="
   for f in "$reports"/*; do
