@@ -17,13 +17,14 @@ fi
 
 # The sanitizer build goes on while the tests of build/ run (they spend most
 # of their time waiting for windows and child processes); its output is
-# printed with the sanitizer run. Assertions stay on (no NDEBUG); line tables
-# only, so that reports name lines.
+# printed with the sanitizer run. Clang builds it in about half the time GCC
+# takes. Assertions stay on (no NDEBUG); no debug information, which would
+# cost a third more time: reports name functions, through llvm-symbolizer.
 mkdir -p build-asan
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 (
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" \
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O1" -DCMAKE_CXX_FLAGS_RELEASE="-O1" \
     -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
     -DTAVIRUNE_BENCH=OFF
   cmake --build build-asan -- -j"$(nproc)"
@@ -58,6 +59,7 @@ reports="$home/sanitizer-reports"
 mkdir -p "$reports"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 asan="abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 asan="$asan:log_path=$reports/asan"
 # The unit and command-line tests run beside the GUI tests, which run one at
