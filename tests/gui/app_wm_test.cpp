@@ -120,8 +120,7 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
       ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
       const Window main = wm.FindWindow(kMainTitle);
       ASSERT_NE(main, 0u);
-      wm.Pause(300);
-      const XRect frame = wm.Frame(main);
+      const XRect frame = wm.SettledFrame(main);
       EXPECT_TRUE(frame.Within(area)) << Show(frame);
       // At its first-start size, not shrunk to its minimum on the way.
       EXPECT_GE(frame.width, 900) << Show(frame);
@@ -165,6 +164,8 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
       ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
       const Window main = wm.FindWindow(kMainTitle);
       ASSERT_NE(main, 0u);
+      // F9 once the window is where it stays.
+      wm.SettledFrame(main);
       ASSERT_TRUE(wm.Activate(main));
       wm.Key("F9");
       const Window message = wm.FindWindow("Tavirune - ");

@@ -289,6 +289,20 @@ XRect WmSession::Client(Window w) {
   return {x, y, attrs.width, attrs.height};
 }
 
+XRect WmSession::SettledFrame(Window w, int ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  XRect last = Frame(w);
+  int still = 0;
+  while (Clock::now() < end && still < 4) {
+    Pause(100);
+    const XRect now = Frame(w);
+    const bool same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+    still = same ? still + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
 XRect WmSession::Frame(Window w) {
   XRect r = Client(w);
   Atom type;

@@ -61,6 +61,9 @@ public:
   bool WindowGone(Window w, int ms = 5000);
   // The window's frame on screen, decorations included.
   XRect Frame(Window w);
+  // The frame once it has stayed where it is for a moment (a new window is
+  // placed by the window manager first, then by the program): at most ms.
+  XRect SettledFrame(Window w, int ms = 5000);
   XRect Client(Window w);
   std::vector<std::string> States(Window w);
   bool HasState(Window w, const char* state) { return HasAtom(States(w), state); }
