@@ -132,11 +132,17 @@ bool DirectoryNames::Same(std::u16string_view a, std::u16string_view b) const {
   return true;
 }
 
+std::vector<std::uint64_t> NameFilter::Sized(std::size_t count) {
+  return std::vector<std::uint64_t>(std::bit_ceil(std::max<std::size_t>(64, count * 16)) / 64, 0);
+}
+
 void DirectoryNames::BuildTable() const {
   slots_.assign(TableSize(starts_.size()), 0);
+  filter_ = NameFilter::Sized(starts_.size());
   const std::size_t mask = slots_.size() - 1;
   for (std::uint32_t i = 0; i < starts_.size(); ++i) {
     const std::uint64_t hash = Hash(NameAt(i));
+    NameFilter::Add(filter_, hash);
     std::size_t s = hash & mask;
     while (slots_[s] != 0) s = (s + 1) & mask;
     slots_[s] = SlotOf(hash, i);
@@ -268,61 +274,80 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows)
     std::int64_t entry;
   };
   std::vector<Wanted> wanted;
-  std::vector<std::uint64_t> given(TableSize(static_cast<std::size_t>(count)), 0);
-  const std::size_t mask = given.size() - 1;
-  if (directory.Count() > 0) directory.Find(std::u16string_view(), 0);  // the table, built now
-  // A row, its names and its table slots lie far apart in memory: the rows
-  // are taken a batch at a time, and each step asks the processor to fetch
-  // what the next step (or batch) reads before looking at any of it.
-  constexpr int kBatch = 32;
-  struct Pending {
-    std::int64_t row;
-    const PreviewRow* at;
-    std::u16string_view newName;
+  // The rows whose new name no entry has, in order, and a filter of their
+  // hashes: only rows whose hash it has seen before may share a new name.
+  struct Fresh {
     std::uint64_t hash;
+    std::int64_t row;
   };
-  Pending pending[kBatch];
-  for (std::int64_t next = 0; next < count;) {
-    int n = 0;
-    for (; next < count && n < kBatch; ++next) {
-      // The row a batch further on, fetched while this batch is worked on.
-      if (const PreviewRow* ahead = next + kBatch < count ? rows.RowAt(next + kBatch) : nullptr) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+  std::vector<Fresh> fresh;
+  fresh.reserve(static_cast<std::size_t>(count));
+  std::vector<std::uint64_t> seen = NameFilter::Sized(static_cast<std::size_t>(count));
+  std::vector<std::uint64_t> repeated;  // hashes the filter had seen
+  // A row, its names and the filters lie far apart in memory, and a row
+  // spans three cache lines. The rows are taken a batch at a time: while one
+  // batch is worked on, the processor fetches the rows of the batch after
+  // next and the names of the next one.
+  constexpr std::int64_t kBatch = 32;
+  std::vector<const PreviewRow*> rowPointers(static_cast<std::size_t>(count));
+  for (std::int64_t r = 0; r < count; ++r) rowPointers[static_cast<std::size_t>(r)] = rows.RowAt(r);
+  auto rowAt = [&](std::int64_t r) { return r < count ? rowPointers[static_cast<std::size_t>(r)] : nullptr; };
+  auto fetchRow = [](const PreviewRow* row) {
+    __builtin_prefetch(row);
+    __builtin_prefetch(reinterpret_cast<const char*>(row) + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(row) + 128);
+  };
+  for (std::int64_t r = 0; r < std::min(count, 2 * kBatch); ++r)
+    if (const PreviewRow* row = rowAt(r)) fetchRow(row);
+  for (std::int64_t first = 0; first < count; first += kBatch) {
+    for (std::int64_t r = first + 2 * kBatch; r < first + 3 * kBatch; ++r)
+      if (const PreviewRow* ahead = rowAt(r)) fetchRow(ahead);
+    for (std::int64_t r = first + kBatch; r < first + 2 * kBatch; ++r)
+      if (const PreviewRow* ahead = rowAt(r)) {
+        const std::u16string_view oldName = ahead->oldName.View();
+        const std::u16string_view newName = ahead->newName.View();
+        __builtin_prefetch(newName.data());
+        if (oldName.size() == newName.size()) __builtin_prefetch(oldName.data());
       }
-      const PreviewRow* row = rows.RowAt(next);
-      if (!row) continue;
-      pending[n++] = {next, row, {}, 0};
-    }
-    int kept = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!rows.IsRowChecked(pending[i].row)) continue;
-      const std::u16string_view oldName = pending[i].at->oldName.View();
-      const std::u16string_view newName = pending[i].at->newName.View();
-      __builtin_prefetch(newName.data());
-      if (oldName.size() == newName.size()) __builtin_prefetch(oldName.data());
-      pending[kept++] = pending[i];
-    }
-    n = 0;
-    for (int i = 0; i < kept; ++i) {
-      const std::u16string_view oldName = pending[i].at->oldName.View();
-      const std::u16string_view newName = pending[i].at->newName.View();
-      if (directory.Same(oldName, newName)) continue;
+    const std::int64_t end = std::min(count, first + kBatch);
+    for (std::int64_t r = first; r < end; ++r) {
+      const PreviewRow* row = rowPointers[static_cast<std::size_t>(r)];
+      if (!row || !rows.IsRowChecked(r)) continue;
+      const std::u16string_view newName = row->newName.View();
+      if (directory.Same(row->oldName.View(), newName)) continue;
       const std::uint64_t hash = directory.Hash(newName);
-      directory.Prefetch(hash);
-      __builtin_prefetch(&given[hash & mask]);
-      pending[n++] = {pending[i].row, pending[i].at, newName, hash};
-    }
-    for (int i = 0; i < n; ++i) {
-      const auto [r, at, name, hash] = pending[i];
-      if (const std::int64_t entry = directory.Find(name, hash); entry >= 0) {
-        wanted.push_back({r, hash, entry});
-        continue;
+      if (directory.MayHave(hash)) {
+        if (const std::int64_t entry = directory.Find(newName, hash); entry >= 0) {
+          wanted.push_back({r, hash, entry});
+          continue;
+        }
       }
+      fresh.push_back({hash, r});
+      if (NameFilter::Add(seen, hash)) repeated.push_back(hash);
+    }
+  }
+  // The rows that may share a new name, looked at in order: the first that
+  // wants a name gets it, every later one clashes with it.
+  if (!repeated.empty()) {
+    std::vector<std::uint64_t> maybe(TableSize(repeated.size()), 0);
+    const std::size_t maybeMask = maybe.size() - 1;
+    auto slotOf = [&](std::uint64_t hash) {
+      std::size_t s = hash & maybeMask;
+      while (maybe[s] != 0 && maybe[s] != (hash | 1)) s = (s + 1) & maybeMask;
+      return s;
+    };
+    for (std::uint64_t hash : repeated) maybe[slotOf(hash)] = hash | 1;  // | 1: never 0, an empty slot
+    std::vector<Fresh> sharing;
+    for (const Fresh& f : fresh)
+      if (maybe[slotOf(f.hash)] != 0) sharing.push_back(f);
+    std::vector<std::uint64_t> given(TableSize(sharing.size()), 0);
+    const std::size_t mask = given.size() - 1;
+    for (const auto& [hash, r] : sharing) {
+      const std::u16string_view name = rowAt(r)->newName.View();
       std::size_t s = hash & mask;
       for (; given[s] != 0; s = (s + 1) & mask) {
         if (!SameHash(given[s], hash)) continue;
-        const PreviewRow* other = rows.RowAt(RefOf(given[s]));
+        const PreviewRow* other = rowAt(RefOf(given[s]));
         if (other && directory.Same(other->newName.View(), name)) break;
       }
       if (given[s] != 0)

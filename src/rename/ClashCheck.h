@@ -43,6 +43,30 @@ std::u16string Reason(const RowClash& clash);
 std::u16string CountLabel(std::int64_t clashes);
 }  // namespace clashtext
 
+// A set of hashes that answers "maybe" or "no": two bits of one 64-bit word
+// per hash, 16 bits per hash in all, so that about one hash in a hundred that
+// was never added is taken for one that was.
+namespace NameFilter {
+// Its words, all zero, for count hashes.
+std::vector<std::uint64_t> Sized(std::size_t count);
+inline std::uint64_t Bits(std::uint64_t hash) { return (1ull << (hash & 63)) | (1ull << ((hash >> 6) & 63)); }
+inline std::uint64_t& Word(std::vector<std::uint64_t>& words, std::uint64_t hash) {
+  return words[(hash >> 12) & (words.size() - 1)];
+}
+inline bool Has(const std::vector<std::uint64_t>& words, std::uint64_t hash) {
+  const std::uint64_t bits = Bits(hash);
+  return (words[(hash >> 12) & (words.size() - 1)] & bits) == bits;
+}
+// Adds the hash; whether it (or a hash it is taken for) was there already.
+inline bool Add(std::vector<std::uint64_t>& words, std::uint64_t hash) {
+  std::uint64_t& word = Word(words, hash);
+  const std::uint64_t bits = Bits(hash);
+  const bool had = (word & bits) == bits;
+  word |= bits;
+  return had;
+}
+}  // namespace NameFilter
+
 // The names of one directory as a hash set. On a file system that ignores
 // letter case, names that differ in case only are the same name.
 class DirectoryNames {
@@ -65,6 +89,15 @@ public:
   std::u16string_view Name(std::int64_t i) const { return NameAt(static_cast<std::uint32_t>(i)); }
   bool CaseSensitive() const { return caseSensitive_; }
 
+  // False when no name of the directory has this hash (hash is Hash(name));
+  // true for every name it has, and for about one in a hundred others. Its
+  // table is small enough to stay in the processor's cache, where the
+  // names' table does not.
+  bool MayHave(std::uint64_t hash) const {
+    if (starts_.empty()) return false;
+    if (tableStale_) BuildTable();
+    return NameFilter::Has(filter_, hash);
+  }
   // Asks the processor to fetch the table slot of a hash ahead of a Find.
   void Prefetch(std::uint64_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
@@ -85,6 +118,7 @@ private:
   // name's index + 1, 0 for an empty slot. Built when first needed after
   // names were added.
   mutable std::vector<std::uint64_t> slots_;
+  mutable std::vector<std::uint64_t> filter_;  // see NameFilter
   mutable bool tableStale_ = true;
 };
 

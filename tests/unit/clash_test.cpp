@@ -128,6 +128,11 @@ TEST(ClashCheck, RowsInOrderAgainstTheNamesStillThereWhenTheirTurnComes) {
   }
 }
 
+std::u16string Numbered(int i) {
+  const std::string digits = std::to_string(i);
+  return u"IMG_" + std::u16string(digits.begin(), digits.end());
+}
+
 // What renaming the rows one by one does to a set of names: the slow,
 // obvious account the check must agree with.
 std::vector<std::string> Simulate(const std::vector<std::u16string>& directory, bool caseSensitive,
@@ -193,6 +198,38 @@ TEST(ClashCheck, AgreesWithRenamingOneByOne) {
       wanted += "[" + expected[r] + "]";
     }
     ASSERT_EQ(seen, wanted) << "round " << round;
+  }
+}
+
+TEST(ClashCheck, AgreesWithRenamingOneByOneInLargeBatches) {
+  // Batches of thousands of rows: their hashes fill the check's filters, so
+  // that rows whose names merely look alike to them are told apart, and
+  // names shared by rows far apart are found.
+  std::mt19937 random(29);
+  for (const int size : {3000, 40000}) {
+    for (const bool caseSensitive : {true, false}) {
+      std::vector<std::u16string> directory;
+      for (int i = 0; i < size; ++i) directory.push_back(Numbered(i));
+      std::vector<std::u16string> olds = directory;
+      std::shuffle(olds.begin(), olds.end(), random);
+      // New names from a pool a little larger than the folder: some are
+      // entries' names, many are wanted by more than one row.
+      std::vector<Row> table;
+      for (int i = 0; i < size; ++i) {
+        std::u16string n = Numbered(static_cast<int>(random() % static_cast<unsigned>(size + size / 2)));
+        if (!caseSensitive && random() % 4 == 0) n[0] = u'i';
+        table.push_back({olds[static_cast<std::size_t>(i)], n, random() % 10 != 0});
+      }
+      const RowClashes clashes = FindClashes(MakeDirectory(directory, caseSensitive), MakeRows(table));
+      const std::vector<std::string> expected = Simulate(directory, caseSensitive, table);
+      std::int64_t count = 0;
+      for (std::size_t r = 0; r < table.size(); ++r) {
+        ASSERT_EQ(Describe(clashes.At(static_cast<std::int64_t>(r))), expected[r])
+            << "row " << r + 1 << " of " << size << (caseSensitive ? "" : ", case ignored");
+        count += expected[r].empty() ? 0 : 1;
+      }
+      EXPECT_EQ(clashes.Count(), count);
+    }
   }
 }
 
@@ -269,11 +306,6 @@ TEST(ClashCheck, NamesAListingMetStandInForReadingWhileTheDirectoryIsUnchanged) 
   EXPECT_EQ(names->Count(), 2);
   // Changed moments ago, so a listing made now is not kept either.
   EXPECT_EQ(DirectoryNamesCache::SettledStamp(internal), 0u);
-}
-
-std::u16string Numbered(int i) {
-  const std::string digits = std::to_string(i);
-  return u"IMG_" + std::u16string(digits.begin(), digits.end());
 }
 
 TEST(ClashCheck, ManyNamesAllFound) {
