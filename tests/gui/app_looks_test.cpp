@@ -54,7 +54,7 @@ public:
 
 private:
   static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-    if (active_ && (level & G_LOG_LEVEL_CRITICAL)) {
+    if (active_ && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))) {
       std::string text;
       for (gsize i = 0; i < count; ++i) {
         const std::string key = fields[i].key;

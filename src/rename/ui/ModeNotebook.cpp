@@ -30,7 +30,9 @@ wxSpinCtrl* MakeSpin(wxWindow* parent, int id, int width, int min, int max, int 
   auto* spin = new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, min, max,
                               value);
   spin->SetMinSize(wxSize(std::max(width, spin->GetBestSize().x), -1));
-  spin->SetSize(spin->GetMinSize().x, -1);
+  // Its height too: a spin control on a page not laid out yet is shown at
+  // the size it was made with, and GTK complains about a height below its own.
+  spin->SetSize(spin->GetMinSize().x, spin->GetBestSize().y);
   return spin;
 }
 
@@ -252,7 +254,18 @@ void ModeNotebook::LayoutPage(int page) {
     SetMinSize(wxSize(GetMinSize().x, need));
     if (GetParent()) GetParent()->Layout();
   }
-  host->Layout();
+  // A page still smaller than its rows is laid out by its size event once
+  // the notebook has grown: laid out now, its rows would be squeezed below
+  // the height GTK's controls need. Should the notebook not grow, the rows
+  // are laid out squeezed rather than left where they were made.
+  if (host->GetClientSize().y >= top->GetMinSize().y) {
+    host->Layout();
+  } else {
+    CallAfter([this, page] {
+      wxWindow* p = pages_[page];
+      if (p->GetSizer() && p->GetClientSize().y < p->GetSizer()->GetMinSize().y) p->Layout();
+    });
+  }
   UpdateRangeEnabled();
 }
 
