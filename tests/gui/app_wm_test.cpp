@@ -358,6 +358,9 @@ TEST(Termination, SigtermWithAModalDialogOpenClosesCleanlyAndSaves) {
     ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
+    // Keys once the window is where it stays: until the window manager has
+    // given the window its size, the menu bar is not shown yet.
+    wm.SettledFrame(main);
     ASSERT_TRUE(wm.Activate(main));
     if (c.menu) {
       wm.Key("f", {"Alt_L"});
