@@ -2,6 +2,16 @@
 // against a floor measured in the same run: copying each name into a new
 // std::u16string (what any computation that returns a fresh name costs at
 // least). Prints the rates and the ratio time(mode) / time(floor).
+//
+// Then a regular expression against plain find and replace on the same
+// names and the same change, letter case against none, and the same
+// substitution by the perl rename tool (rename -n, names on standard input)
+// and by perl alone, when they are installed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Message.h"
 #include "rename/NewNameEngine.h"
 #include "rename/RenameOptions.h"
 
@@ -60,6 +71,35 @@ Measure Run(const std::vector<std::u16string>& names, const RenameOptions& optio
   return {std::chrono::duration<double>(Clock::now() - t0).count(), sum};
 }
 
+extern "C" char** environ;
+
+// Runs argv with standard input from inFile and standard output thrown
+// away; the wall time in seconds, or a negative value when it did not run.
+double TimeCommand(std::vector<std::string> argv, const std::string& inFile) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+void Compare(const char* label, const Measure& r, const Measure& base, std::size_t count, const char* baseLabel) {
+  std::printf("%-22s %12.0f names/s  speed against %s %.2f\n", label, count / r.seconds, baseLabel,
+              base.seconds / r.seconds);
+}
+
 }  // namespace
 
 int main() {
@@ -104,6 +144,63 @@ int main() {
     sink += r.checksum;
     std::printf("%-14s %12.0f names/s  time ratio to floor %.2f\n", m.label, kCount / r.seconds,
                 r.seconds / floor.seconds);
+  }
+
+  // --- Regular expression and letter case ---
+  // The same change as plain text and as a pattern, over the whole name (as
+  // the perl tool works on whole names).
+  RenameOptions plainFull = common;
+  plainFull.scope = RenameScope::NameAndExtension;
+  RenameOptions regexFull = plainFull;
+  regexFull.useRegex = true;
+  RenameOptions regexGroups = regexFull;
+  regexGroups.fromText = u"(\\d+)";
+  regexGroups.toText = u"#$1";
+  RenameOptions upper = common;
+  upper.letterCase = LetterCase::Upper;
+  RenameOptions recaseOnly;
+  recaseOnly.fromText.clear();
+  recaseOnly.letterCase = LetterCase::Title;
+  Run(names, regexFull);  // JIT and match data made before timing
+
+  std::printf("\n");
+  const Measure plain = Run(names, plainFull);
+  const Measure regex = Run(names, regexFull);
+  const Measure groups = Run(names, regexGroups);
+  const Measure common2 = Run(names, common);
+  const Measure upperRun = Run(names, upper);
+  const Measure titleRun = Run(names, recaseOnly);
+  sink += plain.checksum + regex.checksum + groups.checksum + upperRun.checksum + titleRun.checksum;
+  std::printf("%-22s %12.0f names/s  (o -> 0, all matches, whole name)\n", "plain find/replace", kCount / plain.seconds);
+  Compare("regex o -> 0 (JIT)", regex, plain, kCount, "plain (goal >= 0.50)");
+  Compare("regex (\\d+) -> #$1", groups, plain, kCount, "plain");
+  Compare("Common + UPPER CASE", upperRun, common2, kCount, "Common alone");
+  Compare("Title Case alone", titleRun, common2, kCount, "Common alone");
+
+  // The perl rename tool on the same names and change, reading the names
+  // from standard input and printing what it would do (-n): no disk access
+  // beyond its input. perl alone doing the substitution is its floor.
+  char path[] = "/tmp/bench_names_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd >= 0) {
+    std::string text;
+    for (const auto& n : names) {
+      text += ToUtf8(n);
+      text += '\n';
+    }
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    const double tool = written ? TimeCommand({"rename", "-n", "s/o/0/g"}, path) : -1;
+    const double perl = written ? TimeCommand({"perl", "-ne", "s/o/0/g; print"}, path) : -1;
+    if (tool > 0)
+      std::printf("%-22s %12.0f names/s  regex speed against it %.2f (goal > 1)\n", "rename -n (perl)",
+                  kCount / tool, tool / regex.seconds);
+    else
+      std::printf("%-22s not installed (Debian package rename): skipped\n", "rename -n (perl)");
+    if (perl > 0)
+      std::printf("%-22s %12.0f names/s  regex speed against it %.2f\n", "perl -ne s///g", kCount / perl,
+                  perl / regex.seconds);
+    unlink(path);
   }
   std::printf("(checksum %llu)\n", static_cast<unsigned long long>(sink));
   return 0;

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libwxgtk3.2-dev libglib2.0-dev libgtk-3-dev libgdk-pixbuf-2.0-dev
+  libwxgtk3.2-dev libglib2.0-dev libpcre2-dev libicu-dev libgtk-3-dev libgdk-pixbuf-2.0-dev
   libgtest-dev libgmock-dev googletest
   clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth dbus dbus-x11 xfonts-base openbox libx11-dev libxtst-dev

@@ -2,6 +2,8 @@
 // window is built and written when it closes.
 #include <algorithm>
 #include <cstring>
+#include <wx/choice.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 
@@ -11,6 +13,7 @@
 #include "foundation/SettingsLocation.h"
 #include "host/FileIo.h"
 #include "rename/ui/ModeNotebook.h"
+#include "rename/ui/RenamePanel.h"
 
 namespace {
 
@@ -101,6 +104,9 @@ void MainFrame::LoadFrameSettings() {
     }
 
     peekCodePage_ = store_.GetInt(kSectionOptions, u"dpenc", 0);
+    notebook_->SetFindOptions(store_.GetInt(kSectionOptions, u"rxfind", 0) != 0,
+                              store_.GetInt(kSectionOptions, u"mcase", 0) != 0);
+    renamePanel_->SetLetterCase(store_.GetInt(kSectionOptions, u"lcase", 0));
     std::int32_t ext[1];
     if (GetWords(store_, kSectionOptions, u"extonoff", ext)) imageExtensionBits_ = static_cast<std::uint32_t>(ext[0]);
     std::int32_t scheme[colours::kSlots];
@@ -159,6 +165,9 @@ void MainFrame::SaveFrameSettings() {
     store_.PutBlob(kSectionShortcuts, ShortcutKey(i), record.data(), record.size());
   }
   store_.SetInt(kSectionOptions, u"dpenc", peekCodePage_);
+  store_.SetInt(kSectionOptions, u"rxfind", notebook_->UseRegex() ? 1 : 0);
+  store_.SetInt(kSectionOptions, u"mcase", notebook_->MatchCase() ? 1 : 0);
+  store_.SetInt(kSectionOptions, u"lcase", std::max(0, renamePanel_->LetterCaseList()->GetSelection()));
   const std::int32_t ext[1] = {static_cast<std::int32_t>(imageExtensionBits_)};
   PutWords(store_, kSectionOptions, u"extonoff", ext);
 

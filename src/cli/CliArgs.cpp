@@ -5,6 +5,7 @@
 #include <map>
 
 #include "host/Names.h"
+#include "rename/NamePattern.h"
 
 namespace cli {
 
@@ -31,6 +32,11 @@ std::string_view UsageText() {
          "  --interposer TEXT  --interposer-position both|leading|trailing\n"
          "  --seq-interposer TEXT     interposer between number and To text\n"
          "  --min-digits N            always use at least N digits (1..20)\n"
+         "  --regex                   --from is a regular expression (PCRE2); --to may use $1, ${name},\n"
+         "                            $0 and \\U \\L \\u \\l \\E to force letter case\n"
+         "  --match-case              --from matches letter case exactly\n"
+         "  --case lower|upper|title|sentence\n"
+         "                            change the letter case after the rename (alone: needs no --from)\n"
          "  -0, --null                separate fields and lines with NUL instead of TAB and newline\n"
          "  --no-wait                 rename, edit, undo: exit at once (status 1) while another batch runs\n"
          "  --dry-run                 edit: print OLD<TAB>NEW for the changed lines instead of renaming\n"
@@ -150,9 +156,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     // Switches take no value.
     auto isSwitch = [&](std::string_view n) { return name == n; };
     if (isSwitch("--dirs") || isSwitch("--lz") || isSwitch("--null") || isSwitch("-0") || isSwitch("--no-wait") ||
-        isSwitch("--dry-run")) {
+        isSwitch("--dry-run") || isSwitch("--regex") || isSwitch("--match-case")) {
       if (inlineValue) return fail("option " + name + " takes no value");
       if (name == "--dirs") r.directoryMode = true;
+      else if (name == "--regex") r.useRegex = true;
+      else if (name == "--match-case") r.matchCase = true;
       else if (name == "--lz") r.leadingZeros = true;
       else if (name == "--no-wait") r.noWait = true;
       else if (name == "--dry-run") r.dryRun = true;
@@ -209,6 +217,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     } else if (name == "--seq-interposer") {
       r.useSequentialInterposer = true;
       r.sequentialInterposer = DecodeArgument(value);
+    } else if (name == "--case") {
+      if (!PickWord(value, {"lower", "upper", "title", "sentence"}, pick))
+        return fail("--case takes lower, upper, title or sentence");
+      r.letterCase = pick + 1;
     } else if (name == "--min-digits") {
       if (!ParseNumber(value, 1, 20, r.customMinimumDigits)) return fail("--min-digits takes 1..20");
       r.alwaysUseCustomDigits = true;
@@ -223,6 +235,13 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   if (r.mode == 1 && scopeGiven && r.scopePosition > 1) return fail("sequential mode takes --scope name or full");
 
   if (r.dryRun && r.command != Command::Edit) return fail("--dry-run is an option of edit");
+  // A pattern that does not compile is a mistake in the command line.
+  if (r.useRegex && r.mode != 2 && !r.fromText.empty()) {
+    NamePattern::CompileError error;
+    if (!NamePattern::Compile(r.fromText, r.matchCase, &error)) {
+      return fail("--from: " + host::Utf16ToUtf8(NamePattern::DescribeError(r.fromText, error)));
+    }
+  }
   if (r.command == Command::Undo) {
     if (!positional.empty()) return fail("undo takes no directory");
   } else {

@@ -43,6 +43,9 @@ struct Request {
   std::u16string sequentialInterposer;
   bool alwaysUseCustomDigits = false;
   std::int32_t customMinimumDigits = 5;
+  bool useRegex = false;     // --from is a regular expression
+  bool matchCase = false;
+  int letterCase = 0;        // 0 unchanged, 1 lower, 2 upper, 3 title, 4 sentence
 
   bool nulSeparated = false;
   // rename and undo: when another batch holds the journal, exit at once

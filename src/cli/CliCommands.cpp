@@ -100,9 +100,9 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
       ui.PrintPair(preview.OldNameAt(r), preview.NewNameAt(r));
     return 0;  // a preview only looks
   });
-  if (out.previewCount <= 0) return exitcode::kNothing;
+  if (out.previewCount <= 0) return ui.UncomputedCount() > 0 ? exitcode::kFailures : exitcode::kNothing;
+  if (run.LastFailureCount() > 0 || ui.UncomputedCount() > 0) return exitcode::kFailures;
   if (!renaming) return exitcode::kDone;
-  if (run.LastFailureCount() > 0) return exitcode::kFailures;
   return out.executionCount > 0 ? exitcode::kDone : exitcode::kNothing;
 }
 

@@ -114,7 +114,23 @@ RenameControlValues CliUi::ReadControls() {
   v.alwaysUseCustomDigits = r.alwaysUseCustomDigits;
   v.customMinimumDigits = r.customMinimumDigits;
   v.directoryMode = r.directoryMode;
+  v.useRegex = r.useRegex;
+  v.matchCase = r.matchCase;
+  v.letterCasePosition = r.letterCase;
   return v;
+}
+
+void CliUi::NamesNotComputed(const std::vector<UncomputedName>& names) {
+  for (const UncomputedName& n : names) {
+    // The name in the host's own bytes, as standard output shows names.
+    std::string line;
+    AppendName(n.name, line);
+    line += ": ";
+    line += ToUtf8(n.reason);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  uncomputed_ += static_cast<std::int64_t>(names.size());
 }
 
 void CliUi::ShowFailureList(std::u16string_view text) {

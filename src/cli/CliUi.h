@@ -20,6 +20,9 @@ public:
   RenameControlValues ReadControls() override;
   void ShowFailureList(std::u16string_view text) override;
   void Renamed(std::u16string_view oldName, std::u16string_view newName) override;
+  void NamesNotComputed(const std::vector<UncomputedName>& names) override;
+  // Candidates left out because their new name could not be computed.
+  std::int64_t UncomputedCount() const { return uncomputed_; }
 
   // Writes OLD <TAB> NEW <newline> (or NUL-separated) to standard output.
   void PrintPair(std::u16string_view oldName, std::u16string_view newName);
@@ -34,6 +37,7 @@ private:
   bool escapeNames_ = false;
   std::string line_;
   std::int64_t renamed_ = 0;
+  std::int64_t uncomputed_ = 0;
 };
 
 // Writes program text (UTF-8) and a line feed to standard error.

@@ -129,23 +129,61 @@ void FoldHostForms(char16_t* text, std::size_t size) {
   }
 }
 
+bool IsReservedChar(char16_t c) { return c < 0x80 && kInvalidPathChars.find(c) != std::u16string_view::npos; }
+
+// A character a typed To text may not hold: a control character, one of the
+// nine, or one of the nine in the private-use form of host names.
+bool IsRefusedChar(char16_t c) {
+  if (c >= 0x80) return c >= 0xF000 && c <= 0xF07F && IsReservedChar(static_cast<char16_t>(c - 0xF000));
+  // Letters and digits, most of any name, are never refused.
+  if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return false;
+  return c < 0x20 || c == 0x7F || IsReservedChar(c);
+}
+
+// Back to the host form: a reserved character that a group copied from a
+// (folded) name is the name's own character again. A slash has no host form.
+void UnfoldHostForms(std::u16string& text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] != u'/' && IsReservedChar(text[i])) text[i] = static_cast<char16_t>(0xF000 + text[i]);
+}
+
+// The first refused character of newName that oldName does not hold: the
+// expansion of a regular expression may write characters that a typed To
+// text could not hold (\x{2F}); characters the old name already had are its own.
+char16_t IntroducedRefusedChar(std::u16string_view oldName, std::u16string_view newName) {
+  for (char16_t c : newName)
+    if (IsRefusedChar(c) && oldName.find(c) == std::u16string_view::npos) return c;
+  return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // NewNameEngine
 
-const std::vector<std::int64_t>& NewNameEngine::FindMatches(std::u16string_view name, std::u16string_view fromText) {
+NewNameEngine::NewNameEngine() = default;
+NewNameEngine::~NewNameEngine() = default;
+
+std::u16string_view NewNameEngine::FailureDetail() const {
+  return pattern_ && failure_ == NameFailure::Replacement ? std::u16string_view(pattern_->ReplacementError())
+                                                           : std::u16string_view();
+}
+
+const std::vector<std::int64_t>& NewNameEngine::FindMatches(std::u16string_view name, std::u16string_view fromText,
+                                                            bool matchCase) {
   matches_.clear();
   if (name.empty() || fromText.empty() || fromText.size() > name.size()) return matches_;
 
-  if (fromText != foldedFromSource_) {
+  if (fromText != foldedFromSource_ || matchCase != foldedFromCase_) {
     foldedFromSource_.assign(fromText);
-    foldedFrom_.resize(fromText.size());
-    SimpleUpperInto(fromText, foldedFrom_.data());
+    foldedFromCase_ = matchCase;
+    foldedFrom_.assign(fromText);
+    if (!matchCase) SimpleUpperInto(fromText, foldedFrom_.data());
     FoldHostForms(foldedFrom_.data(), foldedFrom_.size());
   }
   if (foldedName_.size() < name.size()) foldedName_.resize(name.size());
-  SimpleUpperInto(name, foldedName_.data());
+  if (matchCase) std::copy(name.begin(), name.end(), foldedName_.begin());
+  else SimpleUpperInto(name, foldedName_.data());
   FoldHostForms(foldedName_.data(), name.size());
 
   const std::u16string_view haystack(foldedName_.data(), name.size());
@@ -176,13 +214,14 @@ void NewNameEngine::InsertText(std::int64_t pos, std::u16string_view text) {
   working_.insert(static_cast<std::size_t>(std::clamp<std::int64_t>(pos, 0, length)), text);
 }
 
-void NewNameEngine::ComposeSequential(const RenameOptions& options, std::u16string_view number) {
+void NewNameEngine::ComposeSequential(const RenameOptions& options, std::u16string_view toText,
+                                      std::u16string_view number) {
   next_.clear();
   if (options.numberFirst) {
     next_ += number;
-    next_ += options.toText;
+    next_ += toText;
   } else {
-    next_ += options.toText;
+    next_ += toText;
     next_ += number;
   }
   if (options.useGeneralInterposer && !options.generalInterposer.empty())
@@ -197,14 +236,15 @@ bool NewNameEngine::ReplaceMatches(const RenameOptions& options, const std::u16s
   if (sequential && numbers == nullptr) return false;  // no number to give
 
   const std::u16string_view from = options.fromText;
-  if (!from.empty()) FindMatches(working_, from);
+  if (options.useRegex && !from.empty()) return ReplacePatternMatches(options, insertText, numbers);
+  if (!from.empty()) FindMatches(working_, from, options.matchCase);
   else matches_.clear();
 
   if (matches_.empty()) {
     // Only Sequential with an empty From text goes on: the number replaces the
     // whole working name.
     if (!sequential || !from.empty()) return false;
-    ComposeSequential(options, numbers->Next());
+    ComposeSequential(options, options.toText, numbers->Next());
     working_.assign(compose_);
     return true;
   }
@@ -227,13 +267,84 @@ bool NewNameEngine::ReplaceMatches(const RenameOptions& options, const std::u16s
   for (std::size_t i = first; i < last; ++i) {
     std::u16string_view replacement;
     if (sequential) {
-      ComposeSequential(options, numbers->Next());
+      ComposeSequential(options, options.toText, numbers->Next());
       replacement = compose_;
     } else {
       replacement = insertText != nullptr ? std::u16string_view(*insertText) : std::u16string_view(options.toText);
     }
     working_.replace(static_cast<std::size_t>(matches_[i]), from.size(), replacement);
   }
+  return true;
+}
+
+bool NewNameEngine::ReplacePatternMatches(const RenameOptions& options, const std::u16string* insertText,
+                                          SequenceNumbers* numbers) {
+  const bool sequential = options.mode == RenameMode::Sequential;
+  if (!pattern_ || options.fromText != patternSource_ || options.matchCase != patternCase_) {
+    patternSource_ = options.fromText;
+    patternCase_ = options.matchCase;
+    pattern_ = NamePattern::Compile(patternSource_, patternCase_, nullptr);
+  }
+  if (!pattern_) {
+    failure_ = NameFailure::Pattern;
+    return false;
+  }
+  // Matched as the user sees the name: the reserved characters of host names
+  // in their own form, so that a pattern's ":" finds them. Few names hold
+  // any; the others are matched as they are.
+  std::u16string_view subject(working_);
+  if (std::any_of(working_.begin(), working_.end(), [](char16_t c) { return c >= 0xF000 && c <= 0xF07F; })) {
+    foldedName_.assign(working_);
+    FoldHostForms(foldedName_.data(), foldedName_.size());
+    subject = foldedName_;
+  }
+  switch (pattern_->FindAndExpand(subject, options.toText, options.range == RenameRange::FirstMatchOnly)) {
+    case NamePattern::Status::Ok: break;
+    case NamePattern::Status::Limit: failure_ = NameFailure::PatternLimit; return false;
+    case NamePattern::Status::Replacement: failure_ = NameFailure::Replacement; return false;
+  }
+  const auto& found = pattern_->Matches();
+  if (found.empty()) return false;
+
+  // found is left to right.
+  std::size_t first = 0;
+  std::size_t last = found.size();  // one past
+  switch (options.range) {
+    case RenameRange::FirstMatchOnly: last = 1; break;
+    case RenameRange::LastMatchOnly: first = found.size() - 1; break;
+    case RenameRange::AllMatches: break;
+    case RenameRange::AllExceptFirstAndLast:
+      if (found.size() < 3) return false;
+      first = 1;
+      last = found.size() - 1;
+      break;
+  }
+  const bool wrap = !sequential && insertText != nullptr && options.useGeneralInterposer &&
+                    !options.generalInterposer.empty();
+  const std::u16string_view expansions = pattern_->Replacements();
+  std::u16string& out = scratch_;
+  out.clear();
+  std::size_t copied = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    const NamePattern::Match& m = found[i];
+    out.append(working_, copied, m.start - copied);
+    const std::u16string_view expanded =
+        expansions.substr(m.replacementStart, m.replacementEnd - m.replacementStart);
+    const std::size_t at = out.size();
+    if (sequential) {
+      ComposeSequential(options, expanded, numbers->Next());
+      out += compose_;
+    } else if (wrap) {
+      Wrap(options.interposerPosition, options.generalInterposer, expanded, compose_);
+      out += compose_;
+    } else {
+      out += expanded;
+    }
+    UnfoldHostForms(out, at);
+    copied = m.end;
+  }
+  out.append(working_, copied, std::u16string::npos);
+  working_.swap(out);
   return true;
 }
 
@@ -271,6 +382,7 @@ bool NewNameEngine::ComputeNewName(std::u16string_view oldName, const RenameOpti
                                    const std::u16string* insertText, SequenceNumbers* numbers) {
   // The result is built in next_ and swapped in at the end, so oldName may
   // even be a view of the previous result.
+  failure_ = NameFailure::NotRenamed;
   const auto fail = [this] {
     result_.clear();
     return false;
@@ -288,9 +400,13 @@ bool NewNameEngine::ComputeNewName(std::u16string_view oldName, const RenameOpti
     case RenameScope::ExtensionOnly: working_.assign(extension); break;
   }
 
-  const bool edited = options.mode == RenameMode::Conditional1 ? ConditionalEdit(options, insertText)
-                                                                : ReplaceMatches(options, insertText, numbers);
+  const bool recaseOnly = options.letterCase != LetterCase::Unchanged && options.mode == RenameMode::Common &&
+                          options.fromText.empty();
+  const bool edited = recaseOnly                                     ? true
+                      : options.mode == RenameMode::Conditional1 ? ConditionalEdit(options, insertText)
+                                                                 : ReplaceMatches(options, insertText, numbers);
   if (!edited) return fail();
+  if (options.letterCase != LetterCase::Unchanged && !caser_.Apply(options.letterCase, working_)) return fail();
 
   next_.clear();
   switch (options.scope) {
@@ -310,6 +426,15 @@ bool NewNameEngine::ComputeNewName(std::u16string_view oldName, const RenameOpti
       next_ += working_;
       break;
   }
+  if (options.useRegex || options.letterCase != LetterCase::Unchanged) {
+    // A name that comes out as it was is not offered for renaming.
+    if (next_ == oldName) return fail();
+    if (const char16_t c = IntroducedRefusedChar(oldName, next_)) {
+      failure_ = (c < 0x20 || c == 0x7F) ? NameFailure::ControlChar : NameFailure::RefusedChar;
+      return fail();
+    }
+  }
+  failure_ = NameFailure::None;
   result_.swap(next_);
   return true;
 }

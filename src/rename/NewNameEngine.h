@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rename/LetterCase.h"
+#include "rename/NamePattern.h"
 #include "rename/RenameOptions.h"
 
 // The running numbers of a Sequential run, formatted once before the first
@@ -64,14 +66,31 @@ std::optional<SequenceNumbers> BuildSequenceNumbers(std::int64_t count, const Re
 // Sequential mode, whose numbers are wrapped per name instead).
 std::u16string BuildInsertText(const RenameOptions& options);
 
+// Why the last ComputeNewName gave no new name.
+enum class NameFailure {
+  None,
+  NotRenamed,    // nothing to replace, a cut past the end, or the name came out as it was
+  PatternLimit,  // the regular expression hit its match or depth limit on this name
+  Pattern,       // the regular expression does not compile
+  Replacement,   // the To text of a regular expression cannot be expanded
+  RefusedChar,   // the new name would hold one of the nine characters no name may hold
+  ControlChar,   // the new name would hold a control character
+};
+
 class NewNameEngine {
 public:
+  NewNameEngine();
+  ~NewNameEngine();
+
   // Computes the new name of oldName. insertText is given only when the To
   // text is not empty; numbers only in Sequential mode. On success the new
   // name is Result(); an empty result means no new name either.
   bool ComputeNewName(std::u16string_view oldName, const RenameOptions& options, const std::u16string* insertText,
                       SequenceNumbers* numbers);
   std::u16string_view Result() const { return result_; }
+  NameFailure LastFailure() const { return failure_; }
+  // PCRE2's message for a Replacement failure.
+  std::u16string_view FailureDetail() const;
 
   // --- The steps, on the working name ---
   void SetWorkingName(std::u16string_view name) { working_.assign(name); }
@@ -82,9 +101,11 @@ public:
   bool ReplaceMatches(const RenameOptions& options, const std::u16string* insertText, SequenceNumbers* numbers);
 
   // Positions of the From text in name, rightmost first; empty when there is
-  // none. Case-insensitive, leftmost-first, never overlapping: aa in aaaa is
-  // found at 2 and 0. Names of any length are searched whole.
-  const std::vector<std::int64_t>& FindMatches(std::u16string_view name, std::u16string_view fromText);
+  // none. Case-insensitive unless matchCase, leftmost-first, never
+  // overlapping: aa in aaaa is found at 2 and 0. Names of any length are
+  // searched whole.
+  const std::vector<std::int64_t>& FindMatches(std::u16string_view name, std::u16string_view fromText,
+                                               bool matchCase = false);
 
   // Deletes count characters at pos, cut at the end; returns the new length,
   // or -1 when the working name is empty, pos is at or past its end, or count
@@ -95,15 +116,25 @@ public:
 
 private:
   bool ConditionalEdit(const RenameOptions& options, const std::u16string* insertText);
+  bool ReplacePatternMatches(const RenameOptions& options, const std::u16string* insertText,
+                             SequenceNumbers* numbers);
   // Builds the Sequential replacement for one match in compose_.
-  void ComposeSequential(const RenameOptions& options, std::u16string_view number);
+  void ComposeSequential(const RenameOptions& options, std::u16string_view toText, std::u16string_view number);
 
   std::u16string working_;
   std::u16string foldedName_;
   std::u16string foldedFrom_;
   std::u16string foldedFromSource_;  // the From text foldedFrom_ was made from
+  bool foldedFromCase_ = false;       // ... and whether letter case was kept
+  std::unique_ptr<NamePattern> pattern_;
+  std::u16string patternSource_;  // the From text pattern_ was compiled from
+  bool patternCase_ = false;
+  bool patternFailed_ = false;
+  LetterCaser caser_;
+  NameFailure failure_ = NameFailure::None;
   std::vector<std::int64_t> matches_;
   std::u16string compose_;
   std::u16string result_;
   std::u16string next_;  // the next result, swapped in on success
+  std::u16string scratch_;
 };

@@ -78,6 +78,9 @@ RenameOptions SnapshotRenameOptions(const RenameControlValues& v) {
   o.customMinimumDigits =
       v.customMinimumDigits < kMinimumDigitsMin ? kMinimumDigitsDefault : std::min(v.customMinimumDigits, kMinimumDigitsMax);
   o.directoryMode = v.directoryMode;
+  o.useRegex = v.useRegex;
+  o.matchCase = v.matchCase;
+  o.letterCase = LetterCaseFromPosition(v.letterCasePosition);
   return o;
 }
 

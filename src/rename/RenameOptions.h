@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/FrameOptions.h"
+#include "rename/LetterCase.h"
 
 // The selected page of the mode notebook.
 enum class RenameMode : int { Common = 0, Sequential = 1, Conditional1 = 2 };
@@ -44,6 +45,9 @@ inline constexpr std::u16string_view kPlaceItems[] = {u"Leading", u"Trailing", u
 // "1 - Interposer Position :" preference, by InterposerPosition.
 inline constexpr std::u16string_view kInterposerPositionItems[] = {u"Both Leading & Trailing", u"Leading",
                                                                   u"Trailing"};
+// Check boxes beside From, with their mnemonics.
+inline constexpr std::u16string_view kRegexBox = u"Regular e&xpression";
+inline constexpr std::u16string_view kMatchCaseBox = u"&Match Case";
 }  // namespace renametext
 
 namespace renameids {
@@ -97,6 +101,12 @@ struct RenameOptions {
   bool alwaysUseCustomDigits = false;
   std::int32_t customMinimumDigits = renamelimits::kMinimumDigitsDefault;
   bool directoryMode = false;
+  // From is a regular expression (and To may refer to its groups).
+  bool useRegex = false;
+  // Finds match letter case exactly; off, they ignore it.
+  bool matchCase = false;
+  // Applied to the scope's part after the mode's own edit.
+  LetterCase letterCase = LetterCase::Unchanged;
 
   // Digits every sequence number has at least: the custom minimum when it is
   // always used, else 1.
@@ -126,6 +136,9 @@ struct RenameControlValues {
   bool alwaysUseCustomDigits = false;
   std::int32_t customMinimumDigits = renamelimits::kMinimumDigitsDefault;
   bool directoryMode = false;
+  bool useRegex = false;
+  bool matchCase = false;
+  int letterCasePosition = 0;
 };
 
 // Scope list position to internal code: 1 whole name, 2 extension, anything

@@ -11,6 +11,7 @@
 #include "host/Paths.h"
 #include "host/Process.h"
 #include "rename/BatchJournal.h"
+#include "rename/NamePattern.h"
 #include "rename/NewNameEngine.h"
 #include "rename/PreviewRow.h"
 #include "rename/RenameUi.h"
@@ -56,6 +57,27 @@ bool renamerun::HasRefusedNameChar(std::u16string_view text) {
   return false;
 }
 
+std::u16string renamerun::ReplacementLiterals(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\\') {
+      ++i;  // the escaped character is syntax, not text
+      continue;
+    }
+    if (text[i] == u'$' && i + 1 < text.size() && text[i + 1] == u'{') {
+      // ${name} or ${1:+yes:no}, braces nested: skipped whole.
+      int depth = 0;
+      for (; i < text.size(); ++i) {
+        if (text[i] == u'{') ++depth;
+        else if (text[i] == u'}' && --depth == 0) break;
+      }
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 bool renamerun::HasControlChar(std::u16string_view text) {
   for (char16_t c : text)
     if (c < 0x20 || c == 0x7F) return true;
@@ -65,15 +87,31 @@ bool renamerun::HasControlChar(std::u16string_view text) {
 RenameRun::RenameRun(RenameUi& ui, RenameWorkspace& workspace)
     : ui_(ui), workspace_(workspace), executableName_(OwnExecutableName()) {}
 
-bool RenameRun::Validate(RenamePhase phase, std::u16string_view caption, const std::u16string& fromText,
-                         const std::u16string& toText, int mode) {
-  const bool common = mode == static_cast<int>(RenameMode::Common);
-  if (common && fromText.empty()) {
+bool RenameRun::Validate(RenamePhase phase, std::u16string_view caption, const RenameControlValues& values) {
+  const std::u16string& fromText = values.fromText;
+  const std::u16string& toText = values.toText;
+  const bool common = values.modePage == static_cast<int>(RenameMode::Common);
+  const bool recase = LetterCaseFromPosition(values.letterCasePosition) != LetterCase::Unchanged;
+  // From is read in Common and Sequential mode only.
+  const bool regex = values.useRegex && values.modePage != static_cast<int>(RenameMode::Conditional1);
+  // With a letter case chosen, an empty From re-cases whole names.
+  if (common && fromText.empty() && !recase) {
     ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"Nothing to do with a blank string!", caption);
     ui_.Focus(RenameInput::From);
     return false;
   }
-  if (renamerun::HasRefusedNameChar(toText)) {
+  if (regex && !fromText.empty()) {
+    NamePattern::CompileError error;
+    if (!NamePattern::Compile(fromText, values.matchCase, &error)) {
+      ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, NamePattern::DescribeError(fromText, error),
+                  caption);
+      ui_.Focus(RenameInput::From);
+      return false;
+    }
+  }
+  // In the To text of a regular expression escapes (\U) and braces
+  // (${1:+a:b}) are syntax; what they write is checked in every new name.
+  if (renamerun::HasRefusedNameChar(regex ? renamerun::ReplacementLiterals(toText) : toText)) {
     ui_.Message(MessageKind::SystemBox, msg::kOk | msg::kIconExclamation, renamerun::kInvalidCharsMessage, caption);
     ui_.Focus(RenameInput::To);
     return false;
@@ -84,7 +122,10 @@ bool RenameRun::Validate(RenamePhase phase, std::u16string_view caption, const s
     ui_.Focus(RenameInput::To);
     return false;
   }
-  if (common && EqualIgnoringCase(fromText, toText)) {
+  // A pattern may change a name whatever its To text; a letter case changes
+  // names whose From and To are the same.
+  if (common && !regex && !recase &&
+      (values.matchCase ? fromText == toText : EqualIgnoringCase(fromText, toText))) {
     ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"No effect with the same strings!", caption);
     ui_.Focus(RenameInput::From);
     return false;
@@ -104,7 +145,7 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
 
   RenameControlValues values = ui_.ReadControls();
   values.directoryMode = workspace_.DirectoryMode();
-  if (!Validate(phase, caption, values.fromText, values.toText, values.modePage)) return renamerun::kRefused;
+  if (!Validate(phase, caption, values)) return renamerun::kRefused;
 
   const std::int64_t count = previewing ? workspace_.CandidateCount() : preview.RowCount();
   if (previewing && count <= 0) {
@@ -136,16 +177,41 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       PreviewList& list;
       ~EndAppend() { list.EndAppend(); }
     } endAppend{preview};
+    std::vector<UncomputedName> uncomputed;
     for (std::int64_t i = 0; i < count; ++i) {
       if (i == ownIndex) continue;
       const VrnStrW& name = workspace_.CandidateName(i);
-      if (!engine.ComputeNewName(name.View(), options, insert, numbers ? &*numbers : nullptr)) continue;
+      if (!engine.ComputeNewName(name.View(), options, insert, numbers ? &*numbers : nullptr)) {
+        switch (engine.LastFailure()) {
+          case NameFailure::PatternLimit:
+            uncomputed.push_back({std::u16string(name.View()), renamerun::kPatternLimitReason});
+            break;
+          case NameFailure::Replacement:
+            ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+                        std::u16string(renamerun::kReplacementMessage) + std::u16string(engine.FailureDetail()) + u".",
+                        caption);
+            ui_.Focus(RenameInput::To);
+            return renamerun::kRefused;
+          case NameFailure::RefusedChar:
+          case NameFailure::ControlChar:
+            // As a To text that holds them: the run is refused.
+            ui_.Message(MessageKind::SystemBox, msg::kOk | msg::kIconExclamation,
+                        engine.LastFailure() == NameFailure::RefusedChar ? renamerun::kInvalidCharsMessage
+                                                                         : renamerun::kControlCharsMessage,
+                        caption);
+            ui_.Focus(RenameInput::To);
+            return renamerun::kRefused;
+          default: break;
+        }
+        continue;
+      }
       if (engine.Result().empty()) continue;
       const std::int64_t index = preview.AppendCandidate(name, engine.Result(), workspace_.CandidateRecordAt(i));
       if (index < 0) continue;
       ++result;
       if (const PreviewRow* row = preview.RowAt(index)) workspace_.LinkNewName(i, &row->newName);
     }
+    if (!uncomputed.empty()) ui_.NamesNotComputed(uncomputed);
   } else {
     result = Execute(preview, count);
     if (result == renamerun::kAbandoned) return result;

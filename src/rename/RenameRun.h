@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "rename/RenameOptions.h"
+
 #include "rename/FailureList.h"
 #include "rename/UndoRecord.h"
 
@@ -35,6 +37,15 @@ inline constexpr std::u16string_view kControlCharsMessage =
 bool HasRefusedNameChar(std::u16string_view text);
 // Whether text holds a C0 control character or DEL.
 bool HasControlChar(std::u16string_view text);
+// The characters a regular expression's To text writes as they stand: its
+// escapes (\\U, \\x{41}) and ${...} references left out.
+std::u16string ReplacementLiterals(std::u16string_view text);
+
+// A To text that refers to a group the pattern does not have, or ends in a
+// lone backslash; PCRE2's reason follows.
+inline constexpr std::u16string_view kReplacementMessage = u"The To text cannot be used with this pattern: ";
+inline constexpr std::u16string_view kPatternLimitReason =
+    u"the regular expression took too long on this name (PCRE2's match limit)";
 }  // namespace renamerun
 
 class RenameRun {
@@ -69,8 +80,7 @@ public:
   void SetExecutableName(std::u16string name) { executableName_ = std::move(name); }
 
 private:
-  bool Validate(RenamePhase phase, std::u16string_view caption, const std::u16string& fromText,
-                const std::u16string& toText, int mode);
+  bool Validate(RenamePhase phase, std::u16string_view caption, const RenameControlValues& values);
   std::int64_t Execute(PreviewList& preview, std::int64_t count);
   void FinishRun(RenamePhase phase, std::int64_t result, const std::u16string& fromText,
                  const std::u16string& toText);

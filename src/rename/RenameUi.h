@@ -5,11 +5,20 @@
 // dialogs and status bar, the command line with standard error, tests with a
 // recorder that answers from a script.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "rename/RenameOptions.h"
 
 class VrnStrW;
+
+// A candidate the preview left out because its new name could not be
+// computed, and why.
+struct UncomputedName {
+  std::u16string name;
+  std::u16string_view reason;
+};
 
 // The inputs of the rename panel that a refused run points the user at.
 enum class RenameInput { From, To };
@@ -43,6 +52,9 @@ public:
   virtual void ShowFailureList(std::u16string_view /*text*/) {}
   // One entry was renamed on disk, in the order of the preview rows.
   virtual void Renamed(std::u16string_view /*oldName*/, std::u16string_view /*newName*/) {}
+  // Candidates whose new name could not be computed (a regular expression
+  // stopped by its limit); the preview goes on with the others.
+  virtual void NamesNotComputed(const std::vector<UncomputedName>& /*names*/) {}
   // The windows should repaint at once (directory names changed).
   virtual void RepaintNow() {}
 };

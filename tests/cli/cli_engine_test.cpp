@@ -854,3 +854,78 @@ TEST_F(EditTest, EditorVariablesAreProgramsWithArgumentsNeverAShell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regular expressions, Match Case and letter case from the command line.
+TEST_F(CliTest, PatternsMatchCaseAndLetterCase) {
+  Make({"IMG_7.JPG", "img_12.jpg", "notes.txt", "co:lon 12.txt"});
+  const auto before = Snapshot();
+
+  CliResult r = Run({"rename", "--regex", "--from", "_(\\d+)", "--to", "-$1", Dir()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{"IMG-7.JPG", "img-12.jpg", "notes.txt", "co:lon 12.txt"}));
+  EXPECT_EQ(Run({"undo"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+
+  // A host's reserved character is matched as itself and kept when a group
+  // copies it; typed into To it would be refused as ever.
+  CliResult colon = Run({"preview", "--regex", "--from", "^(\\w+)(:)(\\w+)", "--to", "$3$2$1", Dir()});
+  EXPECT_EQ(colon.status, 0) << colon.err;
+  EXPECT_EQ(colon.out, "co:lon 12.txt\tlon:co 12.txt\n");
+
+  // Letter case alone needs no --from; a name already in that case is left out.
+  CliResult upper = Run({"preview", "--case", "upper", Dir()});
+  EXPECT_EQ(upper.status, 0) << upper.err;
+  EXPECT_EQ(upper.out, "co:lon 12.txt\tCO:LON 12.txt\nimg_12.jpg\tIMG_12.jpg\nnotes.txt\tNOTES.txt\n");
+
+  CliResult exact = Run({"preview", "--match-case", "--from", "img", "--to", "IMG", Dir()});
+  EXPECT_EQ(exact.status, 0) << exact.err;
+  EXPECT_EQ(exact.out, "img_12.jpg\tIMG_12.jpg\n");
+  // Without --match-case the same texts have no effect and are refused.
+  CliResult same = Run({"preview", "--from", "img", "--to", "IMG", Dir()});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_NE(same.err.find("No effect with the same strings!"), std::string::npos) << same.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, PatternRefusals) {
+  Make({"aaa.txt", std::string(40, 'a') + "!.txt", "b.txt"});
+  const auto before = Snapshot();
+
+  struct Refused {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::vector<Refused> cases = {
+      {{"rename", "--regex", "--from", "(IMG_(\\d+)", "--to", "x"}, 2,
+       "--from: Missing closing parenthesis at position 10: `(IMG_(\\d+)\u2038`"},
+      {{"rename", "--case", "shouting"}, 2, "--case takes lower, upper, title or sentence"},
+      {{"rename", "--regex", "--match-case"}, 1, "Nothing to do with a blank string!"},
+      {{"rename", "--regex", "--from", "b", "--to", "\\x{2F}"}, 1, "are not allowed for a file path"},
+      {{"rename", "--regex", "--from", "b", "--to", "$7"}, 1, "The To text cannot be used with this pattern: "},
+  };
+  for (const Refused& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(Dir());
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.args[2];
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Snapshot(), before);
+
+  // A pattern that backtracks without end is stopped on its one name; the
+  // others are renamed, and the exit status says not all went well.
+  CliResult r = Run({"rename", "--regex", "--from", "^(a+)+$", "--to", "x", Dir()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "aaa.txt\tx.txt\n");
+  EXPECT_NE(r.err.find(std::string(40, 'a') + "!.txt: the regular expression took too long"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{"x.txt", std::string(40, 'a') + "!.txt", "b.txt"}));
+  EXPECT_EQ(Run({"undo"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace

@@ -88,17 +88,19 @@ std::string Unescape(std::string s) {
   return s;
 }
 
-// Splits a command line the way a shell would for plain words and "quoted"
-// words (the only kinds the book uses).
+// Splits a command line the way a shell would for plain words, "quoted" and
+// 'quoted' words (the only kinds the book uses; a pattern goes in single
+// quotes, where a shell leaves $ and \ alone).
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
-  bool inWord = false, quoted = false;
+  bool inWord = false;
+  char quote = 0;
   for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
+    if ((c == '"' || c == '\'') && (quote == 0 || quote == c)) {
+      quote = quote == 0 ? c : 0;
       inWord = true;
-    } else if (c == ' ' && !quoted) {
+    } else if (c == ' ' && quote == 0) {
       if (inWord) words.push_back(word);
       word.clear();
       inWord = false;

@@ -36,7 +36,11 @@ wxSpinCtrl* MakeSpin(wxWindow* parent, int id, int width, int min, int max, int 
   return spin;
 }
 
-bool HasInvalidNameChar(const wxString& text) { return renamerun::HasRefusedNameChar(FromWx(text)); }
+// In the To text of a regular expression escapes and ${...} are syntax.
+bool HasInvalidNameChar(const wxString& text, bool regex) {
+  const std::u16string to = FromWx(text);
+  return renamerun::HasRefusedNameChar(regex ? renamerun::ReplacementLiterals(to) : to);
+}
 
 }  // namespace
 
@@ -54,6 +58,14 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
   swap_->SetToolTip("Swap From and To");
   toLabel_ = new wxStaticText(home, wxID_ANY, "To :");
   to_ = new VrnGradComboBox(home, renameids::kToCombo, 0, wxSize(150, -1));
+  regex_ = new wxCheckBox(home, wxID_ANY, ToWx(renametext::kRegexBox));
+  regex_->SetToolTip("From is a regular expression; To may use $1, ${name} and \\U...\\E");
+  matchCase_ = new wxCheckBox(home, wxID_ANY, ToWx(renametext::kMatchCaseBox));
+  matchCase_->SetToolTip("From matches upper and lower case letters exactly");
+  // A To text left from before may hold a backslash: checked again.
+  regex_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+    if (running_) CheckToText();
+  });
   swap_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Swap(); });
   UpdateEnabledStates();
 }
@@ -111,6 +123,14 @@ void ModeNotebook::StoreState() const {
 }
 
 wxString ModeNotebook::FromText() const { return from_->GetValue(); }
+
+bool ModeNotebook::UseRegex() const { return regex_->GetValue(); }
+bool ModeNotebook::MatchCase() const { return matchCase_->GetValue(); }
+
+void ModeNotebook::SetFindOptions(bool regex, bool matchCase) {
+  regex_->SetValue(regex);
+  matchCase_->SetValue(matchCase);
+}
 wxString ModeNotebook::ToText() const { return to_->GetValue(); }
 
 void ModeNotebook::SetTexts(const wxString& from, const wxString& to) {
@@ -204,13 +224,16 @@ void ModeNotebook::OnPlaceChanged() {
 void ModeNotebook::LayoutPage(int page) {
   wxWindow* host = pages_[page];
   for (wxWindow* w : {static_cast<wxWindow*>(fromLabel_), static_cast<wxWindow*>(from_),
-                      static_cast<wxWindow*>(swap_), static_cast<wxWindow*>(toLabel_), static_cast<wxWindow*>(to_)})
+                      static_cast<wxWindow*>(swap_), static_cast<wxWindow*>(toLabel_), static_cast<wxWindow*>(to_),
+                      static_cast<wxWindow*>(regex_), static_cast<wxWindow*>(matchCase_)})
     if (w->GetParent() != host) w->Reparent(host);
 
   const bool withFrom = page != kConditional;
   fromLabel_->Show(withFrom);
   from_->Show(withFrom);
   swap_->Show(withFrom);
+  regex_->Show(withFrom);
+  matchCase_->Show(withFrom);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* texts = new wxBoxSizer(wxHORIZONTAL);
@@ -222,6 +245,15 @@ void ModeNotebook::LayoutPage(int page) {
   texts->Add(toLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
   texts->Add(to_, 1, wxALIGN_CENTER_VERTICAL);
   top->Add(texts, 0, wxEXPAND | wxALL, 6);
+  if (withFrom) {
+    // Under From, in the order Tab reaches them after To.
+    auto* finds = new wxBoxSizer(wxHORIZONTAL);
+    finds->Add(regex_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    finds->Add(matchCase_, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(finds, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    regex_->MoveAfterInTabOrder(to_);
+    matchCase_->MoveAfterInTabOrder(regex_);
+  }
 
   if (page == kSequential) {
     // Labels beside their controls: GTK's spin buttons are too wide for one row.
@@ -305,7 +337,7 @@ void ModeNotebook::UpdateRangeEnabled() {
 }
 
 void ModeNotebook::CheckToText() {
-  if (!HasInvalidNameChar(to_->GetValue())) return;
+  if (!HasInvalidNameChar(to_->GetValue(), regex_->GetValue())) return;
   ShowNativeMessageBox(ToWx(renamerun::kInvalidCharsMessage), toLabel_->GetLabel(), wxOK | wxICON_WARNING,
                        wxGetTopLevelParent(this));
   if (!to_->IsShownOnScreen() || !to_->IsEnabled()) return;

@@ -50,6 +50,13 @@ public:
   void Swap();
   void ClearTexts();
 
+  // "Regular expression" and "Match Case", beside From (Common and Sequential).
+  bool UseRegex() const;
+  bool MatchCase() const;
+  void SetFindOptions(bool regex, bool matchCase);
+  wxCheckBox* RegexBox() const { return regex_; }
+  wxCheckBox* MatchCaseBox() const { return matchCase_; }
+
   // Sequential page values (defaults while the page was never built).
   int StartNumber() const;
   int Increment() const;
@@ -101,6 +108,8 @@ private:
   wxButton* swap_ = nullptr;
   wxStaticText* toLabel_ = nullptr;
   VrnGradComboBox* to_ = nullptr;
+  wxCheckBox* regex_ = nullptr;
+  wxCheckBox* matchCase_ = nullptr;
 
   wxSpinCtrl* startSpin_ = nullptr;
   wxSpinCtrl* incSpin_ = nullptr;

@@ -71,10 +71,13 @@ public:
       v.conditionalPlace = book->ConditionalPlace();
       v.fromIndex = book->FromIndex();
       v.charCount = book->CharCount();
+      v.useRegex = book->UseRegex();
+      v.matchCase = book->MatchCase();
     }
     if (RenamePanel* panel = host_.Panel()) {
       v.scopePosition = std::max(0, panel->ScopeList()->GetSelection());
       v.rangePosition = std::max(0, panel->RangeList()->GetSelection());
+      v.letterCasePosition = std::max(0, panel->LetterCaseList()->GetSelection());
     }
     const OptionBits& bits = host_.Bits();
     v.useGeneralInterposer = bits.Test(optbit::kGeneralInterposer);
@@ -106,6 +109,18 @@ public:
     if (host_.Bits().Test(renamecmd::kNoFailedItemsList)) return;
     DlgHelp dialog(host_.Window(), ToWx(failuretext::kListTitle), ToWx(host::DisplayName(text)));
     dialog.ShowModal();
+  }
+
+  void NamesNotComputed(const std::vector<UncomputedName>& names) override {
+    // The first few by name; the count tells how many there are in all.
+    constexpr std::size_t kShown = 10;
+    const std::string count = std::to_string(names.size());
+    std::u16string text = u"No new name could be computed for " + std::u16string(count.begin(), count.end()) +
+                          u" item(s); the preview leaves them out:\n";
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+      text += u"\n" + host::VisibleName(names[i].name) + u" \u2014 " + std::u16string(names[i].reason);
+    if (names.size() > kShown) text += u"\n\u2026";
+    Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, text, renamerun::kPreviewCaption);
   }
 
   void RepaintNow() override {

@@ -76,7 +76,13 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   stack->Add(scopeLabel_, 0, wxBOTTOM, 2);
   stack->Add(scope_, 0, wxEXPAND | wxBOTTOM, 4);
   stack->Add(new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel)), 0, wxBOTTOM, 2);
-  stack->Add(range_, 0, wxEXPAND);
+  stack->Add(range_, 0, wxEXPAND | wxBOTTOM, 4);
+  // Applies in every mode, after the mode's own rename.
+  letterCase_ = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(kMinListWidth, -1));
+  for (auto item : renametext::kLetterCaseItems) letterCase_->Append(ToWx(item));
+  letterCase_->SetSelection(0);
+  stack->Add(new wxStaticText(box, wxID_ANY, "&Letter Case :"), 0, wxBOTTOM, 2);
+  stack->Add(letterCase_, 0, wxEXPAND);
   group->Add(stack, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
   secondRow->Add(group, 0, wxEXPAND);
 
@@ -115,6 +121,10 @@ void RenamePanel::FillLists(bool sequential, int scopePosition, int rangePositio
   }
   SelectClamped(scope_, scopePosition);
   SelectClamped(range_, rangePosition);
+}
+
+void RenamePanel::SetLetterCase(int position) {
+  letterCase_->SetSelection(static_cast<int>(LetterCaseFromPosition(position)));
 }
 
 void RenamePanel::SetCandidateCount(std::int64_t count) {

@@ -22,6 +22,9 @@ public:
 
   wxChoice* ScopeList() const { return scope_; }
   wxChoice* RangeList() const { return range_; }
+  // "Letter Case": a position of renametext::kLetterCaseItems.
+  wxChoice* LetterCaseList() const { return letterCase_; }
+  void SetLetterCase(int position);
   wxButton* ClearButton() const { return clear_; }
   wxStaticText* CountLabel() const { return count_; }
   wxButton* PreviewButton() const { return preview_; }
@@ -48,6 +51,7 @@ private:
   wxStaticText* scopeLabel_ = nullptr;
   wxChoice* scope_ = nullptr;
   wxChoice* range_ = nullptr;
+  wxChoice* letterCase_ = nullptr;
   wxStaticText* nameLength_ = nullptr;
   VrnCaptionPanel* repeekCaption_ = nullptr;
   wxButton* preview_ = nullptr;
