@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
@@ -25,6 +26,7 @@
 #include "rename/ui/DlgRenPreview.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
+#include "support/PreviewExpect.h"
 #include "support/TestEnv.h"
 #include "support/UiDriver.h"
 
@@ -119,11 +121,12 @@ TEST_F(FlowPattern, RegexTickedByItsMnemonicRenamesWithGroupsAndIsUndone) {
   EXPECT_EQ(rows, (std::vector<std::string>{"IMG_12.jpg>photo 12.jpg", "IMG_7.jpg>photo 7.jpg"}));
   EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"notes.txt", "photo 12.jpg", "photo 7.jpg"}));
 
-  // Undo Multiple through the Commands menu, by its keys; its question is
-  // answered Yes.
+  // Undo Multiple, the first item of the Commands menu, by keys; its
+  // question is answered Yes.
   ASSERT_TRUE(FocusOn(frame_->FileList()));
   Press('c', wxMOD_ALT);
-  Press('m');
+  Settle(300);
+  Press(WXK_RETURN);  // its first item
   ASSERT_TRUE(RunUntil([&] { return Entries(work_.path()).front() == "IMG_12.jpg"; }, 5000));
   EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"IMG_12.jpg", "IMG_7.jpg", "notes.txt"}));
 
@@ -144,16 +147,21 @@ TEST_F(FlowPattern, ABrokenPatternIsRefusedBeforeThePreviewAndRenamesNothing) {
   TypeInto(book->ToBox(), "$2");
   Press('x', wxMOD_ALT);
   ASSERT_TRUE(RunUntil([&] { return book->RegexBox()->GetValue(); }, 2000));
-  bool previewShown = false;
-  WhenShown<DlgRenPreview>([&](DlgRenPreview& dlg) {
-    previewShown = true;
-    dlg.EndModal(DlgRenPreview::kCancel);
-  });
   shown_.clear();
-  Press(WXK_F9);
-  ASSERT_TRUE(RunUntil([&] { return !shown_.empty(); }, 3000));
-  Settle(200);
+  auto pressF9 = [&] {
+    Press(WXK_F9);
+    RunUntil([&] { return !shown_.empty(); }, 3000);
+    Settle(200);
+  };
+  // Should the preview open after all, it is recorded and cancelled; any
+  // other dialog fails the test.
+  bool previewShown = false;
+  wxTEST_DIALOG(pressF9(), wxExpectModal<DlgRenPreview>([&](DlgRenPreview*) {
+                             previewShown = true;
+                             return static_cast<int>(DlgRenPreview::kCancel);
+                           }).Optional());
   EXPECT_FALSE(previewShown);
+  ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(ToUtf8(shown_.front()), "Missing closing parenthesis at position 10: `(IMG_(\\d+)\u2038`");
   EXPECT_EQ(book->FromBox()->GetValue(), "(IMG_(\\d+)");
   EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"IMG_7.jpg", "notes.txt"}));
