@@ -33,12 +33,15 @@ public:
   }
   void SetStatus(int, std::u16string_view) override {}
   RenameControlValues ReadControls() override { return ui_.ReadControls(); }
+  void NamesNotComputed(const std::vector<UncomputedName>& names) override { ui_.NamesNotComputed(names); }
 
 private:
   CliUi& ui_;
 };
 
-bool OptionsGiven(const Request& r) { return !r.fromText.empty() || !r.toText.empty() || r.mode != 0; }
+bool OptionsGiven(const Request& r) {
+  return !r.fromText.empty() || !r.toText.empty() || r.mode != 0 || r.letterCase != 0;
+}
 
 // The lines of the file, split at line feeds; a final line feed ends the
 // last line.

@@ -790,6 +790,18 @@ TEST_F(EditTest, SpacesLeadingDashesAndInvalidUtf8RoundTrip) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(EditTest, LetterCaseAloneAndAPatternAreTheOptionsRename) {
+  Make({"my song.mp3", "IMG_7.jpg"});
+  CliResult r = Edit(Editor(""), {"--case", "title", "--dry-run"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Shown(), "Img_7.jpg\nMy Song.mp3\n");
+  EXPECT_EQ(r.out, "IMG_7.jpg\tImg_7.jpg\nmy song.mp3\tMy Song.mp3\n");
+  r = Edit(Editor(""), {"--regex", "--from", "^IMG_(\\d+)$", "--to", "photo $1", "--dry-run"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Shown(), "photo 7.jpg\nmy song.mp3\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"my song.mp3", "IMG_7.jpg"}));
+}
+
 TEST_F(EditTest, TheOptionsRenameComesFirstAndUnchangedLinesKeepIt) {
   Make({"photo_1.jpg", "photo_2.jpg", "notes.txt"});
   CliResult r = Edit(Editor("s/^pic_2.jpg$/holiday.jpg/"), {"--from", "photo", "--to", "pic"});
