@@ -80,10 +80,11 @@ std::u16string NamePattern::DescribeError(std::u16string_view pattern, const Com
   text += u" at position ";
   text += Decimal(error.position);
   text += u": `";
-  // The pattern with a caret where PCRE2 stopped reading it.
+  // The pattern with a mark where PCRE2 stopped reading it, pointing back
+  // at what it read last.
   const std::size_t at = UnitOffsetOf(pattern, error.position);
   text += pattern.substr(0, at);
-  text += u'\u2038';
+  text += u'\u25C0';
   text += pattern.substr(at);
   text += u'`';
   return text;

@@ -23,7 +23,7 @@ public:
 
   // Compiles pattern; null when it does not compile, with the reason in *error.
   static std::unique_ptr<NamePattern> Compile(std::u16string_view pattern, bool matchCase, CompileError* error);
-  // "Missing closing parenthesis at position 10: `(IMG_(\d+)`", the pattern
+  // "Missing closing parenthesis at position 10: `(IMG_(\d+)◀`", the pattern
   // shown with a marker where PCRE2 stopped.
   static std::u16string DescribeError(std::u16string_view pattern, const CompileError& error);
 

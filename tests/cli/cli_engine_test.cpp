@@ -912,7 +912,7 @@ TEST_F(CliTest, PatternRefusals) {
   };
   const std::vector<Refused> cases = {
       {{"rename", "--regex", "--from", "(IMG_(\\d+)", "--to", "x"}, 2,
-       "--from: Missing closing parenthesis at position 10: `(IMG_(\\d+)\u2038`"},
+       "--from: Missing closing parenthesis at position 10: `(IMG_(\\d+)\u25C0`"},
       {{"rename", "--case", "shouting"}, 2, "--case takes lower, upper, title or sentence"},
       {{"rename", "--regex", "--match-case"}, 1, "Nothing to do with a blank string!"},
       {{"rename", "--regex", "--from", "b", "--to", "\\x{2F}"}, 1, "are not allowed for a file path"},

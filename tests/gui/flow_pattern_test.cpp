@@ -162,7 +162,7 @@ TEST_F(FlowPattern, ABrokenPatternIsRefusedBeforeThePreviewAndRenamesNothing) {
                            }).Optional());
   EXPECT_FALSE(previewShown);
   ASSERT_FALSE(shown_.empty());
-  EXPECT_EQ(ToUtf8(shown_.front()), "Missing closing parenthesis at position 10: `(IMG_(\\d+)\u2038`");
+  EXPECT_EQ(ToUtf8(shown_.front()), "Missing closing parenthesis at position 10: `(IMG_(\\d+)\u25C0`");
   EXPECT_EQ(book->FromBox()->GetValue(), "(IMG_(\\d+)");
   EXPECT_EQ(Entries(work_.path()), (std::vector<std::string>{"IMG_7.jpg", "notes.txt"}));
 }
@@ -171,8 +171,12 @@ TEST_F(FlowPattern, LetterCaseAloneRecasesNamesChosenByKeys) {
   MakeFiles({"holiday photo.JPG", "DONE.txt"});
   Open();
   RenamePanel* panel = frame_->Panel();
-  // Down in the closed list moves its choice, as a keyboard user picks it.
-  ASSERT_TRUE(FocusOn(panel->LetterCaseList()));
+  // Alt+L, the label's mnemonic, goes to the list; Down in the closed list
+  // moves its choice, as a keyboard user picks it.
+  ASSERT_TRUE(FocusOn(frame_->FileList()));
+  // (GTK gives the focus to the list's own button, which the toolkit does
+  // not report as the list: the choice moving shows where it went.)
+  Press('l', wxMOD_ALT);
   Press(WXK_DOWN);
   Press(WXK_DOWN);
   ASSERT_TRUE(RunUntil([&] { return panel->LetterCaseList()->GetSelection() == 2; }, 2000));

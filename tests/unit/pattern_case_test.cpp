@@ -263,10 +263,10 @@ TEST(PatternCompile, RefusalNamesTheFaultAndMarksItsPlace) {
     std::string expected;
   };
   const std::vector<Row> rows = {
-      {u"(IMG_(\\d+)", "Missing closing parenthesis at position 10: `(IMG_(\\d+)\u2038`"},
-      {u"a{3,1}", "Numbers out of order in {} quantifier at position 5: `a{3,1\u2038}`"},
-      {u"[z-a]", "Range out of order in character class at position 3: `[z-\u2038a]`"},
-      {u"\U0001F600(", "Missing closing parenthesis at position 2: `\U0001F600(\u2038`"},
+      {u"(IMG_(\\d+)", "Missing closing parenthesis at position 10: `(IMG_(\\d+)\u25C0`"},
+      {u"a{3,1}", "Numbers out of order in {} quantifier at position 5: `a{3,1\u25C0}`"},
+      {u"[z-a]", "Range out of order in character class at position 3: `[z-\u25C0a]`"},
+      {u"\U0001F600(", "Missing closing parenthesis at position 2: `\U0001F600(\u25C0`"},
   };
   for (const Row& r : rows) {
     NamePattern::CompileError error;

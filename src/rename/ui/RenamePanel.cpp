@@ -1,6 +1,8 @@
 #include "rename/ui/RenamePanel.h"
 
 #include <algorithm>
+
+#include <gtk/gtk.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -81,7 +83,10 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   letterCase_ = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(kMinListWidth, -1));
   for (auto item : renametext::kLetterCaseItems) letterCase_->Append(ToWx(item));
   letterCase_->SetSelection(0);
-  stack->Add(new wxStaticText(box, wxID_ANY, "&Letter Case :"), 0, wxBOTTOM, 2);
+  auto* letterCaseLabel = new wxStaticText(box, wxID_ANY, "&Letter Case :");
+  // Alt+L goes to the list the label names, not to the label's own box.
+  gtk_label_set_mnemonic_widget(GTK_LABEL(letterCaseLabel->GetHandle()), letterCase_->GetHandle());
+  stack->Add(letterCaseLabel, 0, wxBOTTOM, 2);
   stack->Add(letterCase_, 0, wxEXPAND);
   group->Add(stack, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
   secondRow->Add(group, 0, wxEXPAND);
