@@ -129,7 +129,6 @@ private:
   std::unique_ptr<NamePattern> pattern_;
   std::u16string patternSource_;  // the From text pattern_ was compiled from
   bool patternCase_ = false;
-  bool patternFailed_ = false;
   LetterCaser caser_;
   NameFailure failure_ = NameFailure::None;
   std::vector<std::int64_t> matches_;
