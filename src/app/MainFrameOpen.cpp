@@ -10,14 +10,14 @@
 #include "controls/WxText.h"
 #include "foundation/PathText.h"
 #include "host/Directory.h"
+#include "host/Paths.h"
 
 bool MainFrame::OpenPath(const std::u16string& internalPath, bool addToHistory) {
   if (!dirList_ || !fileList_) return false;
   if (host::IsDirectory(internalPath)) return dirList_->SetDirectoryW(internalPath, addToHistory);
   std::u16string folder;
   if (!host::Exists(internalPath) || !ParentPath(internalPath, folder) || folder.empty()) {
-    std::u16string shown = internalPath;
-    BackslashesToSlashes(shown);
+    const std::u16string shown = host::ShownPath(internalPath);
     ShowMessage(MessageGradient(), wxOK | wxICON_WARNING, this,
                 "The folder or file to open was not found:\n\n[" + ToWx(shown) + "]", MessageTitle("Open"));
     return false;

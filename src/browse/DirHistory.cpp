@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Message.h"
+#include "host/Paths.h"
 
 DirHistory::DirHistory(SamePathFn samePath) : same_(std::move(samePath)) {
   if (!same_) same_ = [](std::u16string_view a, std::u16string_view b) { return a == b; };
@@ -91,7 +92,7 @@ DirHistory::MenuResult DirHistory::ChooseMenuEntry(HistoryDir which, std::size_t
   }
   if (auto it = FindIn(a, entry, same_); it != a.end()) a.erase(it);
   std::u16string text = u"Cannot change directory to [";
-  text += entry;
+  text += host::ShownPath(entry);
   text += u"]";
   ShowCoreMessage(style, text, HistoryMenuCaption(which));
   return MenuResult::Failed;

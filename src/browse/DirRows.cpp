@@ -159,6 +159,11 @@ bool IsExistingDirOrDrive(std::u16string_view path) {
 }
 
 std::u16string EditFieldTarget(std::u16string_view typed) {
+  // Blanks around a pasted path are no part of it.
+  while (!typed.empty() && (typed.front() == u' ' || typed.front() == u'\t')) typed.remove_prefix(1);
+  while (!typed.empty() && (typed.back() == u' ' || typed.back() == u'\t' || typed.back() == u'\n' ||
+                            typed.back() == u'\r'))
+    typed.remove_suffix(1);
   // A host path or "~" form becomes the internal form first.
   std::u16string text(typed);
   if (!text.empty() && (text[0] == u'/' || text[0] == u'~' || text.starts_with(u"file:")))

@@ -63,6 +63,13 @@ std::u16string PathOfRow(const std::vector<DirRow>& rows, std::u16string_view cu
 template <class Measure>
 std::u16string ShortenPathLabel(std::u16string_view path, int maxWidth, Measure measure);
 
+// The same for a path as the host shows it ("/home/me/x"): the first
+// rootLength characters (the volume's root, "/" or "/media/me/USB") stay,
+// then "/.../" and as many trailing names as fit; then ".../" and the last.
+template <class Measure>
+std::u16string ShortenShownPathLabel(std::u16string_view shown, std::size_t rootLength, int maxWidth,
+                                     Measure measure);
+
 // The drive part of a full path: "C:" or "\\server\share"; empty when none.
 std::u16string_view DrivePartOf(std::u16string_view path);
 
@@ -79,7 +86,34 @@ std::u16string EditFieldTarget(std::u16string_view text);
 int CompareNamesNoCase(std::u16string_view a, std::u16string_view b);
 bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
-// --- template body ---
+// --- template bodies ---
+template <class Measure>
+std::u16string ShortenShownPathLabel(std::u16string_view shown, std::size_t rootLength, int maxWidth,
+                                     Measure measure) {
+  std::u16string full(shown);
+  if (measure(full) <= maxWidth) return full;
+  rootLength = std::min(rootLength, shown.size());
+  std::u16string root(shown.substr(0, rootLength));
+  if (root.empty() || root.back() != u'/') root += u'/';
+  std::u16string_view rest = shown.substr(rootLength);
+  while (!rest.empty() && rest.front() == u'/') rest.remove_prefix(1);
+  while (!rest.empty() && rest.back() == u'/') rest.remove_suffix(1);
+  std::size_t pos = 0;
+  while (true) {
+    const auto sep = rest.find(u'/', pos);
+    if (sep == std::u16string_view::npos) break;
+    pos = sep + 1;
+    std::u16string candidate = root + u".../";
+    candidate += rest.substr(pos);
+    if (measure(candidate) <= maxWidth) return candidate;
+  }
+  const std::u16string_view last = rest.substr(pos);
+  std::u16string tail = u".../";
+  tail += last;
+  if (measure(tail) <= maxWidth) return tail;
+  return std::u16string(last.empty() ? shown : last);
+}
+
 template <class Measure>
 std::u16string ShortenPathLabel(std::u16string_view path, int maxWidth, Measure measure) {
   std::u16string full(path);

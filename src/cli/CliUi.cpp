@@ -81,8 +81,6 @@ void PrintError(std::u16string_view text) {
 }
 
 int CliUi::Message(MessageKind, int style, std::u16string_view text, std::u16string_view) {
-  // Advice for another system's users is no help here.
-  if (text.ends_with(failuretext::kWindowsAdvice)) text.remove_suffix(failuretext::kWindowsAdvice.size());
   PrintError(text);
   return (style & msg::kYes) ? msg::kYes : msg::kOk;
 }

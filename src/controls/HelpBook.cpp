@@ -89,10 +89,7 @@ bool ExeUnderPrefix(const std::u16string& exeDir) {
 
 bool IsBookFile(const std::u16string& path) { return host::Exists(path) && !host::IsDirectory(path); }
 
-wxString Shown(std::u16string path) {
-  BackslashesToSlashes(path);
-  return ToWx(path);
-}
+wxString Shown(std::u16string path) { return ToWx(host::ShownPath(path)); }
 
 void EnsureZipHandler() {
   static bool added = false;

@@ -1,5 +1,7 @@
 #include "host/Paths.h"
 
+#include <algorithm>
+
 #include <gio/gio.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -248,6 +250,36 @@ std::u16string AcceptTypedPath(std::u16string_view typed) {
     return PathToInternal(host);
   }
   return text;
+}
+
+namespace {
+
+void ShowControlsVisibly(std::u16string& text) {
+  for (char16_t& c : text) {
+    if (c < 0x20) c = static_cast<char16_t>(0x2400 + c);
+    else if (c == 0x7F) c = 0x2421;
+  }
+}
+
+}  // namespace
+
+std::u16string ShownPath(std::u16string_view internal) {
+  std::u16string out;
+  if (const auto hostPath = PathToHost(internal)) {
+    out = Utf8ToUtf16(*hostPath);
+  } else {
+    out = DisplayName(internal);
+    std::replace(out.begin(), out.end(), u'\\', u'/');
+  }
+  ShowControlsVisibly(out);
+  return out;
+}
+
+std::size_t ShownRootLength(std::u16string_view internal) {
+  if (internal.size() < 2 || internal[1] != u':') return 0;
+  const auto drive = DriveOf(static_cast<char16_t>(internal[0] & ~0x20));
+  if (!drive) return 0;
+  return Utf8ToUtf16(drive->mountRoot).size();
 }
 
 bool SamePath(std::u16string_view a, std::u16string_view b) {

@@ -34,6 +34,15 @@ std::u16string PathToInternal(std::string_view hostPath);
 // surrounding quotes are removed. Empty text gives empty output.
 std::u16string AcceptTypedPath(std::u16string_view typed);
 
+// An internal path as a person reads it on this desktop: the host path
+// ("/home/me/x", "/media/me/USB STICK/x"), its names shown as the host shows
+// them (bytes that are no UTF-8 as U+FFFD, control characters as their
+// visible pictures). A path no drive maps is shown with forward slashes.
+std::u16string ShownPath(std::u16string_view internal);
+// How many leading characters of ShownPath(internal) name the root of its
+// volume ("/" for C:, "/media/me/USB STICK" for a mounted volume).
+std::size_t ShownRootLength(std::u16string_view internal);
+
 // Whether two internal paths name the same place: equal host paths; on a
 // case-insensitive file system also paths differing in letter case only that
 // lead to the same existing entry.

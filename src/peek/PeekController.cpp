@@ -14,6 +14,7 @@
 #include "foundation/Message.h"
 #include "foundation/SizeText.h"
 #include "host/Shell.h"
+#include "host/Paths.h"
 #include "peek/PeekHost.h"
 #include "peek/VrnTextCtrl.h"
 
@@ -41,12 +42,8 @@ constexpr ReloadItem kReloadItems[] = {{"ASCII [437]", 437},  {"Japanese [932]",
                                        {"UTF-7", 65000},      {"UTF-8", 65001},        {"UTF-16 LE", 65002},
                                        {"UTF-16 BE", 65003}};
 
-// A path as the user reads it: forward slashes.
-wxString SlashedPath(const std::u16string& path) {
-  wxString text = ToWx(path);
-  text.Replace("\\", "/");
-  return text;
-}
+// A path as the user reads it: the host path.
+wxString SlashedPath(const std::u16string& path) { return ToWx(host::ShownPath(path)); }
 
 std::u16string_view AfterLastBackslash(std::u16string_view name) {
   const std::size_t at = name.rfind(u'\\');

@@ -27,7 +27,7 @@ constexpr std::array<Row, CommandTable::kCount> kRows{{
     {"Clear &Input Text", 0, M::Commands, true, false, WXK_F8},
     {"&Preview Result", 0, M::Commands, true, false, WXK_F9},
     {"&Run Associated...", 0, M::Edit, true, false, 0},
-    {"&Open With Notepad...", 0, M::Edit, true, false, 0},
+    {"&Open With Text Editor...", 0, M::Edit, true, false, 0},
     {"Refresh &Directory/File List", 0, M::EditRefresh, true, false, WXK_F5},
     {"Refresh &Backward Directory History", 0, M::EditRefresh, false, false, 0},
     {"Refresh &Forward Directory History", 0, M::EditRefresh, false, false, 0},

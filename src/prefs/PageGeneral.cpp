@@ -60,7 +60,7 @@ void PageGeneral::Build() {
   auto* right = new wxBoxSizer(wxVERTICAL);
   const char* labels[] = {"Allow Multiple Instances", "Move There On Copy/Move To",
                           "Confirm In-place Single File Name Edit", "Do Not Show Rename Failed Items List",
-                          "Do Not Conform Open With Notepad Size Check", "No drectory history refresh result"};
+                          "Do Not Conform Open With Text Editor Size Check", "No drectory history refresh result"};
   for (int i = 0; i <= kNoHistoryResult; ++i) {
     boxes_[i] = new wxCheckBox(this, wxID_ANY, labels[i]);
     right->Add(boxes_[i], 0, wxBOTTOM, 1);

@@ -26,7 +26,7 @@ std::u16string Report(std::int64_t count) {
       u" name(s).\n\nPlease check if the names are on a read-only media or any file or directory with any same name "
       u"with any rename candidate already exists under the directory or if they are in use by another "
       u"application.";
-  text += kWindowsAdvice;
+  text += kHostAdvice;
   return text;
 }
 

@@ -26,7 +26,8 @@ inline constexpr std::u16string_view kCaption = u"Actual Renaming";
 inline constexpr std::u16string_view kListTitle = u"Rename Failed Items List";
 // The report for count failed renames.
 std::u16string Report(std::int64_t count);
-// Where the report's advice speaks of Windows only.
-inline constexpr std::u16string_view kWindowsAdvice =
-    u"\n\nOr UAC rights might be the cause with Windows Vista, 7 or later versions.";
+// The report's last advice: the causes this host adds.
+inline constexpr std::u16string_view kHostAdvice =
+    u"\n\nOr the directory might not be writable for you (its owner and permissions), or its file system might be "
+    u"mounted read-only.";
 }  // namespace failuretext

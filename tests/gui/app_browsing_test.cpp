@@ -137,7 +137,7 @@ TEST_F(BrowsingTest, HistoryButtonsAndParentPutTheirTextsInStatusField1) {
       {frameids::kForwardButton, "No more forward directory history!", false},
       {frameids::kBackMenuButton, "No more backward directory history!", false},
       {frameids::kForwardMenuButton, "No more forward directory history!", false},
-      {frameids::kParentButton, "Reached the root [C:/].", true},
+      {frameids::kParentButton, "Reached the root [/].", true},
   };
   Open(dir, true);
   for (const Row& row : rows) {
@@ -148,7 +148,7 @@ TEST_F(BrowsingTest, HistoryButtonsAndParentPutTheirTextsInStatusField1) {
     EXPECT_EQ(Status(), row.status) << row.button;
     if (row.atRoot) {
       ASSERT_EQ(recorder.shown.size(), 1u);
-      EXPECT_EQ(recorder.shown[0].text, u"Reached the root [C:/].");
+      EXPECT_EQ(recorder.shown[0].text, u"Reached the root [/].");
       EXPECT_EQ(recorder.shown[0].caption, u"Parent Directory");
     } else {
       EXPECT_TRUE(recorder.shown.empty()) << row.button;
@@ -216,17 +216,21 @@ TEST_F(BrowsingTest, PathLabelShowsTheDirectoryOnOneLineAndShortensIt) {
   EXPECT_TRUE(label->IsShownOnScreen());
   // Above the directory list, as wide as the panel.
   EXPECT_LT(label->GetScreenRect().GetBottom(), frame_->DirList()->GetScreenRect().GetTop());
-  EXPECT_EQ(label->GetLabel(), ToWx(Internal(work_.path())));
+  // The host path, as this desktop writes it.
+  EXPECT_EQ(label->GetLabel(), wxString::FromUTF8(work_.path().string()));
 
   frame_->DirList()->SetDirectoryW(Internal(deep), true);
-  EXPECT_TRUE(label->GetLabel().StartsWith("C:\\") && label->GetLabel().EndsWith("\\fifth")) << label->GetLabel();
-  // A narrow window keeps the drive, the marker and the last components.
+  const wxString deepLabel = label->GetLabel();
+  EXPECT_TRUE(deepLabel == wxString::FromUTF8(deep.string()) ||
+              (deepLabel.StartsWith("/.../") && deepLabel.EndsWith("/fourth level/fifth")))
+      << deepLabel;
+  // A narrow window keeps the root, the marker and the last components.
   frame_->SetSize(640, 480);
   frame_->SendSizeEvent();
   Pump();
   const wxString narrow = label->GetLabel();
-  EXPECT_TRUE(narrow.StartsWith("C:\\...\\")) << narrow;
-  EXPECT_TRUE(narrow.EndsWith("\\fifth")) << narrow;
+  EXPECT_TRUE(narrow.StartsWith("/.../")) << narrow;
+  EXPECT_TRUE(narrow.EndsWith("/fifth")) << narrow;
   EXPECT_LE(label->GetTextExtent(narrow).GetWidth(), label->GetClientSize().GetWidth());
   EXPECT_EQ(label->GetSize().GetHeight(), label->GetBestSize().GetHeight());  // one line, however long the path
 }

@@ -163,14 +163,11 @@ TEST_F(HelpBookTest, FromAModalDialogTheBookOpensModallyAtTheTopicOfAPage) {
   EXPECT_EQ(pageTitle, "Preferences, colours and shortcuts");
 }
 
-TEST_F(HelpBookTest, AMissingBookAsksThenWarnsWithThePathInSlashes) {
+TEST_F(HelpBookTest, AMissingBookAsksThenWarnsWithItsHostPath) {
   testenv::TempDir where;
   const fs::path missing = where.path() / "tvr_USA.htb";
   SetHelpBookPathForTesting(host::PathToInternal(missing.string()));
-  std::u16string shownPath = host::PathToInternal(missing.string());
-  for (char16_t& c : shownPath)
-    if (c == u'\\') c = u'/';
-  const wxString path = ToWx(shownPath);
+  const wxString path = wxString::FromUTF8(missing.string());
 
   // No: nothing more.
   wxString asked;

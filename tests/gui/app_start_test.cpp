@@ -172,9 +172,7 @@ TEST_F(OpenPathTest, AFileIsSelectedInItsFolderAndAMissingPathIsAWarning) {
   EXPECT_EQ(list->GetCurrentDirW(), host::PathToInternal((work_.path() / "dir").string()));
 
   const fs::path missing = work_.path() / "gone/file.txt";
-  std::u16string shown = host::PathToInternal(missing.string());
-  for (char16_t& c : shown)
-    if (c == u'\\') c = u'/';
+  const wxString shown = wxString::FromUTF8(missing.string());  // the host path
   wxString text, title;
   bool opened = true;
   wxTEST_DIALOG(opened = frame_->OpenPath(host::PathToInternal(missing.string()), false),
@@ -184,7 +182,7 @@ TEST_F(OpenPathTest, AFileIsSelectedInItsFolderAndAMissingPathIsAWarning) {
                 }));
   EXPECT_FALSE(opened);
   EXPECT_EQ(title, "Tavirune - Open");
-  EXPECT_EQ(text, "The folder or file to open was not found:\n\n[" + ToWx(shown) + "]");
+  EXPECT_EQ(text, "The folder or file to open was not found:\n\n[" + shown + "]");
   // It stays where it was.
   EXPECT_EQ(list->GetCurrentDirW(), host::PathToInternal((work_.path() / "dir").string()));
 }

@@ -5,6 +5,9 @@
 #include "browse_fixture.h"
 #include "controls/WxText.h"
 #include "host/CurrentDirectory.h"
+#include "host/Names.h"
+#include "host/Paths.h"
+#include "foundation/Message.h"
 
 namespace browsetest {
 namespace {
@@ -96,7 +99,7 @@ TEST_F(DirListTest, ChangeNotifiesAndCandidatesFollow) {
   EXPECT_EQ(frame->CountOf(vrn::NotifyDirListChanged), 1);
   EXPECT_EQ(frame->CountOf(vrn::NotifyDirChanged), 1);
   EXPECT_EQ(frame->files->GetNameAt(0), u"file.txt");
-  EXPECT_EQ(frame->edit->GetValue(), ToWx(In("B")));
+  EXPECT_EQ(frame->edit->GetValue(), wxString::FromUTF8((tmp.path() / "B").string()));  // the host path
   EXPECT_EQ(frame->dirs->GetPreviousDirW(), Internal(tmp.path()));
 }
 
@@ -116,15 +119,24 @@ TEST_F(DirListTest, EditFieldTable) {
     std::u16string lands;      // empty: stays, with a message
     std::u16string message;
   };
-  const std::string host = (tmp.path() / "C").string();
+  const std::u16string host = host::Utf8ToUtf16((tmp.path() / "C").string());
+  const std::u16string root = host::Utf8ToUtf16(tmp.path().string());
+  const std::u16string home = host::Utf8ToUtf16(std::getenv("HOME"));
   const Case cases[] = {
-      {std::u16string(host.begin(), host.end()), In("C"), {}},
+      {host, In("C"), {}},
+      {host + u"/", In("C"), {}},                      // a trailing slash
+      {u"file://" + host, In("C"), {}},                // pasted from a file manager
+      {u"A", In("A"), {}},                             // relative to the current folder
+      {u"~", host::FullPath(host::PathToInternal(ToUtf8(home))), {}},
+      {u"/", u"C:\\", {}},
+      // Typed in the internal form, as an older history holds it.
       {In("A"), In("A"), {}},
       {u"C:", u"C:\\", {}},
       {u"c:\\", u"C:\\", {}},
-      {In("nothere"), {}, u"does not exist !"},
-      {std::u16string(host.begin(), host.end()) + u"/nothere", {}, u"does not exist !"},
-      {u"nonsense", {}, u"Invalid drive portion specified in the edit field !"},
+      // Refused, naming the host path.
+      {In("nothere"), {}, u"[" + root + u"/nothere]\n\ndoes not exist !"},
+      {host + u"/nothere", {}, u"[" + host + u"/nothere]\n\ndoes not exist !"},
+      {u"nonsense", {}, u"[" + root + u"/nonsense]\n\ndoes not exist !"},
   };
   for (const auto& c : cases) {
     Go(tmp.path());
@@ -136,7 +148,7 @@ TEST_F(DirListTest, EditFieldTable) {
       ASSERT_EQ(shown.size(), 1u) << ToUtf8(c.typed);
       EXPECT_EQ(shown[0].caption, u"Set Directory");
       EXPECT_NE(shown[0].text.find(c.message), std::u16string::npos) << ToUtf8(shown[0].text);
-      EXPECT_EQ(frame->edit->GetValue(), ToWx(before));  // the field gets the directory back
+      EXPECT_EQ(frame->edit->GetValue(), ToWx(host::ShownPath(before)));  // the field gets the directory back
     } else {
       EXPECT_EQ(Cur(), c.lands) << ToUtf8(c.typed);
       EXPECT_TRUE(shown.empty()) << ToUtf8(c.typed);
@@ -206,9 +218,7 @@ TEST_F(DirListTest, HistoryMenuChoice) {
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->GetMenuItemCount(), 3u);
   EXPECT_EQ(menu->FindItemByPosition(1)->GetId(), 11124);
-  wxString slashed = ToWx(In("A"));
-  slashed.Replace("\\", "/");
-  EXPECT_EQ(menu->GetLabelText(11124), slashed);
+  EXPECT_EQ(menu->GetLabelText(11124), wxString::FromUTF8((tmp.path() / "A").string()));
   EXPECT_FALSE(frame->dirs->BuildHistoryMenu(HistoryDir::Forward, 11223));
 
   EXPECT_EQ(frame->dirs->ChooseHistoryEntry(HistoryDir::Backward, 1), DirHistory::MenuResult::Moved);
@@ -224,7 +234,7 @@ TEST_F(DirListTest, ParentDirectory) {
   EXPECT_EQ(Back().front(), In("B/inner"));
 
   frame->dirs->SetSelection(0);
-  EXPECT_EQ(frame->dirs->GoParent(), u"Reached the root [C:/].");
+  EXPECT_EQ(frame->dirs->GoParent(), u"Reached the root [/].");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, u"Parent Directory");
   EXPECT_EQ(shown[0].style, msg::kOk | msg::kIconInformation);
@@ -265,12 +275,12 @@ TEST_F(DirListTest, PathLabelShortensFromTheLeft) {
   ASSERT_TRUE(Go(tmp.path() / "B" / "inner"));
   frame->label->SetSize(wxSize(2000, -1));
   frame->dirs->LinkPathLabel(frame->label);
-  EXPECT_EQ(frame->label->GetLabel(), ToWx(Cur()));
+  EXPECT_EQ(frame->label->GetLabel(), wxString::FromUTF8((tmp.path() / "B" / "inner").string()));
   frame->label->SetSize(wxSize(120, -1));
   frame->dirs->LinkPathLabel(frame->label);
   const wxString shortened = frame->label->GetLabel();
   EXPECT_TRUE(shortened.EndsWith("inner")) << shortened;
-  EXPECT_TRUE(shortened.StartsWith("C:\\...\\") || shortened.StartsWith("...\\") || shortened == "inner") << shortened;
+  EXPECT_TRUE(shortened.StartsWith("/.../") || shortened.StartsWith(".../") || shortened == "inner") << shortened;
 }
 
 }  // namespace

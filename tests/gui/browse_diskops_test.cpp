@@ -325,7 +325,7 @@ TEST_F(DiskOpsTest, ProgressWindowShowsTheEntryAndCancelStopsTheWork) {
   const std::u16string entry = Internal(src / "a.txt");
   std::this_thread::sleep_for(TransferProgress::kRefreshInterval);
   ASSERT_TRUE(progress.Progress(entry, 1536, 4096));
-  EXPECT_EQ(progress.EntryText()->GetLabel(), "C:" + wxString((src / "a.txt").c_str()));
+  EXPECT_EQ(progress.EntryText()->GetLabel(), wxString::FromUTF8((src / "a.txt").string()));  // the host path
   EXPECT_NE(progress.BytesText()->GetLabel().find(" of "), wxString::npos);
   EXPECT_EQ(progress.Gauge()->GetValue(), 375);
 

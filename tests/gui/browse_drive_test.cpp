@@ -2,6 +2,7 @@
 #include "browse_fixture.h"
 #include "controls/WxText.h"
 #include "host/Drives.h"
+#include "host/Names.h"
 
 namespace browsetest {
 namespace {
@@ -35,11 +36,12 @@ protected:
   std::filesystem::path volume;
 };
 
-TEST_F(DriveTest, RowsShowLetterAndLabel) {
+TEST_F(DriveTest, RowsShowLabelAndMountPointWithoutALetter) {
   ASSERT_EQ(frame->drives->GetCount(), 3u);
-  EXPECT_EQ(frame->drives->GetString(0), "C: [System]");
-  EXPECT_EQ(frame->drives->GetString(1), "D: [Stick/One]");
-  EXPECT_EQ(frame->drives->GetString(2), "E: []");
+  EXPECT_EQ(frame->drives->GetString(0), "System (/)");
+  EXPECT_EQ(frame->drives->GetString(1), "Stick\\One (" + wxString::FromUTF8(volume.string()) + ")");
+  // No label: the mount point alone.
+  EXPECT_EQ(frame->drives->GetString(2), wxString::FromUTF8((tmp.path() / "nomedium").string()));
   EXPECT_EQ(frame->drives->GetSelection(), 0);
   EXPECT_EQ(frame->drives->CurrentDrive(), u'C');
 }
@@ -60,7 +62,8 @@ TEST_F(DriveTest, PickingADriveWithoutMediumKeepsThePreviousOne) {
   const auto before = frame->dirs->GetCurrentDirW();
   Pick(2);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, u"The drive [E:] is empty or unavailable for now.\n\nThe drive won't change.");
+  EXPECT_EQ(shown[0].text, u"The drive [" + host::Utf8ToUtf16((tmp.path() / "nomedium").string()) +
+                               u"] is empty or unavailable for now.\n\nThe drive won't change.");
   EXPECT_EQ(shown[0].caption, u"Select Drive");
   EXPECT_EQ(frame->drives->GetSelection(), 0);
   EXPECT_EQ(frame->dirs->GetCurrentDirW(), before);
@@ -84,7 +87,7 @@ TEST_F(DriveTest, ADriveNotReadyForAPath) {
   EXPECT_FALSE(frame->dirs->SetDirectoryW(u"E:\\x", true));
   EXPECT_EQ(frame->dirs->GetCurrentDirW(), before);
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown[0].text, u"Drive [E:] is not yet ready !");
+  EXPECT_EQ(shown[0].text, u"Drive [" + host::Utf8ToUtf16((tmp.path() / "nomedium").string()) + u"] is not yet ready !");
   EXPECT_EQ(shown[0].caption, u"Drive Change");
   EXPECT_EQ(frame->drives->GetSelection(), 0);
 }

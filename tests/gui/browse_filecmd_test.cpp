@@ -189,7 +189,7 @@ TEST_F(FileCommandTest, NotepadAsksAboutFilesAbove512KbOnly) {
   std::ofstream(tmp.path() / "exact.txt") << std::string(524288, 'a');
   std::ofstream(tmp.path() / "over.txt") << std::string(524289, 'a');
   harness->GoTo(tmp.path());
-  const std::u16string question = u"Size of the file is over 512 KB.\r\n\r\nOpern it with Notepad anyway?";
+  const std::u16string question = u"Size of the file is over 512 KB.\r\n\r\nOpern it with the text editor anyway?";
 
   Recorder().Clear();
   harness->Select(u"exact.txt");
@@ -204,7 +204,7 @@ TEST_F(FileCommandTest, NotepadAsksAboutFilesAbove512KbOnly) {
   harness->Commands().OpenWithNotepad();
   ASSERT_EQ(answers.shown.size(), 1u);
   EXPECT_EQ(answers.shown[0].text, question);
-  EXPECT_EQ(answers.shown[0].caption, u"Open with Notepad");
+  EXPECT_EQ(answers.shown[0].caption, u"Open with Text Editor");
   answers.queue = {{msg::kYes}};
   harness->Commands().OpenWithNotepad();
   EXPECT_EQ(answers.shown.size(), 2u);
@@ -218,7 +218,7 @@ TEST_F(FileCommandTest, NotepadAsksAboutFilesAbove512KbOnly) {
   EXPECT_EQ(answers.shown.size(), 3u);
   harness->Commands().OpenWithNotepad();
   EXPECT_EQ(answers.shown.size(), 3u);
-  EXPECT_EQ(harness->Status(1), "The user has chosen not to open a file of that size with Notepad.");
+  EXPECT_EQ(harness->Status(1), "The user has chosen not to open a file of that size with the text editor.");
   EXPECT_EQ(Recorder().WaitForCalls(2, std::chrono::milliseconds(300)).size(), 1u);
 }
 
@@ -366,7 +366,7 @@ TEST_F(FileCommandTest, NothingChosenMessages) {
   harness->Commands().ShowProperties();
   ASSERT_EQ(answers.shown.size(), 1u);
   EXPECT_EQ(answers.shown[0].text, u"Sorry,\n\nbut nothing to do with nothing!");
-  EXPECT_EQ(answers.shown[0].caption, u"Open with Notepad");
+  EXPECT_EQ(answers.shown[0].caption, u"Open with Text Editor");
   // Properties of the folder itself when no entry is chosen (without a file
   // manager on the bus, the folder it is in opens).
   EXPECT_EQ(harness->Status(1), "Loaded file properties page.");

@@ -6,6 +6,7 @@
 #include "controls/WxText.h"
 #include "host/CurrentDirectory.h"
 #include "host/Drives.h"
+#include "foundation/Message.h"
 
 namespace browsetest {
 namespace {
@@ -50,16 +51,20 @@ protected:
 };
 
 TEST_F(HotPlugTest, RowsFollowVolumesMountedAndUnmountedWhileTheProgramRuns) {
-  EXPECT_EQ(Rows(), (std::vector<wxString>{"C: [System]", "D: [Stick]"}));
+  // Each volume by its label and where it is mounted.
+  const wxString system = "System (/)";
+  const wxString stickRow = "Stick (" + wxString::FromUTF8(stick.string()) + ")";
+  const wxString cardRow = "Card (" + wxString::FromUTF8(card.string()) + ")";
+  EXPECT_EQ(Rows(), (std::vector<wxString>{system, stickRow}));
   // A card is put in.
   Map({Drive(u'D', stick, u"Stick", device), Drive(u'E', card, u"Card", device)});
   host::SimulateMountsChangedForTesting();
-  EXPECT_EQ(Rows(), (std::vector<wxString>{"C: [System]", "D: [Stick]", "E: [Card]"}));
+  EXPECT_EQ(Rows(), (std::vector<wxString>{system, stickRow, cardRow}));
   EXPECT_EQ(frame->drives->GetSelection(), 0);  // the current drive stays selected
   // The stick is taken out.
   Map({Drive(u'E', card, u"Card", device)});
   host::SimulateMountsChangedForTesting();
-  EXPECT_EQ(Rows(), (std::vector<wxString>{"C: [System]", "E: [Card]"}));
+  EXPECT_EQ(Rows(), (std::vector<wxString>{system, cardRow}));
   EXPECT_EQ(frame->drives->GetSelection(), 0);
 }
 
@@ -84,7 +89,7 @@ TEST_F(HotPlugTest, ADriveWhoseVolumeIsGoneIsNotReadyAndNeverEnteredAsAFolder) {
   EXPECT_FALSE(frame->dirs->SetDirectoryW(u"D:\\photos", true));
   EXPECT_EQ(frame->dirs->GetCurrentDirW(), before);
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown[0].text, u"Drive [D:] is not yet ready !");
+  EXPECT_EQ(ToUtf8(shown[0].text), "Drive [" + stick.string() + "] is not yet ready !");
   EXPECT_NE(host::SetCurrentDirectory(u"D:\\photos"), host::Error::None);
 }
 

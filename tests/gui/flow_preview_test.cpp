@@ -18,6 +18,7 @@
 #include "browse/ui/VrnFileListView.h"
 #include "controls/VrnStaticText.h"
 #include "controls/WxText.h"
+#include "host/Names.h"
 #include "host/Paths.h"
 #include "rename/ui/DlgRenPreview.h"
 #include "rename/ui/PreviewRow.h"
@@ -207,9 +208,7 @@ protected:
 
 TEST_F(FlowPreviewWithLists, SelectedRowShowsItsOldNameAndSelectsItsEntry) {
   DlgRenPreview* dlg = Make({u"one.txt", u"two.txt"}, DlgRenPreview::Links{files_, dirs_, false});
-  std::u16string dir = dirs_->GetDirNoSep();
-  for (char16_t& c : dir)
-    if (c == u'\\') c = u'/';
+  const std::u16string dir = host::Utf8ToUtf16(dir_.path().string());  // the host path
 
   const struct {
     int row;

@@ -234,11 +234,11 @@ std::vector<std::string> Numbered(const std::string& stem, const std::string& ex
 }
 
 // The internal directory of a host path as the user reads it: forward slashes.
+// A folder as the user reads it: its host path.
 std::u16string UserPath(const fs::path& dir) {
-  std::u16string p = host::PathToInternal(dir.string());
-  std::replace(p.begin(), p.end(), u'\\', u'/');
-  if (!p.empty() && p.back() == u'/') p.pop_back();
-  return p;
+  std::string p = dir.string();
+  if (!p.empty() && p.back() == '/') p.pop_back();
+  return std::u16string(p.begin(), p.end());
 }
 
 class FlowRename : public testing::Test {

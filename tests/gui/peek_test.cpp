@@ -342,9 +342,8 @@ TEST_F(PeekTest, APictureShowsItsSizeAndAZeroBytePngFailsWithItsPath) {
   Click("zero.png");
   ASSERT_TRUE(PictureShown());
   ASSERT_EQ(recorder.shown.size(), 1u);
-  std::u16string path = Internal(work_.path() / "zero.png");
-  for (char16_t& c : path)
-    if (c == u'\\') c = u'/';
+  const std::string hostPath = (work_.path() / "zero.png").string();
+  const std::u16string path(hostPath.begin(), hostPath.end());
   EXPECT_EQ(recorder.shown[0].text, u"Failed loading the image file:\n\n" + path);
   EXPECT_EQ(recorder.shown[0].caption, u"Peek Image");
   EXPECT_EQ(recorder.shown[0].style, msg::kOk | msg::kIconExclamation);
@@ -384,9 +383,8 @@ TEST_F(PeekTest, ABrokenPictureSelectedAtStartWaitsForTheWindowBeforeItsMessageO
   ASSERT_TRUE(WaitFor([&] { return !seen.empty(); }));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].windowOnScreen);
-  std::u16string path = Internal(pics.path() / "a.png");
-  for (char16_t& c : path)
-    if (c == u'\\') c = u'/';
+  const std::string hostPath = (pics.path() / "a.png").string();
+  const std::u16string path(hostPath.begin(), hostPath.end());
   EXPECT_EQ(seen[0].text, u"Failed loading the image file:\n\n" + path);
   EXPECT_FALSE(starting->Peek()->ImagePending());
 }

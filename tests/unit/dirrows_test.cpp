@@ -6,7 +6,9 @@
 
 #include "browse/DirRows.h"
 #include "foundation/Message.h"
+#include "host/CurrentDirectory.h"
 #include "host/HostTypes.h"
+#include "host/Names.h"
 #include "host/Paths.h"
 #include "support/TestEnv.h"
 
@@ -133,6 +135,83 @@ TEST(DirRows, EditFieldTargets) {
       {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(EditFieldTarget(c.typed), c.target) << ToUtf8(c.typed);
+}
+
+// What a Linux user types into the path box: host paths, the home folder,
+// names relative to the current folder, a URI pasted from a file manager.
+TEST(DirRows, EditFieldTargetsAsALinuxUserTypesThem) {
+  testenv::TempDir tmp;
+  tmp.MakeDir("home/pictures");
+  tmp.MakeDir("with space");
+  tmp.MakeFile("file.txt");
+  const auto internal = [&](const std::string& rel) {
+    return host::FullPath(host::PathToInternal((tmp.path() / rel).string()));
+  };
+  const auto u16 = [](const std::string& s) { return host::Utf8ToUtf16(s); };
+  const std::string root = tmp.path().string();
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", (tmp.path() / "home").c_str(), 1);
+  const std::u16string savedCwd = host::GetCurrentDirectory();
+  ASSERT_EQ(host::SetCurrentDirectory(internal("home")), host::Error::None);
+
+  struct Case {
+    std::u16string typed;
+    std::u16string target;  // empty: refused
+  };
+  const Case cases[] = {
+      {u16(root + "/home/pictures"), internal("home/pictures")},
+      {u16(root + "/home/pictures/"), internal("home/pictures")},  // a trailing slash
+      {u16("  " + root + "/home  "), internal("home")},           // blanks around
+      {u"~", internal("home")},
+      {u"~/pictures", internal("home/pictures")},
+      {u"pictures", internal("home/pictures")},                    // relative to the current folder
+      {u"../with space", internal("with space")},
+      {u16("file://" + root + "/with%20space"), internal("with space")},
+      {u16("file://" + root + "/home/pictures/"), internal("home/pictures")},
+      {u16(root + "/missing"), u""},
+      {u16(root + "/file.txt"), u""},                              // a file, not a folder
+      {u16("file://" + root + "/missing"), u""},
+      {u"~/missing", u""},
+      {u"missing", u""},
+  };
+  for (const auto& c : cases) {
+    const std::u16string target = EditFieldTarget(c.typed);
+    EXPECT_EQ(ToUtf8(target.empty() ? target : host::FullPath(target)), ToUtf8(c.target)) << ToUtf8(c.typed);
+  }
+  host::SetCurrentDirectory(savedCwd);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
+}
+
+// Paths as a person reads them: the host's path, never the internal form.
+TEST(DirRows, ShownPathsAreHostPathsAndShortenAtTheirRoot) {
+  testenv::TempDir tmp;
+  tmp.MakeDir("co:lon");
+  const std::u16string colon = host::PathToInternal((tmp.path() / "co:lon").string());
+  EXPECT_EQ(ToUtf8(host::ShownPath(colon)), (tmp.path() / "co:lon").string());
+  EXPECT_EQ(ToUtf8(host::ShownPath(u"C:\\")), "/");
+  EXPECT_EQ(host::ShownRootLength(u"C:\\tmp"), 1u);
+  // A byte that is no UTF-8 shows as U+FFFD, a control character as its picture.
+  EXPECT_EQ(ToUtf8(host::ShownPath(u"C:\\tmp\\bad\xDCFF\\new\nline")), "/tmp/bad\uFFFD/new\u240Aline");
+
+  const auto measure = [](const std::u16string& t) { return static_cast<int>(t.size()); };
+  const std::u16string shown = u"/home/me/Documents/2026/Pictures";
+  const struct {
+    int width;
+    std::u16string label;
+  } cases[] = {
+      {100, shown},
+      {31, u"/.../me/Documents/2026/Pictures"},
+      {30, u"/.../Documents/2026/Pictures"},
+      {25, u"/.../2026/Pictures"},
+      {14, u"/.../Pictures"},
+      {12, u".../Pictures"},
+      {5, u"Pictures"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenShownPathLabel(shown, 1, c.width, measure), c.label) << c.width;
+  // A mounted volume keeps its mount point in front.
+  EXPECT_EQ(ShortenShownPathLabel(std::u16string(u"/media/me/USB/aaaa/b/c"), 13, 19, measure), u"/media/me/USB/.../c");
 }
 
 }  // namespace

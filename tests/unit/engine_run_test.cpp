@@ -551,8 +551,8 @@ TEST(FailureReport, TextAndList) {
   EXPECT_EQ(failuretext::Report(2),
             u"Failed renaming 2 name(s).\n\nPlease check if the names are on a read-only media or any file or "
             u"directory with any same name with any rename candidate already exists under the directory or if they "
-            u"are in use by another application.\n\nOr UAC rights might be the cause with Windows Vista, 7 or later "
-            u"versions.");
+            u"are in use by another application.\n\nOr the directory might not be writable for you (its owner and "
+            u"permissions), or its file system might be mounted read-only.");
 }
 
 }  // namespace

@@ -283,7 +283,9 @@ TEST_F(HistoryTest, MenuChoiceFailures) {
   EXPECT_EQ(history.ChooseMenuEntry(HistoryDir::Forward, 0, browser.current, browser.HistoryOn()),
             DirHistory::MenuResult::Failed);
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].text, u"Cannot change directory to [B]");
+  // The entry is named by the host path it stands for.
+  EXPECT_TRUE(shown[1].text.starts_with(u"Cannot change directory to [/")) << ToUtf8(shown[1].text);
+  EXPECT_TRUE(shown[1].text.ends_with(u"/B]")) << ToUtf8(shown[1].text);
   EXPECT_EQ(Fwd(), (List{u"C", u"A"}));
 
   EXPECT_EQ(history.ChooseMenuEntry(HistoryDir::Forward, 7, browser.current, browser.HistoryOn()),

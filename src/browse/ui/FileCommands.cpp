@@ -129,12 +129,12 @@ void FileCommands::CopyName() {
   const wxString name = ToWx(host::DisplayName(host_.Candidates()->GetNameAt(row)));
   if (wxTheClipboard->IsOpened()) {
     ShowNativeMessageBox(
-        "The Windows Clipboard is currently occupied by another application. The copy cannot be performed.",
+        "The clipboard is currently occupied by another application. The copy cannot be performed.",
         "Copy Name", wxOK | wxICON_INFORMATION, host_.Window());
     return;
   }
   if (!wxTheClipboard->Open()) {
-    ShowNativeMessageBox("Cannot open the Windoes Clipboard now.", "Copy Name", wxOK | wxICON_INFORMATION,
+    ShowNativeMessageBox("Cannot open the clipboard now.", "Copy Name", wxOK | wxICON_INFORMATION,
                          host_.Window());
     return;
   }
@@ -167,7 +167,7 @@ void FileCommands::RunAssociated() {
   bool executable = false;
   std::u16string description;
   if (directoryMode) {
-    description = u"in Windows Explorer";
+    description = u"in the file manager";
     associated = true;
   } else if (const auto dot = name.rfind(u'.'); dot == std::u16string::npos) {
     description = kNoAssociation;
@@ -221,12 +221,12 @@ void FileCommands::RunAssociated() {
   if (!problem.empty()) Ask(kWarn, problem, u"Run Associated");
 }
 
-// ---------------------------------------------------------------- Open with Notepad
+// ---------------------------------------------------------------- Open with the text editor
 
 void FileCommands::OpenWithNotepad() {
   const long row = SelectedRow();
   if (row < 0) {
-    Ask(kInfo, kNothingToDo, u"Open with Notepad");
+    Ask(kInfo, kNothingToDo, u"Open with Text Editor");
     return;
   }
   VrnFileListViewABC* list = host_.Candidates();
@@ -235,13 +235,13 @@ void FileCommands::OpenWithNotepad() {
     OptionBits& bits = host_.Bits();
     if (bits.Test(filecmd::kNotepadSizeRemembered)) {
       if (bits.Test(filecmd::kNotepadSizeAnswerNo)) {
-        host_.SetStatus(1, "The user has chosen not to open a file of that size with Notepad.");
+        host_.SetStatus(1, "The user has chosen not to open a file of that size with the text editor.");
         return;
       }
     } else {
       unsigned char remember = 0;
       const int answer =
-          Ask(kQuestion, u"Size of the file is over 512 KB.\r\n\r\nOpern it with Notepad anyway?", u"Open with Notepad",
+          Ask(kQuestion, u"Size of the file is over 512 KB.\r\n\r\nOpern it with the text editor anyway?", u"Open with Text Editor",
               &remember);
       if (remember) {
         bits.Set(filecmd::kNotepadSizeRemembered, true);
@@ -251,7 +251,7 @@ void FileCommands::OpenWithNotepad() {
     }
   }
   if (host::OpenInTextEditor(list->GetFullPathAt(row)) != host::LaunchResult::Ok)
-    Ask(kWarn, u"Error launching Notepad!", u"Open With Notepad");
+    Ask(kWarn, u"Error launching the text editor!", u"Open With Text Editor");
 }
 
 // ---------------------------------------------------------------- Delist

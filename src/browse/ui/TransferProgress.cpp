@@ -16,18 +16,14 @@
 #include "controls/WxText.h"
 #include "foundation/SizeText.h"
 #include "host/Names.h"
+#include "host/Paths.h"
 
 namespace {
 
 constexpr int kGaugeRange = 1000;
 
-// A path as the user reads it: "/" separators, host characters shown.
-wxString ShownPath(std::u16string_view internal) {
-  std::u16string text = host::DisplayName(internal);
-  for (char16_t& c : text)
-    if (c == u'\\') c = u'/';
-  return ToWx(text);
-}
+// A path as the user reads it: the host path.
+wxString ShownPath(std::u16string_view internal) { return ToWx(host::ShownPath(internal)); }
 
 wxString SizeText(std::uint64_t bytes) {
   std::u16string text;

@@ -28,16 +28,10 @@ char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char1
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
 
-// Paths in messages are written with forward slashes.
-std::u16string Slashed(std::u16string_view path) {
-  std::u16string s(path);
-  std::replace(s.begin(), s.end(), u'\\', u'/');
-  return s;
-}
-
+// Paths in messages are the host's own.
 std::u16string Bracketed(std::u16string_view before, std::u16string_view path, std::u16string_view after) {
   std::u16string t(before);
-  t += Slashed(path);
+  t += host::ShownPath(path);
   t += after;
   return t;
 }
@@ -223,7 +217,7 @@ void VrnDirList::ChangeDriveImpl(char16_t letter, bool fromSetDirectory) {
   drive += u':';
   if (host::SetCurrentDirectory(drive) != host::Error::None) {
     if (driveCombo_) driveCombo_->RevertToPrevious();
-    ShowCoreMessage(kWarn, u"Drive [" + drive + u"] is not yet ready !", u"Drive Change");
+    ShowCoreMessage(kWarn, u"Drive [" + host::ShownPath(drive + u"\\") + u"] is not yet ready !", u"Drive Change");
     return;
   }
   previous_ = current_;
@@ -247,15 +241,15 @@ void VrnDirList::LinkPathLabel(wxStaticText* label) {
 }
 
 void VrnDirList::UpdateLabelAndField() {
-  const std::u16string shown = host::DisplayName(current_);
+  const std::u16string shown = host::ShownPath(current_);
   if (pathLabel_) {
     wxClientDC dc(pathLabel_);
     dc.SetFont(pathLabel_->GetFont());
     const int width = pathLabel_->GetClientSize().GetWidth();
-    const std::u16string text = width > 0 ? ShortenPathLabel(shown, width, [&](const std::u16string& t) {
-      return dc.GetTextExtent(ToWx(t)).GetWidth();
-    })
-                                          : shown;
+    const std::u16string text =
+        width > 0 ? ShortenShownPathLabel(shown, host::ShownRootLength(current_), width,
+                                          [&](const std::u16string& t) { return dc.GetTextExtent(ToWx(t)).GetWidth(); })
+                  : shown;
     // A static text reads "&" as a mnemonic mark.
     wxString label = ToWx(text);
     label.Replace("&", "&&");
@@ -289,24 +283,23 @@ void VrnDirList::OnEditEnter(wxCommandEvent&) {
   // The field still shows the current directory: there is nowhere to go. Its
   // text cannot always be taken back as a path (a byte that is no UTF-8 shows
   // as U+FFFD), so it is not tried.
-  if (!current_.empty() && editField_->GetValue() == ToWx(host::DisplayName(current_))) return;
+  if (!current_.empty() && editField_->GetValue() == ToWx(host::ShownPath(current_))) return;
   const std::u16string typed = FromWx(editField_->GetValue());
   const std::u16string target = EditFieldTarget(typed);
   if (!target.empty()) {
     if (!SetDirectoryW(target, true)) UpdateLabelAndField();
     return;
   }
-  // A host path names no drive letter but is a path all the same.
-  const bool pathLike = typed.find(u':') != std::u16string::npos ||
-                        (!typed.empty() && (typed[0] == u'/' || typed[0] == u'~'));
-  if (pathLike) {
-    ShowCoreMessage(kWarn,
-                    u"The drive and/or directory specified in the edit field\n\n[" + typed +
-                        u"]\n\ndoes not exist !\n\nThe current directory won't change.",
-                    u"Set Directory");
-  } else {
-    ShowCoreMessage(kWarn, u"Invalid drive portion specified in the edit field !", u"Set Directory");
-  }
+  // Whatever was typed (a host path, "~/x", a relative name, an internal
+  // path) is named in the message as the host path it stands for.
+  std::u16string internal = host::AcceptTypedPath(typed);
+  if (!internal.empty() && !(internal.size() >= 2 && internal[1] == u':')) internal = host::FullPath(internal);
+  const auto hostPath = host::PathToHost(internal);
+  const std::u16string shown = hostPath ? host::ShownPath(internal) : typed;
+  ShowCoreMessage(kWarn,
+                  u"The drive and/or directory specified in the edit field\n\n[" + shown +
+                      u"]\n\ndoes not exist !\n\nThe current directory won't change.",
+                  u"Set Directory");
   UpdateLabelAndField();
 }
 
@@ -457,7 +450,17 @@ void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   wxColour fg = selected ? selText_ : textColour_;
   if (row.flags & dirrow::HiddenSubDir) fg = selected ? wxColour(160, 160, 160) : wxColour(128, 128, 128);
   dc.SetTextForeground(fg);
-  const wxString text = ToWx(host::VisibleName(row.name));
+  // The drive's row is its root as the host names it: "/", or where the
+  // volume is mounted.
+  std::u16string shownName;
+  if (row.flags & (dirrow::DriveRow | dirrow::RootNoLabel)) {
+    std::u16string root = row.name;
+    std::replace(root.begin(), root.end(), u'/', u'\\');
+    shownName = host::ShownPath(root);
+  } else {
+    shownName = host::VisibleName(row.name);
+  }
+  const wxString text = ToWx(shownName);
   const wxSize ext = dc.GetTextExtent(text);
   const int ty = rect.y + (rect.height - ext.GetHeight()) / 2;
   dc.DrawText(text, x + 1, ty);
@@ -480,7 +483,7 @@ std::u16string VrnDirList::GoParent(const std::function<void(std::u16string_view
   if (sel < 0) return {};
   if (sel == 0) {
     std::u16string root(DrivePartOf(current_));
-    root += u'/';
+    root += u'\\';
     const std::u16string text = Bracketed(u"Reached the root [", root, u"].");
     if (showStatus) showStatus(text);
     ShowCoreMessage(msg::kOk | msg::kIconInformation, text, u"Parent Directory");
@@ -499,7 +502,7 @@ std::unique_ptr<wxMenu> VrnDirList::BuildHistoryMenu(HistoryDir which, int first
   if (entries.empty()) return nullptr;
   auto menu = std::make_unique<wxMenu>();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    wxString label = ToWx(host::VisibleName(Slashed(entries[i])));
+    wxString label = ToWx(host::ShownPath(entries[i]));
     label.Replace("&", "&&");
     menu->Append(firstId + static_cast<int>(i), label);
   }

@@ -10,6 +10,8 @@
 #include "foundation/Message.h"
 #include "host/CurrentDirectory.h"
 #include "host/Drives.h"
+#include "host/Names.h"
+#include "host/Paths.h"
 
 namespace {
 enum Kind { kRemovable, kFixed, kRemote, kCdRom, kRamDisk, kCurrent };
@@ -75,13 +77,12 @@ void VrnDriveCombo::FillDrives() {
   for (const auto& d : host::Drives()) {
     const int kind = KindOf(d.type);
     if (kind < 0) continue;
-    std::u16string text;
-    text += Upper(d.letter);
-    text += u": [";
-    text += d.label;
-    text += u"]";
-    for (auto& c : text)
-      if (c == u'\\') c = u'/';
+    // As the desktop names a volume: its label, and where it is mounted. The
+    // letter stays inside the program.
+    const std::u16string root = host::ShownPath(std::u16string(1, Upper(d.letter)) + u":\\");
+    std::u16string text = host::VisibleName(d.label);
+    if (text.empty()) text = root;
+    else text += u" (" + root + u")";
     rows_.push_back({Upper(d.letter), kind});
     // The row's picture rides along as client data, as the row painter expects.
     Append(ToWx(text), static_cast<void*>(&bitmaps_[kind]));
@@ -134,8 +135,8 @@ void VrnDriveCombo::OnPicked(wxCommandEvent& event) {
     return;
   }
   std::u16string text = u"The drive [";
-  text += letter;
-  text += u":] is empty or unavailable for now.\n\nThe drive won't change.";
+  text += FromWx(GetString(row));
+  text += u"] is empty or unavailable for now.\n\nThe drive won't change.";
   ShowCoreMessage(msg::kOk | msg::kIconExclamation, text, u"Select Drive");
   SelectRowOnly(current_);
 }

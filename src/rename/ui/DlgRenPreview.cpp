@@ -15,6 +15,7 @@
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "host/Names.h"
+#include "host/Paths.h"
 #include "rename/ClashCheck.h"
 #include "rename/ui/DlgEditNames.h"
 #include "rename/ui/PreviewRow.h"
@@ -26,13 +27,8 @@ const wxColour kFileInfoText(40, 105, 130);
 const wxColour kDirectoryInfoText(110, 60, 150);
 const wxColour kClashText(170, 40, 0);
 
-// A path as the user reads it: the host's spelling, forward slashes.
-wxString PathForUser(std::u16string_view internal) {
-  std::u16string text = host::VisibleName(internal);
-  for (char16_t& c : text)
-    if (c == u'\\') c = u'/';
-  return ToWx(text);
-}
+// A path as the user reads it: the host path.
+wxString PathForUser(std::u16string_view internal) { return ToWx(host::ShownPath(internal)); }
 
 }  // namespace
 
@@ -274,7 +270,11 @@ void DlgRenPreview::ShowSelectedRow(bool lookUp) {
   const VrnStrW* oldName = list_->OldNameAt(selectedRow_);
   if (!oldName) return;
   wxString text = ToWx(host::VisibleName(oldName->View()));
-  if (fullPath_->GetValue() && links_.directories) text = PathForUser(links_.directories->GetDirNoSep()) + "/" + text;
+  if (fullPath_->GetValue() && links_.directories) {
+    wxString folder = PathForUser(links_.directories->GetDirNoSep() + u"\\");
+    if (!folder.EndsWith("/")) folder += "/";  // the root is "/" already
+    text = folder + text;
+  }
   wxString reason;
   if (const RowClash* clash = list_->ClashAt(selectedRow_); clash && clash->IsClash())
     reason = wxString::FromUTF8("  \u2014  ") + ToWx(clashtext::Reason(*clash));

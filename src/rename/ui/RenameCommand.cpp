@@ -21,6 +21,7 @@
 #include "foundation/CandidateRecord.h"
 #include "foundation/Message.h"
 #include "host/Names.h"
+#include "host/Paths.h"
 #include "rename/RenameCommand.h"
 #include "rename/RenameJournal.h"
 #include "rename/RenameRun.h"
@@ -107,7 +108,15 @@ public:
 
   void ShowFailureList(std::u16string_view text) override {
     if (host_.Bits().Test(renamecmd::kNoFailedItemsList)) return;
-    DlgHelp dialog(host_.Window(), ToWx(failuretext::kListTitle), ToWx(host::DisplayName(text)));
+    // One path per line, as the host names it.
+    std::u16string shown;
+    for (std::size_t at = 0, end; (end = text.find(u'\n', at)) != std::u16string_view::npos; at = end + 1) {
+      std::u16string internal(text.substr(at, end - at));
+      std::replace(internal.begin(), internal.end(), u'/', u'\\');
+      shown += host::ShownPath(internal);
+      shown += u'\n';
+    }
+    DlgHelp dialog(host_.Window(), ToWx(failuretext::kListTitle), ToWx(shown));
     dialog.ShowModal();
   }
 
@@ -226,6 +235,8 @@ RenameCommand::RenameCommand(RenameHost& host)
   // Batches of the program are journalled like those of the command line,
   // so either can undo the last one, also after a crash.
   run_->SetJournal(journal_.get());
+  // Its messages name folders as the host does.
+  journal_->SetPathShower([](std::u16string_view internal) { return host::ShownPath(internal); });
 }
 
 RenameCommand::~RenameCommand() = default;
@@ -336,7 +347,7 @@ void RenameCommand::OfferUndoOfCutOffBatch() {
   };
   const int answer = ui_->Message(
       MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
-      u"A rename batch in [" + host::DisplayName(cut->directory) + u"] was cut off before it ended: " +
+      u"A rename batch in [" + host::ShownPath(cut->directory) + u"] was cut off before it ended: " +
           decimal(cut->renamed) + u" of " + decimal(cut->planned) +
           u" entries were renamed.\n\nReturn them to their old names?",
       u"Interrupted Rename");
