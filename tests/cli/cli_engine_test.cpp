@@ -443,11 +443,48 @@ TEST_F(CliTest, CutOffBatchStaysUndoableAfterAFailedBatch) {
   Make({"a1.txt", "a2.txt", "a3.txt", "c1.txt", "c2.txt"});
   const auto before = Snapshot();
   EXPECT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=2"}).status, 137);
-  // A batch that renames nothing (both targets taken) comes between.
-  EXPECT_EQ(Run({"rename", "--from", "b", "--to", "c", Dir()}).status, 3);
+  // A batch that would rename nothing (both targets taken) is not even begun.
+  EXPECT_EQ(Run({"rename", "--from", "b", "--to", "c", Dir()}).status, 1);
   CliResult u = Run({"undo"});
   EXPECT_EQ(u.status, 0) << u.err;
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A batch cut off halfway is never replaced by a new one: rename and edit
+// refuse, say to undo first and rename nothing, however often they are
+// tried; after undo both work again.
+TEST_F(CliTest, NoBatchStartsOverACutOffOne) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 30; ++i) names.push_back("a" + std::to_string(100 + i) + ".txt");
+  Make(names);
+  Make({"other1.txt", "other2.txt"});
+  const auto before = Snapshot();
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=12"}).status, 137);
+  const auto cut = Snapshot();
+  const fs::path editor = io.MakeFile("editor.sh", "#!/bin/sh\nsed -i -e 's/^other/edited/' \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  const std::vector<std::vector<std::string>> attempts = {
+      {"rename", "--from", "other", "--to", "new", Dir()},
+      {"rename", "--from", "other", "--to", "new", Dir()},
+      {"edit", "--from", "other", "--to", "new", Dir()},
+  };
+  for (const auto& args : attempts) {
+    SCOPED_TRACE(args[0]);
+    CliResult r = Run(args, {"VISUAL=", "EDITOR=" + editor.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("was cut off before it ended: 12 of 30 entries were renamed. Run \"tavirune-cli undo\" "
+                         "first"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(Dir()), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(), cut);
+  }
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_NE(u.err.find("Undo successfully done for 12 of 12 name(s)."), std::string::npos) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Run({"rename", "--from", "other", "--to", "new", Dir()}).status, 0);
+  EXPECT_EQ(Names().count("new1.txt"), 1u);
 }
 
 TEST_F(CliTest, RenameCompletesWhenNobodyReadsTheOutput) {
