@@ -109,11 +109,20 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
                           : u"The editor ended with status " + Decimal(status) + u"; nothing renamed.");
     return exitcode::kNothing;
   }
-  const std::optional<std::string> edited = temp.Read();
-  if (!edited) {
-    PrintError(u"Cannot read the edited file back; nothing renamed.");
-    return exitcode::kNothing;
+  // Edited names need a few bytes more than the names at most; anything far
+  // beyond is not an edit of this list.
+  const std::uint64_t cap = static_cast<std::uint64_t>(file.size()) * 4 + 64 * 1024;
+  std::string editedBytes;
+  switch (temp.Read(cap, editedBytes)) {
+    case host::TempFile::ReadResult::Ok: break;
+    case host::TempFile::ReadResult::TooLarge:
+      PrintError(u"The edited file is too large; nothing renamed.");
+      return exitcode::kNothing;
+    case host::TempFile::ReadResult::Unreadable:
+      PrintError(u"Cannot read the edited file back (it must stay a regular file); nothing renamed.");
+      return exitcode::kNothing;
   }
+  const std::optional<std::string> edited = std::move(editedBytes);
 
   // Every refusal is told, and then nothing is renamed.
   const std::vector<std::string_view> lines = SplitBytes(*edited);

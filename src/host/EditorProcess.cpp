@@ -89,26 +89,42 @@ TempFile::~TempFile() {
   if (!path_.empty()) unlink(path_.c_str());
 }
 
-std::optional<std::string> TempFile::Read() const {
-  if (path_.empty()) return std::nullopt;
+TempFile::ReadResult TempFile::Read(std::uint64_t cap, std::string& out) const {
+  out.clear();
+  if (path_.empty()) return ReadResult::Unreadable;
   // Editors often save by writing a new file and renaming it over the old
-  // one: the file is opened again by name.
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string out;
+  // one: the file is opened again by name, but never through a link, and a
+  // FIFO put there cannot make the open wait.
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return ReadResult::Unreadable;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return ReadResult::Unreadable;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > cap) {
+    close(fd);
+    return ReadResult::TooLarge;
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       close(fd);
-      return std::nullopt;
+      out.clear();
+      return ReadResult::Unreadable;
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > cap) {  // it grew while being read
+      close(fd);
+      out.clear();
+      return ReadResult::TooLarge;
+    }
   }
   close(fd);
-  return out;
+  return ReadResult::Ok;
 }
 
 }  // namespace host

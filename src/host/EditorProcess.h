@@ -2,7 +2,7 @@
 // A text editor run on a file in this terminal, and the temporary file it
 // edits. Nothing here runs a shell: the file reaches the editor as one
 // argument.
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +32,11 @@ public:
 
   bool ok() const { return !path_.empty(); }
   const std::string& HostPath() const { return path_; }
-  // The whole file as it is now; nullopt when it cannot be read.
-  std::optional<std::string> Read() const;
+  // The whole file as it is now, read as carefully as a state file: it must
+  // be a regular file (not a link, not a FIFO), is opened without blocking,
+  // and is not read beyond cap bytes.
+  enum class ReadResult { Ok, Unreadable, TooLarge };
+  ReadResult Read(std::uint64_t cap, std::string& out) const;
 
 private:
   std::string path_;

@@ -890,4 +890,43 @@ TEST_F(EditTest, EditorVariablesAreProgramsWithArgumentsNeverAShell) {
   EXPECT_EQ(Names(), std::set<std::string>{"b.txt"});
 }
 
+// The edited file is read back only as a regular file of a size the names
+// could need: a link, a FIFO or a huge file put in its place renames
+// nothing, and nothing makes the program wait or read without end.
+TEST_F(EditTest, TheEditedFileIsReadBackWithCare) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const std::string real = (io.path() / "real").string();
+  const struct {
+    const char* what;
+    std::string script;  // the editor's body; $1 is the file
+    const char* message;
+  } cases[] = {
+      {"link to /dev/zero", "rm -f \"$1\"; ln -s /dev/zero \"$1\"", "Cannot read the edited file back"},
+      {"link to a file", "printf 'x.txt\\ny.txt\\n' > " + real + "; rm -f \"$1\"; ln -s " + real + " \"$1\"",
+       "Cannot read the edited file back"},
+      {"FIFO", "rm -f \"$1\"; mkfifo \"$1\"", "Cannot read the edited file back"},
+      {"huge sparse file", "truncate -s 2G \"$1\"", "The edited file is too large; nothing renamed."},
+      {"just too large", "head -c 65600 /dev/zero | tr '\\0' x >> \"$1\"",
+       "The edited file is too large; nothing renamed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path editor = io.MakeFile("editor.sh", "#!/bin/sh\n" + c.script + "\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    CliResult r = Edit(editor.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // An edit that grows a name well beyond the names' bytes, but within
+  // the room they leave, is read whole and renamed.
+  const std::string longName = std::string(200, 'x') + ".txt";
+  const fs::path editor = io.MakeFile("editor.sh", "#!/bin/sh\nprintf '%s\\n' " + longName + " b.txt > \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  CliResult r = Edit(editor.string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{longName, "b.txt"}));
+}
+
 }  // namespace
