@@ -929,4 +929,59 @@ TEST_F(EditTest, TheEditedFileIsReadBackWithCare) {
   EXPECT_EQ(Names(), (std::set<std::string>{longName, "b.txt"}));
 }
 
+// edit takes what the names already hold: reserved and control characters
+// that stay, CRLF line ends, names swapped or rotated among the entries;
+// and it refuses a name the file system cannot take before renaming any.
+TEST_F(EditTest, EditsTheProgramWouldTakeAreTaken) {
+  const std::string longName = std::string(300, 'n') + ".txt";
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    std::string sed;
+    int status;
+    std::set<std::string> after;
+    const char* message;
+  } cases[] = {
+      {"reserved and control characters kept",
+       {"a:b?.txt", "tab\there.txt"},
+       "s/\\.txt$/.dat/",
+       0,
+       {"a:b?.dat", "tab\there.dat"},
+       ""},
+      {"CRLF line ends", {"a.txt", "b.txt", "c.txt"}, "s/^b/B/; s/$/\\r/", 0, {"a.txt", "B.txt", "c.txt"}, ""},
+      {"swap", {"a.txt", "b.txt", "c.txt"}, "s/^a/X/; s/^b/a/; s/^X/b/", 0, {"a.txt", "b.txt", "c.txt"}, ""},
+      {"rotation and chain", {"1", "2", "3", "4", "5"}, "s/^1$/X/; s/^2$/1/; s/^3$/2/; s/^X$/3/; s/^5$/6/; s/^4$/5/",
+       0, {"1", "2", "3", "5", "6"}, ""},
+      {"too long", {"a.txt", "b.txt"}, "s/^b.txt$/" + longName + "/; s/^a/z/", 1, {"a.txt", "b.txt"},
+       "Line 2: the new name is 304 bytes long; the file system allows 255 at most."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+    Make(c.files);
+    const auto before = Snapshot();
+    CliResult r = Edit(Editor(c.sed));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Names(), c.after);
+    if (c.status != 0) continue;
+    // Every file kept its bytes, under the name the edit gave it.
+    for (const auto& [name, bytes] : Snapshot())
+      EXPECT_EQ(bytes.substr(0, 12), "contents of ") << name;
+    std::set<std::string> contents, original;
+    for (const auto& [name, bytes] : Snapshot()) contents.insert(bytes);
+    for (const auto& [name, bytes] : before) original.insert(bytes);
+    EXPECT_EQ(contents, original);
+    CliResult u = Run({"undo"});
+    EXPECT_EQ(u.status, 0) << u.err;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // The swap, looked at closely: each file has the other's name.
+  for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+  Make({"a.txt", "b.txt"});
+  ASSERT_EQ(Edit(Editor("s/^a/X/; s/^b/a/; s/^X/b/")).status, 0);
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a.txt"), "contents of b.txt");
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "b.txt"), "contents of a.txt");
+}
+
 }  // namespace
