@@ -106,7 +106,14 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
     return exitcode::kNothing;
   }
   const std::vector<std::string> command = host::TerminalEditorCommand(temp.HostPath());
-  const int status = host::RunAndWait(command);
+  int interrupted = 0;
+  const int status = host::RunAndWait(command, &interrupted);
+  if (interrupted != 0) {
+    // Ended while the editor ran: the editor went with it; so does its file.
+    temp.Remove();
+    PrintError(u"Interrupted; nothing renamed.");
+    host::EndBySignal(interrupted);
+  }
   if (status != 0) {
     PrintError(status < 0 ? u"The editor \"" + DecodeArgument(command[0]) + u"\" could not be started; nothing renamed."
                           : u"The editor ended with status " + Decimal(status) + u"; nothing renamed.");

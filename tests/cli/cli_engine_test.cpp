@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -982,6 +983,48 @@ TEST_F(EditTest, EditsTheProgramWouldTakeAreTaken) {
   ASSERT_EQ(Edit(Editor("s/^a/X/; s/^b/a/; s/^X/b/")).status, 0);
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a.txt"), "contents of b.txt");
   EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "b.txt"), "contents of a.txt");
+}
+
+// Ended while the editor runs (Ctrl-C, a hang-up, a termination), the
+// program ends the editor's whole process group, removes the file it was
+// editing, renames nothing, and ends by the same signal.
+TEST_F(EditTest, EndingTheProgramEndsTheEditorAndItsFile) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const fs::path report = io.path() / "editor-report";
+  // The editor changes a line, starts a helper of its own in its group,
+  // says who it is and where its file is, and waits.
+  const fs::path editor = io.MakeFile(
+      "editor.sh", "#!/bin/sh\nsed -i -e 's/^a/z/' \"$1\"\nsleep 600 &\necho $$ $! \"$1\" > " + report.string() +
+                       ".part\nmv " + report.string() + ".part " + report.string() + "\nwait\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  auto gone = [](pid_t pid) {
+    // Reaped, or a zombie waiting for init: either way it runs no more.
+    const std::string stat = testenv::ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+    return stat.empty() || stat.find(") Z") != std::string::npos;
+  };
+  for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::remove(report);
+    const pid_t cli = Start({"edit", Dir()}, {"VISUAL=", "EDITOR=" + editor.string()});
+    for (int i = 0; i < 3000 && !fs::exists(report); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(report));
+    std::istringstream words(testenv::ReadFileBytes(report));
+    pid_t shell = 0, helper = 0;
+    std::string file;
+    words >> shell >> helper >> file;
+    ASSERT_GT(helper, 0);
+    ASSERT_TRUE(fs::exists(file));
+    kill(cli, sig);
+    CliResult r = Wait(cli);
+    EXPECT_EQ(r.status, 128 + sig) << r.err;
+    EXPECT_NE(r.err.find("Interrupted; nothing renamed."), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(file));
+    for (int i = 0; i < 500 && !(gone(shell) && gone(helper)); ++i) usleep(10000);
+    EXPECT_TRUE(gone(shell));
+    EXPECT_TRUE(gone(helper));
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 }  // namespace
