@@ -1027,4 +1027,28 @@ TEST_F(EditTest, EndingTheProgramEndsTheEditorAndItsFile) {
   }
 }
 
+// C1 controls and direction controls count as control characters: refused
+// in To and in an edited line, escaped on a terminal, so no name can pose as
+// another ("bidi" U+202E "gnp.exe" reads as "bidiexe.png").
+TEST_F(EditTest, C1AndDirectionControlsAreControlCharacters) {
+  const std::string rlo = "\xE2\x80\xAE", nel = "\xC2\x85", lri = "\xE2\x81\xA6", lrm = "\xE2\x80\x8E";
+  Make({"bidi" + rlo + "gnp.exe", "plain.txt"});
+  const auto before = Snapshot();
+  for (const std::string& to : {rlo, nel, lri, lrm}) {
+    CliResult r = Run({"rename", "--from", "plain", "--to", "x" + to, Dir()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Control characters"), std::string::npos) << r.err;
+    r = Edit(Editor("s/^plain/x" + to + "/"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Line 2: a name cannot hold control characters"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  const std::string list = RunOnTerminal({"list", Dir()});
+  EXPECT_NE(list.find("bidi\\342\\200\\256gnp.exe\r\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find(rlo), std::string::npos);
+  // Kept where the name already has it, the edit goes through.
+  ASSERT_EQ(Edit(Editor("s/exe$/txt/")).status, 0);
+  EXPECT_EQ(Names(), (std::set<std::string>{"bidi" + rlo + "gnp.txt", "plain.txt"}));
+}
+
 }  // namespace
