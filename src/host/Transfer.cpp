@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 #include <fcntl.h>
+#include <dirent.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,21 +123,90 @@ bool Proceed(Job& job, const std::u16string& target) {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// Copies the bytes of one regular file into a new file (created exclusively:
-// a taken name is never opened) and gives it the source's mode and times.
-// Each chunk is reported, so a cancel lands within one chunk.
+// A file is copied under a hidden name of this form in its destination
+// folder, and given its own name only when it is complete and on the disk:
+// a copy cut off (a crash, kill -9) never leaves a part under the real name.
+// While a copy writes it holds a lock on its file, so a later copy can tell
+// a leftover of a copy that ended (unlocked) from one still running.
+constexpr std::string_view kPartPrefix = ".tavirune-part-";
+
+std::string PartName() {
+  static unsigned counter = 0;
+  char random[16] = {};
+  const std::uint32_t r = g_random_int();
+  snprintf(random, sizeof random, "%08x", r);
+  return std::string(kPartPrefix) + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + random;
+}
+
+std::string FolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Gives the complete file its name, never replacing one: renameat2 with
+// RENAME_NOREPLACE, or link + unlink where the file system has no such flag.
+int NameWithoutReplacing(const std::string& part, const std::string& target) {
+  if (renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (link(part.c_str(), target.c_str()) != 0) return errno;
+  unlink(part.c_str());
+  return 0;
+}
+
+}  // namespace
+
+void RemoveCopyLeftovers(const std::string& hostFolder) {
+  const int dir = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  std::vector<std::string> leftovers;
+  if (DIR* d = fdopendir(dup(dir))) {
+    while (dirent* e = readdir(d))
+      if (std::string_view(e->d_name).starts_with(kPartPrefix)) leftovers.emplace_back(e->d_name);
+    closedir(d);
+  }
+  for (const std::string& name : leftovers) {
+    const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Only a plain file of this user that no running copy holds.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dir, name.c_str(), 0);
+    close(fd);
+  }
+  close(dir);
+}
+
+namespace {
+
+// Copies the bytes of one regular file into a new file under a hidden name
+// of the destination folder (created exclusively), gives it the source's
+// mode and times, syncs it, and only then gives it its name, never
+// replacing an entry. Each chunk is reported, so a cancel lands within one
+// chunk.
 Error CopyFileContents(Job& job, const std::string& hostFrom, const std::string& hostTo, const struct stat& st,
                        bool& taken) {
   taken = false;
+  if (Lexists(hostTo)) {
+    taken = true;
+    return Error::Exists;
+  }
   const int in = open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (in < 0) return ErrorFromErrno(errno);
-  const int out = open(hostTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 0777) | S_IWUSR);
+  std::string part;
+  int out = -1;
+  for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+    part = JoinHost(FolderOf(hostTo), PartName());
+    out = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 && errno != EEXIST) break;
+  }
   if (out < 0) {
     const int err = errno;
     close(in);
-    taken = err == EEXIST;
     return ErrorFromErrno(err);
   }
+  flock(out, LOCK_EX | LOCK_NB);
   Error result = Error::None;
   bool inKernel = true;
   std::unique_ptr<char[]> buffer;
@@ -173,7 +245,16 @@ Error CopyFileContents(Job& job, const std::string& hostFrom, const std::string&
     fchmod(out, st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
+    if (fsync(out) != 0) result = ErrorFromErrno(errno);
   }
+  if (result == Error::None && !job.cancelled) {
+    if (const int err = NameWithoutReplacing(part, hostTo); err != 0) {
+      taken = err == EEXIST;
+      result = ErrorFromErrno(err);
+    }
+  }
+  // Not named (failed, cancelled, taken meanwhile): the part goes.
+  if (result != Error::None || job.cancelled) unlink(part.c_str());
   if (close(out) != 0 && result == Error::None) result = ErrorFromErrno(errno);
   close(in);
   return result;
@@ -198,6 +279,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
   }
   job.currentPath = from;
   if (S_ISDIR(st.st_mode)) {
+    if (merge) RemoveCopyLeftovers(hostTo);
     if (!merge && mkdir(hostTo.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) {
       if (errno == EEXIST) return Proceed(job, to);
       job.Fail(ErrorFromErrno(errno));
@@ -229,8 +311,6 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
       job.Report();
       return !job.cancelled;
     }
-    // The target did not exist before (created exclusively): what is there is our half copy.
-    unlink(hostTo.c_str());
     if (e != Error::None) job.Fail(e);
     return false;
   }
@@ -291,6 +371,7 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
     outcome.failed = static_cast<int>(names.size());
     return outcome;
   }
+  RemoveCopyLeftovers(*hostDestination);
   std::unique_ptr<GCancellable, decltype(&g_object_unref)> cancellable(g_cancellable_new(), g_object_unref);
   Job job(observer, cancellable.get());
   for (const auto& n : names) job.total += SizeOf(Join(source, n));

@@ -6,7 +6,8 @@
 // same name (its taken names are asked about one by one); symbolic links are
 // copied as links.
 // A move within one volume is a rename; across volumes it copies and removes
-// each source only after its copy is complete.
+// each source only after its copy is complete. A file is copied under a
+// hidden name and named only when complete and synced.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ struct TransferOutcome {
 
   bool AllDone(int requested) const { return completed == requested; }
 };
+
+// Removes what copies that were cut off (a crash, kill -9) left in a folder
+// (host path): their hidden part files, never one a running copy holds.
+// Every transfer does it first in the folders it copies into.
+void RemoveCopyLeftovers(const std::string& hostFolder);
 
 // Copies or moves the named entries of sourceDir into destinationDir.
 // Fails at once (firstError PathNotFound) when either directory is missing;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <random>
+#include <fstream>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -238,6 +245,116 @@ TEST_F(HostTransfer, CopiesLargeAndEmptyFilesByteForByte) {
   EXPECT_TRUE(fs::exists(tmp_.path() / "dst/empty"));
   EXPECT_EQ(fs::file_size(tmp_.path() / "dst/empty"), 0u);
   EXPECT_EQ(recorder_.lastDone, big.size());
+}
+
+// A copy or a move killed (SIGKILL) at a random point never leaves a part
+// under a real name: each name in the destination is a whole copy or not
+// there; the next transfer finds no name taken by a part, completes, and
+// takes away the parts the killed one left.
+TEST_F(HostTransfer, KilledTransferLeavesNoPartUnderARealName) {
+  std::string big(24 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + (i >> 12));
+  tmp_.MakeFile("src/big.bin", big);
+  tmp_.MakeFile("src/small.txt", "small");
+  tmp_.MakeFile("src/tree/inner.bin", big.substr(0, 3 << 20));
+  const std::vector<std::u16string> names = {u"small.txt", u"big.bin", u"tree"};
+  const std::map<std::string, std::string> whole = {
+      {"small.txt", "small"}, {"big.bin", big}, {"tree/inner.bin", big.substr(0, 3 << 20)}};
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::printf("seed %u\n", seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+
+  // What the destination holds: real names (with their bytes) and parts.
+  auto look = [&](const fs::path& dst, std::map<std::string, std::string>& real, int& parts) {
+    real.clear();
+    parts = 0;
+    for (auto& e : fs::recursive_directory_iterator(dst)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(".tavirune-part-", 0) == 0) {
+        ++parts;
+        continue;
+      }
+      if (e.is_regular_file()) real[fs::relative(e.path(), dst).string()] = testenv::ReadFileBytes(e.path());
+    }
+  };
+
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path dst = tmp_.path() / ("dst" + std::to_string(round));
+    fs::create_directory(dst);
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(reports[0]);
+      struct : host::TransferObserver {
+        int fd = -1;
+        bool Progress(std::u16string_view, std::uint64_t, std::uint64_t) override {
+          const char c = 'p';
+          return write(fd, &c, 1) == 1;
+        }
+        host::ConflictChoice OnConflict(std::u16string_view) override { return host::ConflictChoice::Skip; }
+      } reporter;
+      reporter.fd = reports[1];
+      host::TransferEntries(host::TransferKind::Copy, Internal(tmp_.path() / "src"), names, Internal(dst), reporter);
+      _exit(0);
+    }
+    close(reports[1]);
+    // The kill lands after a random number of progress reports (chunks).
+    const int after = std::uniform_int_distribution<int>(0, 30)(random);
+    char c;
+    for (int i = 0; i < after && read(reports[0], &c, 1) == 1; ++i) {
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(reports[0]);
+
+    std::map<std::string, std::string> real;
+    int parts = 0;
+    look(dst, real, parts);
+    for (const auto& [name, bytes] : real) {
+      ASSERT_EQ(whole.count(name), 1u) << name;
+      EXPECT_TRUE(bytes == whole.at(name)) << name << " is not whole: " << bytes.size() << " bytes";
+    }
+    EXPECT_LE(parts, 1);
+
+    // The next copy: only whole copies are taken names; the parts go.
+    Recorder again;
+    const auto out = host::TransferEntries(host::TransferKind::Copy, Internal(tmp_.path() / "src"), names,
+                                           Internal(dst), again);
+    look(dst, real, parts);
+    EXPECT_EQ(real, whole);
+    EXPECT_EQ(parts, 0);
+    EXPECT_EQ(out.completed + out.skipped, 3);
+    EXPECT_EQ(out.failed, 0);
+  }
+  EXPECT_EQ(testenv::ReadFileBytes(tmp_.path() / "src/big.bin"), big);
+}
+
+// A part another copy is still writing (it holds the part's lock) is not
+// taken away by a second transfer into the same folder.
+TEST_F(HostTransfer, PartsOfARunningCopyAreLeftAlone) {
+  const fs::path dst = tmp_.path() / "dst";
+  const fs::path running = dst / ".tavirune-part-1-1-running";
+  const fs::path ended = dst / ".tavirune-part-1-2-ended";
+  const fs::path theirs = dst / ".tavirune-part-linked";
+  std::ofstream(running) << "being written";
+  std::ofstream(ended) << "left over";
+  tmp_.MakeFile("elsewhere", "someone's");
+  fs::create_hard_link(tmp_.path() / "elsewhere", theirs);
+  const int fd = open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  // The lock belongs to another open file description, as another process's would.
+  const auto out = Run(host::TransferKind::Copy, {u"a.txt"}, dst);
+  EXPECT_EQ(out.completed, 1);
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_FALSE(fs::exists(ended));
+  EXPECT_TRUE(fs::exists(theirs));
+  close(fd);
 }
 
 }  // namespace
