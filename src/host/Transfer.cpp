@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "host/Directory.h"
@@ -33,6 +34,13 @@ struct Job {
   bool conflict = false;  // a name at or below the current entry was taken
   bool error = false;     // something at or below the current entry failed
   Error firstError = Error::None;
+  // A move across volumes: each source entry copied, as it was when its copy
+  // was complete. Only entries that are still so are removed afterwards.
+  bool recordSources = false;
+  std::map<std::string, struct stat> copied;
+  void Copied(const std::string& hostFrom, const struct stat& st) {
+    if (recordSources) copied[hostFrom] = st;
+  }
 
   void Fail(Error e) {
     error = true;
@@ -241,6 +249,14 @@ Error CopyFileContents(Job& job, const std::string& hostFrom, const std::string&
     job.current += static_cast<std::uint64_t>(n);
     if (!job.Report()) break;
   }
+  // What the copy holds is the source as it is now only when nothing was
+  // written to it meanwhile; otherwise the source stays where it is.
+  if (result == Error::None && !job.cancelled) {
+    struct stat after {};
+    if (fstat(in, &after) == 0 && after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+        after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && job.current == static_cast<std::uint64_t>(st.st_size))
+      job.Copied(hostFrom, after);
+  }
   if (result == Error::None && !job.cancelled) {
     fchmod(out, st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -324,6 +340,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
                               job.cancellable, OnProgress, &job, &error);
   job.current = 0;
   if (ok) {
+    job.Copied(hostFrom, st);
     job.Report();
     return !job.cancelled;
   }
@@ -334,6 +351,75 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
   RemoveTree(hostTo);
   if (!wasCancelled) job.Fail(e);
   return false;
+}
+
+bool Unchanged(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Bytes a writer added in the instant between the last look and the unlink
+// are in the file still open here: they go back under the source's name (or
+// beside it when that is taken again).
+void Restore(int fd, const std::string& hostPath) {
+  std::string target = hostPath;
+  int out = -1;
+  for (int n = 1; n < 100 && out < 0; ++n) {
+    out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 && errno != EEXIST) return;
+    if (out < 0) target = hostPath + ".restored-" + std::to_string(n);
+  }
+  if (out < 0) return;
+  char buffer[65536];
+  off_t at = 0;
+  for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+    if (write(out, buffer, static_cast<std::size_t>(n)) != n) break;
+  struct stat st {};
+  if (fstat(fd, &st) == 0) fchmod(out, st.st_mode & 07777);
+  fsync(out);
+  close(out);
+}
+
+// Removes, below a source entry that was moved by copying, what was copied
+// and is unchanged since; the rest stays, counted in kept.
+void RemoveCopied(Job& job, const std::string& hostPath, std::int64_t& kept) {
+  struct stat now {};
+  if (lstat(hostPath.c_str(), &now) != 0) return;
+  if (S_ISDIR(now.st_mode)) {
+    std::vector<std::string> children;
+    if (DIR* d = opendir(hostPath.c_str())) {
+      while (dirent* e = readdir(d))
+        if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+          children.emplace_back(e->d_name);
+      closedir(d);
+    }
+    for (const std::string& child : children) RemoveCopied(job, JoinHost(hostPath, child), kept);
+    // A directory with something left in it stays, with what is left.
+    rmdir(hostPath.c_str());
+    return;
+  }
+  const auto it = job.copied.find(hostPath);
+  if (it == job.copied.end() || !Unchanged(it->second, now)) {
+    ++kept;  // new since, or changed since its copy
+    return;
+  }
+  if (!S_ISREG(now.st_mode)) {
+    if (unlink(hostPath.c_str()) != 0) ++kept;
+    return;
+  }
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat held {};
+  if (fd < 0 || fstat(fd, &held) != 0 || !Unchanged(it->second, held) || unlink(hostPath.c_str()) != 0) {
+    if (fd >= 0) close(fd);
+    ++kept;
+    return;
+  }
+  if (fstat(fd, &held) == 0 && !Unchanged(it->second, held)) {
+    Restore(fd, hostPath);
+    ++kept;
+  }
+  close(fd);
 }
 
 std::string RealPath(const std::string& hostPath) {
@@ -406,13 +492,27 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
         job.Fail(e);
       } else {
         // Across volumes, or into a directory of the same name: copy, then
-        // remove the source only when the copy is whole.
+        // remove the source only when the copy is whole, and of it only
+        // what was copied and is unchanged since: what was written or made
+        // there while the copy ran stays.
+        job.recordSources = true;
+        job.copied.clear();
         whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&
                 !job.error;
-        if (whole && !RemoveTree(*hostFrom)) {
-          job.Fail(Error::AccessDenied);
-          whole = false;
+        if (whole) {
+          std::int64_t kept = 0;
+          RemoveCopied(job, *hostFrom, kept);
+          if (kept > 0) {
+            outcome.keptAtSource += kept;
+            ++outcome.partlyMoved;
+            whole = false;
+          } else if (Lexists(*hostFrom)) {
+            job.Fail(Error::AccessDenied);
+            whole = false;
+          }
         }
+        job.recordSources = false;
+        job.copied.clear();
       }
     } else {
       whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&

@@ -35,6 +35,11 @@ struct TransferOutcome {
   int completed = 0;   // top-level names copied or moved whole
   int skipped = 0;     // names left out by the user's answer, or not whole (a conflict below them)
   int failed = 0;      // names that met an error
+  // A move across volumes copies and then removes the source: what was
+  // written or made below a source while it was copied stays there. How
+  // many names kept something at the source, and how many entries stayed.
+  int partlyMoved = 0;
+  std::int64_t keptAtSource = 0;
   bool cancelled = false;
   Error firstError = Error::None;
 

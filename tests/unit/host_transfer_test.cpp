@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.string()); }
+std::u16string FromUtf8Name(const std::string& name) { return host::NameToInternal(name); }
 
 // Records what the operation asked and answers as told.
 class Recorder : public host::TransferObserver {
@@ -355,6 +356,104 @@ TEST_F(HostTransfer, PartsOfARunningCopyAreLeftAlone) {
   EXPECT_FALSE(fs::exists(ended));
   EXPECT_TRUE(fs::exists(theirs));
   close(fd);
+}
+
+// A move to another volume while a writer process appends to a file of the
+// moved folder and makes new files in it, until it is killed (SIGKILL) at a
+// random point of the move: every byte and every file the writer made is
+// afterwards in the destination or still in the source, and the outcome
+// counts what stayed.
+TEST_F(HostTransfer, MoveAcrossVolumesKeepsWhatWasWrittenMeanwhile) {
+  const fs::path shm = "/dev/shm";
+  struct stat a {}, b {};
+  if (stat(tmp_.path().c_str(), &a) != 0 || stat(shm.c_str(), &b) != 0 || a.st_dev == b.st_dev ||
+      access(shm.c_str(), W_OK) != 0)
+    GTEST_SKIP() << "no second writable volume";
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::printf("seed %u\n", seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path tree = tmp_.path() / ("src/tree" + std::to_string(round));
+    const std::string treeName = tree.filename().string();
+    tmp_.MakeFile("src/" + treeName + "/log.txt", "line start\n");
+    for (int i = 0; i < 6; ++i)
+      tmp_.MakeFile("src/" + treeName + "/big" + std::to_string(i) + ".bin", std::string(4 << 20, char('a' + i)));
+    const fs::path dst = shm / ("tavirune-move-" + std::to_string(getpid()) + "-" + std::to_string(round));
+    fs::create_directory(dst);
+
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      close(reports[0]);
+      const std::string log = (tree / "log.txt").string();
+      for (int k = 0;; ++k) {
+        // Opened by name each time, as a logger that reopens its file does.
+        const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        const std::string line = "line " + std::to_string(k) + "\n";
+        if (fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+          close(fd);
+          if (k % 4 == 0) std::ofstream(tree / ("new-" + std::to_string(k))) << k;
+          if (write(reports[1], &k, sizeof k) != sizeof k) _exit(1);
+        }
+        usleep(500);
+      }
+    }
+    close(reports[1]);
+    struct Killer : host::TransferObserver {
+      pid_t writer = 0;
+      int killAt = 0, seen = 0;
+      bool Progress(std::u16string_view, std::uint64_t, std::uint64_t) override {
+        if (seen++ == killAt) kill(writer, SIGKILL);
+        return true;
+      }
+      host::ConflictChoice OnConflict(std::u16string_view) override { return host::ConflictChoice::Skip; }
+    } killer;
+    killer.writer = writer;
+    killer.killAt = std::uniform_int_distribution<int>(0, 30)(random);
+    // Let the writer begin before the move does.
+    int first = 0;
+    ASSERT_EQ(read(reports[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    const auto out = host::TransferEntries(host::TransferKind::Move, Internal(tmp_.path() / "src"),
+                                           {FromUtf8Name(treeName)}, Internal(dst), killer);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    int last = first, k = 0;
+    while (read(reports[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k)) last = k;
+    close(reports[0]);
+
+    // Every line the writer wrote is in one of the two logs, whole and in order.
+    std::string expected = "line start\n";
+    for (int i = 0; i <= last; ++i) expected += "line " + std::to_string(i) + "\n";
+    const std::string atSource = testenv::ReadFileBytes(tree / "log.txt");
+    const std::string atDestination = testenv::ReadFileBytes(dst / treeName / "log.txt");
+    EXPECT_TRUE(atSource == expected || atDestination == expected)
+        << "source " << atSource.size() << " bytes, destination " << atDestination.size() << " of "
+        << expected.size();
+    for (int i = 0; i <= last; i += 4) {
+      const std::string name = "new-" + std::to_string(i);
+      EXPECT_TRUE(fs::exists(tree / name) || fs::exists(dst / treeName / name)) << name;
+    }
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = "big" + std::to_string(i) + ".bin";
+      EXPECT_EQ(fs::file_size(dst / treeName / name), 4u << 20);
+      EXPECT_FALSE(fs::exists(tree / name)) << name;  // copied and unchanged: moved
+    }
+    // What stayed is told.
+    if (fs::exists(tree)) {
+      EXPECT_EQ(out.partlyMoved, 1);
+      EXPECT_GT(out.keptAtSource, 0);
+      EXPECT_EQ(out.completed, 0);
+    } else {
+      EXPECT_EQ(out.completed, 1);
+      EXPECT_EQ(out.keptAtSource, 0);
+    }
+    fs::remove_all(dst);
+  }
 }
 
 }  // namespace

@@ -164,12 +164,18 @@ void DiskOperations::CopyOrMove(bool move) {
   }
   std::u16string text =
       Counted(move ? u"Not all %d item(s) are moved." : u"Not all the %d item(s) are copied.", count);
+  if (outcome.keptAtSource > 0) {
+    const std::string kept = std::to_string(outcome.keptAtSource);
+    text += u"\n\n" + std::u16string(kept.begin(), kept.end()) +
+            u" entry(ies) stayed in the source folder: they were created or changed while the move ran, so the "
+            u"copy does not hold them as they are now.";
+  }
   // The desktop shows no error of its own here: say what went wrong.
   if (outcome.failed > 0) {
     text += u"\n\n";
     text += Reason(outcome.firstError);
   }
-  ShowCoreMessage(outcome.failed > 0 ? kWarn : kInfo, text, caption);
+  ShowCoreMessage(outcome.failed > 0 || outcome.keptAtSource > 0 ? kWarn : kInfo, text, caption);
 }
 
 // ---------------------------------------------------------------- Delete
