@@ -219,21 +219,50 @@ Error MoveToTrash(std::u16string_view internalPath) {
 }
 
 namespace {
+
+// nftw passes no data of its own: the walk of this thread.
+struct DeleteWalk {
+  DeleteCount count;
+  int firstErrno = 0;
+};
+thread_local DeleteWalk* walk = nullptr;
+
 int RemoveOne(const char* path, const struct stat*, int type, struct FTW*) {
-  const int rc = type == FTW_DP ? rmdir(path) : unlink(path);
-  return rc == 0 ? 0 : errno;
+  const int rc = type == FTW_DP || type == FTW_DNR ? rmdir(path) : unlink(path);
+  if (rc == 0) {
+    ++walk->count.removed;
+    return 0;
+  }
+  const int err = errno;
+  ++walk->count.stayed;
+  // A folder that keeps what could not be removed is not the news.
+  if (walk->firstErrno == 0 || (walk->firstErrno == ENOTEMPTY && err != ENOTEMPTY)) {
+    walk->count.firstStayed = PathToInternal(path);
+    walk->firstErrno = err;
+  }
+  return 0;  // go on: everything else that can go, goes
 }
+
 }  // namespace
 
-Error DeletePermanently(std::u16string_view internalPath) {
+Error DeletePermanently(std::u16string_view internalPath, DeleteCount* count) {
   const auto p = PathToHost(internalPath);
   if (!p) return SetLastError(Error::PathNotFound);
   struct stat st {};
   if (lstat(p->c_str(), &st) != 0) return SetLastError(ErrorFromErrno(errno));
+  DeleteWalk here;
+  walk = &here;
   // Depth first, not crossing into other file systems, links as links.
   const int rc = nftw(p->c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
-  if (rc == 0) return SetLastError(Error::None);
-  return SetLastError(rc > 0 ? ErrorFromErrno(rc) : ErrorFromErrno(errno));
+  const int walkErrno = errno;
+  walk = nullptr;
+  if (count) {
+    count->removed += here.count.removed;
+    count->stayed += here.count.stayed;
+    if (count->firstStayed.empty()) count->firstStayed = here.count.firstStayed;
+  }
+  if (rc != 0) return SetLastError(ErrorFromErrno(walkErrno));
+  return SetLastError(here.firstErrno == 0 ? Error::None : ErrorFromErrno(here.firstErrno));
 }
 
 }  // namespace host
