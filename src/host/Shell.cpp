@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/EditorProcess.h"
 #include "host/Names.h"
 #include "host/Paths.h"
 
@@ -74,6 +75,26 @@ LaunchResult OpenHostPath(const std::string& hostPath) {
 
 bool NeedsTerminal(GAppInfo* app) {
   return G_IS_DESKTOP_APP_INFO(app) && g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal");
+}
+
+// Whether a desktop entry runs this program (by its file name) without a
+// terminal.
+bool IsGraphicalProgram(const std::string& program) {
+  char* base = g_path_get_basename(program.c_str());
+  const std::string name = base;
+  g_free(base);
+  bool graphical = false;
+  GList* all = g_app_info_get_all();
+  for (GList* l = all; l && !graphical; l = l->next) {
+    GAppInfo* app = G_APP_INFO(l->data);
+    const char* executable = g_app_info_get_executable(app);
+    if (!executable || NeedsTerminal(app)) continue;
+    char* exeBase = g_path_get_basename(executable);
+    graphical = name == exeBase;
+    g_free(exeBase);
+  }
+  g_list_free_full(all, g_object_unref);
+  return graphical;
 }
 
 // Calls a FileManager1 method with one URI; false when nobody answers.
@@ -177,16 +198,13 @@ LaunchResult OpenInTextEditor(std::u16string_view internalPath) {
   if (graphical) result = LaunchWith(graphical, file.get());
   g_list_free_full(all, g_object_unref);
   if (graphical) return result;
-  // A terminal editor in a terminal window.
-  std::string editor = "sensible-editor";
-  for (const char* var : {"VISUAL", "EDITOR"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) {
-      editor = v;
-      break;
-    }
-  }
-  return SpawnDetached({"x-terminal-emulator", "-e", editor, *p}) ? LaunchResult::Ok : LaunchResult::Failed;
+  // $VISUAL, $EDITOR or sensible-editor, as the command line's edit runs
+  // it: split into words without a shell, the file one more word. A program
+  // the desktop knows as a graphical one runs as it is; any other is a
+  // terminal editor and gets a terminal window.
+  std::vector<std::string> command = TerminalEditorCommand(*p);
+  if (!IsGraphicalProgram(command.front())) command.insert(command.begin(), {"x-terminal-emulator", "-e"});
+  return SpawnDetached(command) ? LaunchResult::Ok : LaunchResult::Failed;
 }
 
 bool SpawnDetached(const std::vector<std::string>& argv) {
