@@ -257,7 +257,7 @@ void DiskOperations::DeleteFromDisk() {
       };
       text = decimal(removed) + u" entry(ies) were deleted, " + decimal(count.stayed) +
              u" could not be and stay on the disk; the first that stayed is [" +
-             host::DisplayName(count.firstStayed) + u"].\n\n";
+             host::Utf8ToUtf16(host::PathToHost(count.firstStayed).value_or("")) + u"].\n\n";
     } else {
       text = u"The chosen item could not be deleted.\n\n";
     }
