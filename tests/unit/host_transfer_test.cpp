@@ -281,10 +281,23 @@ TEST_F(HostTransfer, KilledTransferLeavesNoPartUnderARealName) {
     }
   };
 
-  for (int round = 0; round < 8; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const fs::path dst = tmp_.path() / ("dst" + std::to_string(round));
+  // Copies into this volume, then moves to another one (a RAM disk) when
+  // there is one: a move across volumes copies each file the same way.
+  const fs::path shm = "/dev/shm";
+  struct stat here {}, there {};
+  const bool otherVolume = stat(tmp_.path().c_str(), &here) == 0 && stat(shm.c_str(), &there) == 0 &&
+                           here.st_dev != there.st_dev && access(shm.c_str(), W_OK) == 0;
+  const int rounds = otherVolume ? 12 : 8;
+  for (int round = 0; round < rounds; ++round) {
+    const host::TransferKind kind = round < 8 ? host::TransferKind::Copy : host::TransferKind::Move;
+    SCOPED_TRACE((kind == host::TransferKind::Copy ? "copy, round " : "move, round ") + std::to_string(round));
+    const fs::path dst = kind == host::TransferKind::Copy
+                             ? tmp_.path() / ("dst" + std::to_string(round))
+                             : shm / ("tavirune-killed-move-" + std::to_string(getpid()) + "-" + std::to_string(round));
     fs::create_directory(dst);
+    // A move takes the sources away: each round starts from all of them.
+    for (const auto& [name, bytes] : whole)
+      if (!fs::exists(tmp_.path() / "src" / name)) tmp_.MakeFile("src/" + name, bytes);
     int reports[2];
     ASSERT_EQ(pipe(reports), 0);
     const pid_t child = fork();
@@ -300,7 +313,7 @@ TEST_F(HostTransfer, KilledTransferLeavesNoPartUnderARealName) {
         host::ConflictChoice OnConflict(std::u16string_view) override { return host::ConflictChoice::Skip; }
       } reporter;
       reporter.fd = reports[1];
-      host::TransferEntries(host::TransferKind::Copy, Internal(tmp_.path() / "src"), names, Internal(dst), reporter);
+      host::TransferEntries(kind, Internal(tmp_.path() / "src"), names, Internal(dst), reporter);
       _exit(0);
     }
     close(reports[1]);
@@ -321,18 +334,24 @@ TEST_F(HostTransfer, KilledTransferLeavesNoPartUnderARealName) {
       EXPECT_TRUE(bytes == whole.at(name)) << name << " is not whole: " << bytes.size() << " bytes";
     }
     EXPECT_LE(parts, 1);
+    // Nothing is lost: what a move took from the source is whole at the destination.
+    for (const auto& [name, bytes] : whole)
+      EXPECT_TRUE(real.count(name) || testenv::ReadFileBytes(tmp_.path() / "src" / name) == bytes) << name;
 
-    // The next copy: only whole copies are taken names; the parts go.
+    // The next transfer (of what a move left at the source): only whole
+    // copies are taken names; the parts go.
+    std::vector<std::u16string> left;
+    for (const auto& n : names)
+      if (fs::exists(tmp_.path() / "src" / host::NameToHost(n))) left.push_back(n);
     Recorder again;
-    const auto out = host::TransferEntries(host::TransferKind::Copy, Internal(tmp_.path() / "src"), names,
-                                           Internal(dst), again);
+    const auto out = host::TransferEntries(kind, Internal(tmp_.path() / "src"), left, Internal(dst), again);
     look(dst, real, parts);
     EXPECT_EQ(real, whole);
     EXPECT_EQ(parts, 0);
-    EXPECT_EQ(out.completed + out.skipped, 3);
+    EXPECT_EQ(out.completed + out.skipped, static_cast<int>(left.size()));
     EXPECT_EQ(out.failed, 0);
+    if (kind == host::TransferKind::Move) fs::remove_all(dst);
   }
-  EXPECT_EQ(testenv::ReadFileBytes(tmp_.path() / "src/big.bin"), big);
 }
 
 // A part another copy is still writing (it holds the part's lock) is not
