@@ -225,6 +225,13 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
   RenameRun run(ui, workspace);
   run.SetJournal(&journal);
   const std::int64_t renamed = run.ExecuteRows(rows);
+  // A swap whose other half failed leaves an entry under its temporary
+  // name: say so, and how to get it back (the journal has both steps).
+  for (const nameedit::Step& step : steps) {
+    if (!step.oldName.starts_with(u".tavirune-swap-") || !directory.Exists(step.oldName)) continue;
+    PrintError(u"Line " + Decimal(lineOfRename[static_cast<std::size_t>(step.rename)]) + u": the entry was left as \"" +
+               host::DisplayName(step.oldName) + u"\"; \"tavirune-cli undo\" gives it its old name back.");
+  }
   if (run.LastFailureCount() > 0) return exitcode::kFailures;
   return renamed > 0 ? exitcode::kDone : exitcode::kNothing;
 }

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1049,6 +1051,33 @@ TEST_F(EditTest, C1AndDirectionControlsAreControlCharacters) {
   // Kept where the name already has it, the edit goes through.
   ASSERT_EQ(Edit(Editor("s/exe$/txt/")).status, 0);
   EXPECT_EQ(Names(), (std::set<std::string>{"bidi" + rlo + "gnp.txt", "plain.txt"}));
+}
+
+// A swap whose second half fails (the other entry cannot be renamed) leaves
+// the first entry under its temporary name: the program says so, and undo
+// gives it its name back.
+TEST_F(EditTest, AFailedSwapSaysWhereItLeftTheEntry) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const fs::path b = dir.path() / "b.txt";
+  auto setImmutable = [&](bool on) {
+    const int fd = open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    ioctl(fd, FS_IOC_SETFLAGS, &(flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL)) == 0;
+    if (fd >= 0) close(fd);
+    return ok;
+  };
+  if (!setImmutable(true)) GTEST_SKIP() << "no immutable files on this file system";
+  CliResult r = Edit(Editor("s/^a/X/; s/^b/a/; s/^X/b/"));
+  setImmutable(false);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("Line 1: the entry was left as \".tavirune-swap-"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"tavirune-cli undo\" gives it its old name back."), std::string::npos) << r.err;
+  EXPECT_EQ(Names().count("a.txt"), 0u);
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace
