@@ -453,6 +453,35 @@ TEST_F(CliTest, CutOffBatchStaysUndoableAfterAFailedBatch) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A folder or a file with another link at a journal name: the batch is
+// refused before it renames anything, and the linked file is not written.
+TEST_F(CliTest, ForeignEntriesAtJournalNamesRefuseTheBatch) {
+  Make({"a1.txt", "a2.txt"});
+  const auto before = Snapshot();
+  const fs::path journal = state.path() / "tavirune";
+  const fs::path elsewhere = io.MakeFile("elsewhere", "someone's");
+  for (const char* name : {"last-batch", "pending-batch"}) {
+    for (bool folder : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (folder ? " folder" : " link"));
+      fs::create_directories(journal);
+      if (folder)
+        fs::create_directory(journal / name);
+      else
+        fs::create_hard_link(elsewhere, journal / name);
+      CliResult r = Run({"rename", "--from", "a", "--to", "b", Dir()});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("Cannot write the rename journal: [" + (journal / name).string() + "]"), std::string::npos)
+          << r.err;
+      EXPECT_EQ(Snapshot(), before);
+      EXPECT_EQ(testenv::ReadFileBytes(elsewhere), "someone's");
+      fs::remove(journal / name);
+    }
+  }
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}).status, 0);
+  ASSERT_EQ(Run({"undo"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A batch cut off halfway is never replaced by a new one: rename and edit
 // refuse, say to undo first and rename nothing, however often they are
 // tried; after undo both work again.
