@@ -1109,4 +1109,68 @@ TEST_F(EditTest, AFailedSwapSaysWhereItLeftTheEntry) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// On a terminal the editor has the terminal while it runs: Ctrl-C typed
+// there reaches the editor (and what it started), not the program, which
+// then says the editor was ended, removes the file and renames nothing.
+TEST_F(EditTest, CtrlCOnTheTerminalReachesTheEditor) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const fs::path report = io.path() / "editor-report";
+  const fs::path editor = io.MakeFile(
+      "editor.sh", "#!/bin/sh\nsed -i -e 's/^a/z/' \"$1\"\necho $$ \"$1\" > " + report.string() + ".part\nmv " +
+                       report.string() + ".part " + report.string() + "\nsleep 600\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  int master = -1, slave = -1;
+  char slaveName[256] = {};
+  ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
+  close(slave);
+  // The program in a session of its own, the terminal its controlling one.
+  std::vector<std::string> argStore = {TAVIRUNE_CLI_PATH, "edit", Dir()};
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v(*e);
+    if (!v.starts_with("XDG_STATE_HOME=") && !v.starts_with("VISUAL=") && !v.starts_with("EDITOR="))
+      envStore.emplace_back(v);
+  }
+  envStore.push_back("XDG_STATE_HOME=" + state.path().string());
+  envStore.push_back("EDITOR=" + editor.string());
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, slaveName, O_RDWR, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t cli = 0;
+  ASSERT_EQ(posix_spawn(&cli, TAVIRUNE_CLI_PATH, &actions, &attr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+
+  for (int i = 0; i < 3000 && !fs::exists(report); ++i) usleep(10000);
+  ASSERT_TRUE(fs::exists(report));
+  std::istringstream words(testenv::ReadFileBytes(report));
+  pid_t shell = 0;
+  std::string file;
+  words >> shell >> file;
+  ASSERT_TRUE(fs::exists(file));
+  // The terminal's foreground group is the editor's, not the program's.
+  pid_t foreground = 0;
+  for (int i = 0; i < 500 && (ioctl(master, TIOCGPGRP, &foreground) != 0 || foreground != shell); ++i) usleep(10000);
+  ASSERT_EQ(foreground, shell);
+  ASSERT_EQ(write(master, "\x03", 1), 1);  // Ctrl-C
+  CliResult r = Wait(cli);
+  close(master);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("The editor ended with status 130; nothing renamed."), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace
