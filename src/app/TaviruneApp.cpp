@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/sysopt.h>
 #include <wx/utils.h>
@@ -127,11 +128,15 @@ bool AllowMultipleInstancesSetting() {
 
 bool PassSingleInstanceCheck(const wxString& appName, std::unique_ptr<wxSingleInstanceChecker>& checker,
                              const std::function<bool()>& handOver) {
-  // The lock lives in the user's runtime folder, so each user has one instance.
-  wxString lockDir;
-  wxGetEnv("XDG_RUNTIME_DIR", &lockDir);
+  // The lock lives in the user's instance folder (the runtime folder, or a
+  // private one of ours when that is missing or shared), so each user has
+  // one instance. What the toolkit would report of it goes nowhere: a
+  // folder it cannot use leaves the program running alone, never a box.
+  const std::string folder = host::InstanceFolder();
+  if (folder.empty()) return true;
+  wxLogNull quiet;
   checker = std::make_unique<wxSingleInstanceChecker>();
-  if (!checker->Create(appName, lockDir) || !checker->IsAnotherRunning()) return true;
+  if (!checker->Create(appName, wxString::FromUTF8(folder)) || !checker->IsAnotherRunning()) return true;
   checker.reset();
   // A start with a path (the file manager's "Open With") hands it to the
   // running window and ends without a word.

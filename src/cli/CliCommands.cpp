@@ -72,6 +72,24 @@ bool LockJournal(RenameJournal& journal, const Request& request) {
   return false;
 }
 
+std::u16string Decimal(std::int64_t n) {
+  const std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+// Host paths in messages; a batch cut off earlier is undone before another
+// batch may take its place.
+void PrepareJournal(RenameJournal& journal) {
+  journal.SetPathShower(HostPathText);
+  journal.SetCutOffQuestion([](const RenameJournal::CutOff& cut) {
+    PrintError(u"A rename batch in " + HostPathText(cut.directory) + u" was cut off before it ended: " +
+               Decimal(cut.renamed) + u" of " + Decimal(cut.planned) +
+               u" entries were renamed. Run \"tavirune-cli undo\" first to return them to their old names; "
+               u"nothing has been renamed.");
+    return RenameJournal::CutOffChoice::Refuse;
+  });
+}
+
 int List(const Request& request, CliUi& ui) {
   std::optional<CliWorkspace> ws = OpenWorkspace(request, ui);
   if (!ws) return exitcode::kNothing;
@@ -82,7 +100,7 @@ int List(const Request& request, CliUi& ui) {
 int PreviewOrRename(const Request& request, CliUi& ui) {
   const bool renaming = request.command == Command::Rename;
   RenameJournal journal(RenameJournal::DefaultFolder());
-  journal.SetPathShower(HostPathText);
+  PrepareJournal(journal);
   // The lock comes before the listing, so a batch running meanwhile cannot
   // change the names this one plans with.
   if (renaming && !LockJournal(journal, request)) return exitcode::kNothing;
@@ -109,7 +127,10 @@ int PreviewOrRename(const Request& request, CliUi& ui) {
 int Edit(const Request& request, CliUi& ui) {
   std::optional<CliWorkspace> ws = OpenWorkspace(request, ui);
   if (!ws) return exitcode::kNothing;
-  return EditNames(request, ui, *ws, [&](RenameJournal& journal) { return LockJournal(journal, request); });
+  return EditNames(request, ui, *ws, [&](RenameJournal& journal) {
+    PrepareJournal(journal);
+    return LockJournal(journal, request);
+  });
 }
 
 int Undo(const Request& request, CliUi& ui) {

@@ -1,5 +1,7 @@
 #include "cli/CliEdit.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "cli/CliUi.h"
 #include "cli/CliWorkspace.h"
 #include "host/EditorProcess.h"
+#include "host/MoveFile.h"
 #include "host/Names.h"
 #include "rename/ClashCheck.h"
 #include "rename/NameEdit.h"
@@ -106,17 +109,33 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
     return exitcode::kNothing;
   }
   const std::vector<std::string> command = host::TerminalEditorCommand(temp.HostPath());
-  const int status = host::RunAndWait(command);
+  int interrupted = 0;
+  const int status = host::RunAndWait(command, &interrupted);
+  if (interrupted != 0) {
+    // Ended while the editor ran: the editor went with it; so does its file.
+    temp.Remove();
+    PrintError(u"Interrupted; nothing renamed.");
+    host::EndBySignal(interrupted);
+  }
   if (status != 0) {
     PrintError(status < 0 ? u"The editor \"" + DecodeArgument(command[0]) + u"\" could not be started; nothing renamed."
                           : u"The editor ended with status " + Decimal(status) + u"; nothing renamed.");
     return exitcode::kNothing;
   }
-  const std::optional<std::string> edited = temp.Read();
-  if (!edited) {
-    PrintError(u"Cannot read the edited file back; nothing renamed.");
-    return exitcode::kNothing;
+  // Edited names need a few bytes more than the names at most; anything far
+  // beyond is not an edit of this list.
+  const std::uint64_t cap = static_cast<std::uint64_t>(file.size()) * 4 + 64 * 1024;
+  std::string editedBytes;
+  switch (temp.Read(cap, editedBytes)) {
+    case host::TempFile::ReadResult::Ok: break;
+    case host::TempFile::ReadResult::TooLarge:
+      PrintError(u"The edited file is too large; nothing renamed.");
+      return exitcode::kNothing;
+    case host::TempFile::ReadResult::Unreadable:
+      PrintError(u"Cannot read the edited file back (it must stay a regular file); nothing renamed.");
+      return exitcode::kNothing;
   }
+  const std::optional<std::string> edited = std::move(editedBytes);
 
   // Every refusal is told, and then nothing is renamed.
   const std::vector<std::string_view> lines = SplitBytes(*edited);
@@ -126,16 +145,25 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
     PrintError(u"Nothing renamed.");
     return exitcode::kNothing;
   }
-  PreviewRows rows;
-  std::vector<std::int64_t> lineOfRow;
+  host::DirectoryRenamer directory(workspace.CurrentDirectory());
+  const long longestName = directory.LongestName();
+  std::vector<std::pair<std::u16string, std::u16string>> renames;
+  std::vector<std::int64_t> lineOfRename;
   bool refused = false;
   for (std::int64_t i = 0; i < count; ++i) {
-    const std::string_view line = lines[static_cast<std::size_t>(i)];
+    std::string_view line = lines[static_cast<std::size_t>(i)];
+    const std::string& before = written[static_cast<std::size_t>(i)];
+    // An editor that writes CRLF line ends: the CR ends the line too.
+    if (line != before && line.ends_with('\r')) line.remove_suffix(1);
+    const VrnStrW& oldName = workspace.CandidateName(i);
     std::u16string newName;
-    if (line == written[static_cast<std::size_t>(i)]) {
+    if (line == before) {
       newName = start[static_cast<std::size_t>(i)];
     } else {
-      problem = nameedit::LineProblem(i + 1, DecodeArgument(line));
+      problem = nameedit::LineProblem(i + 1, DecodeArgument(line), DecodeArgument(host::NameToHost(oldName.View())));
+      if (problem.empty() && static_cast<long>(line.size()) > longestName)
+        problem = u"Line " + Decimal(i + 1) + u": the new name is " + Decimal(static_cast<std::int64_t>(line.size())) +
+                  u" bytes long; the file system allows " + Decimal(longestName) + u" at most.";
       if (!problem.empty()) {
         PrintError(problem);
         refused = true;
@@ -143,21 +171,37 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
       }
       newName = host::NameToInternal(line);
     }
-    const VrnStrW& oldName = workspace.CandidateName(i);
     if (newName == oldName.View()) continue;
-    auto row = std::make_unique<PreviewRow>();
-    row->oldName.Assign(oldName.View());
-    row->newName.Assign(newName);
-    rows.AppendRow(std::move(row));
-    lineOfRow.push_back(i + 1);
+    renames.emplace_back(std::u16string(oldName.View()), std::move(newName));
+    lineOfRename.push_back(i + 1);
   }
   if (refused) {
     PrintError(u"Nothing renamed.");
     return exitcode::kNothing;
   }
-  if (rows.RowCount() == 0) {
+  if (renames.empty()) {
     PrintError(u"No name was changed.");
     return exitcode::kNothing;
+  }
+
+  // Names swapped or rotated among the entries go through a temporary name;
+  // chains run from their end. The journal keeps every step, so undo takes
+  // the same way back.
+  int temporaries = 0;
+  const std::vector<nameedit::Step> steps = nameedit::OrderRenames(renames, [&] {
+    for (;;) {
+      const std::u16string name = u".tavirune-swap-" + Decimal(getpid()) + u"-" + Decimal(++temporaries);
+      if (!directory.Exists(name)) return name;
+    }
+  });
+  PreviewRows rows;
+  std::vector<std::int64_t> lineOfRow;
+  for (const nameedit::Step& step : steps) {
+    auto row = std::make_unique<PreviewRow>();
+    row->oldName.Assign(step.oldName);
+    row->newName.Assign(step.newName);
+    rows.AppendRow(std::move(row));
+    lineOfRow.push_back(lineOfRename[static_cast<std::size_t>(step.rename)]);
   }
 
   RenameJournal journal(RenameJournal::DefaultFolder());
@@ -178,13 +222,19 @@ int EditNames(const Request& request, CliUi& ui, CliWorkspace& workspace,
   }
 
   if (request.dryRun) {
-    for (std::int64_t r = 0; r < rows.RowCount(); ++r)
-      ui.PrintPair(rows.RowAt(r)->oldName.View(), rows.RowAt(r)->newName.View());
+    for (const auto& [oldName, newName] : renames) ui.PrintPair(oldName, newName);
     return exitcode::kDone;
   }
   RenameRun run(ui, workspace);
   run.SetJournal(&journal);
   const std::int64_t renamed = run.ExecuteRows(rows);
+  // A swap whose other half failed leaves an entry under its temporary
+  // name: say so, and how to get it back (the journal has both steps).
+  for (const nameedit::Step& step : steps) {
+    if (!step.oldName.starts_with(u".tavirune-swap-") || !directory.Exists(step.oldName)) continue;
+    PrintError(u"Line " + Decimal(lineOfRename[static_cast<std::size_t>(step.rename)]) + u": the entry was left as \"" +
+               host::DisplayName(step.oldName) + u"\"; \"tavirune-cli undo\" gives it its old name back.");
+  }
   if (run.LastFailureCount() > 0) return exitcode::kFailures;
   return renamed > 0 ? exitcode::kDone : exitcode::kNothing;
 }

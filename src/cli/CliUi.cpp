@@ -36,7 +36,26 @@ void AppendHostName(std::u16string_view name, std::string& out) {
 void EscapeControls(std::string& bytes, std::size_t from) {
   std::string tail = bytes.substr(from);
   bytes.resize(from);
-  for (unsigned char c : tail) {
+  auto octal = [&](unsigned char c) {
+    const char digits[] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                           static_cast<char>('0' + (c & 7))};
+    bytes.append(digits, 4);
+  };
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(tail[i]);
+    // C1 controls (C2 80..9F) and the direction controls (E2 80 8E/8F,
+    // E2 80 AA..AE, E2 81 A6..A9) are escaped byte by byte too.
+    const auto next = [&](std::size_t k) { return i + k < tail.size() ? static_cast<unsigned char>(tail[i + k]) : 0; };
+    std::size_t control = 0;
+    if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) control = 2;
+    if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0x8E || next(2) == 0x8F || (next(2) >= 0xAA && next(2) <= 0xAE)))
+      control = 3;
+    if (c == 0xE2 && next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9) control = 3;
+    if (control > 0) {
+      for (std::size_t k = 0; k < control; ++k) octal(next(k));
+      i += control - 1;
+      continue;
+    }
     switch (c) {
       case '\a': bytes += "\\a"; continue;
       case '\b': bytes += "\\b"; continue;
@@ -49,9 +68,7 @@ void EscapeControls(std::string& bytes, std::size_t from) {
       default: break;
     }
     if (c < 0x20 || c == 0x7F) {
-      const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                            static_cast<char>('0' + (c & 7))};
-      bytes.append(octal, 4);
+      octal(c);
     } else {
       bytes += static_cast<char>(c);
     }

@@ -119,7 +119,7 @@ TextState DecodeTextState(std::string_view bytes, const TextStateLimits& limits)
       case 8: AddFront(s.forwardHistory, std::move(line)); break;
       case 9: AddBack(s.generalInterposers, std::move(line), limits.comboHistory); break;
       case 10: AddBack(s.sequentialInterposers, std::move(line), limits.comboHistory); break;
-      case 11: AddBack(s.filters, std::move(line)); break;
+      case 11: AddBack(s.filters, std::move(line), limits.filters); break;
       default: break;
     }
   }

@@ -31,10 +31,16 @@ inline constexpr int kTextStateGroups = 11;
 // each line at the front on loading rebuilds their order.
 std::string EncodeTextState(const TextState& state);
 
+// The extension filter list has no maximum of the user's; a file holding
+// more than this many filters was not written by the program's own editing,
+// and only the first ones are taken (and written back).
+inline constexpr std::size_t kMaxFilterItems = 1000;
+
 // How many entries the histories keep (their maxima, applied while reading).
 struct TextStateLimits {
   std::size_t directoryHistory = SIZE_MAX;  // groups 7 and 8, the newest kept
   std::size_t comboHistory = SIZE_MAX;      // groups 2, 3, 9 and 10, the first kept
+  std::size_t filters = kMaxFilterItems;    // group 11, the first kept
 };
 
 // Reads the file's bytes, in time linear in their length. Lines after the eleventh "|" are ignored; the "|"

@@ -2,7 +2,7 @@
 // A text editor run on a file in this terminal, and the temporary file it
 // edits. Nothing here runs a shell: the file reaches the editor as one
 // argument.
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +17,16 @@ std::vector<std::string> TerminalEditorCommand(const std::string& hostFile);
 
 // Runs a program (argv[0] looked up on PATH) on this process's terminal and
 // waits for it: its exit status, 128 + the signal that ended it, or -1 when
-// it could not be started.
-int RunAndWait(const std::vector<std::string>& argv);
+// it could not be started. The program runs in a process group of its own,
+// which has the terminal meanwhile. When this process is asked to end
+// meanwhile (SIGINT, SIGHUP, SIGTERM), the program's group is ended too
+// (SIGTERM, then SIGKILL when it does not go within a few seconds), and
+// *interruptedBy is set to the signal: the caller cleans up and then ends
+// by that signal (see EndBySignal).
+int RunAndWait(const std::vector<std::string>& argv, int* interruptedBy = nullptr);
+
+// Ends this process by sig, as if it had not been caught.
+[[noreturn]] void EndBySignal(int sig);
 
 // A new file only this user can read, in $TMPDIR or /tmp, holding bytes; it
 // is removed again when the object goes. Its name starts with prefix and
@@ -31,9 +39,14 @@ public:
   TempFile& operator=(const TempFile&) = delete;
 
   bool ok() const { return !path_.empty(); }
+  // Removes the file now.
+  void Remove();
   const std::string& HostPath() const { return path_; }
-  // The whole file as it is now; nullopt when it cannot be read.
-  std::optional<std::string> Read() const;
+  // The whole file as it is now, read as carefully as a state file: it must
+  // be a regular file (not a link, not a FIFO), is opened without blocking,
+  // and is not read beyond cap bytes.
+  enum class ReadResult { Ok, Unreadable, TooLarge };
+  ReadResult Read(std::uint64_t cap, std::string& out) const;
 
 private:
   std::string path_;

@@ -39,10 +39,12 @@ Error ReadFileBytes(std::u16string_view internalPath, std::string& out, std::uin
   out.clear();
   const auto path = PathToHost(internalPath);
   if (!path) return SetLastError(Error::PathNotFound);
-  Fd fd(open(path->c_str(), O_RDONLY | O_CLOEXEC));
+  // A name the user gave may lead to anything: a FIFO or a device must not
+  // make the open or the reads wait, so only a regular file is read.
+  Fd fd(open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return OpenError(errno);
   struct stat st {};
-  if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) return SetLastError(Error::AccessDenied);
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return SetLastError(Error::AccessDenied);
   char buf[65536];
   while (out.size() < maxBytes) {
     const std::uint64_t want = std::min<std::uint64_t>(sizeof buf, maxBytes - out.size());

@@ -9,7 +9,10 @@
 
 namespace host {
 
-// Reads at most maxBytes from the start of a file into out (replaced).
+// Reads at most maxBytes from the start of a file into out (replaced): a
+// file the user named, so links are followed, but only a regular file is
+// read, opened without blocking; a FIFO, a device or a directory is
+// AccessDenied.
 Error ReadFileBytes(std::u16string_view internalPath, std::string& out, std::uint64_t maxBytes = UINT64_MAX);
 // Reads a settings or state file, which someone else may have planted: never
 // through a symbolic link, never waiting on a FIFO or device, only a regular

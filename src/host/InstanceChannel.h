@@ -1,7 +1,10 @@
 #pragma once
 // How a later start of the program hands a path to the instance that is
-// already running: a Unix socket in the user's runtime folder (mode 0700),
-// served on the GUI thread's main loop.
+// already running: a Unix socket in the user's instance folder (see
+// InstanceFolder), served on the GUI thread's main loop. Each side checks
+// the other's user id (SO_PEERCRED) and refuses a stranger; the listener
+// serves at most a few connections at a time and drops one that has not
+// sent its message within two seconds.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +30,12 @@ struct HandedPath {
   std::string hostPath;
   std::string startupId;
 };
+
+// The folder for the single-instance lock and the hand-over socket:
+// $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may
+// write to; else a private folder of the program's own (mode 0700, in the
+// user's cache folder), made when missing. Empty when neither can be had.
+std::string InstanceFolder();
 
 class InstanceListener {
 public:

@@ -199,4 +199,9 @@ bool DirectoryRenamer::Exists(std::u16string_view name) {
   return fstatat(fd_, from_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+long DirectoryRenamer::LongestName() const {
+  const long most = fd_ >= 0 ? fpathconf(fd_, _PC_NAME_MAX) : -1;
+  return most > 0 ? most : 255;
+}
+
 }  // namespace host

@@ -31,6 +31,9 @@ public:
   // Whether the directory holds an entry of this name (a symbolic link counts
   // as itself, whatever it points at).
   bool Exists(std::u16string_view name);
+  // The most bytes a name in this directory may have (NAME_MAX of its file
+  // system); 255 when the file system does not say.
+  long LongestName() const;
 
 private:
   int fd_ = -1;

@@ -176,16 +176,32 @@ std::u16string DisplayName(std::u16string_view internal) {
   return out;
 }
 
-std::u16string VisibleName(std::u16string_view internal) {
-  std::u16string out = DisplayName(internal);
-  for (char16_t& c : out) {
-    if (c < 0x20)
-      c = static_cast<char16_t>(0x2400 + c);
-    else if (c == 0x7F)
-      c = 0x2421;
+bool IsControlChar(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+std::u16string VisibleText(std::u16string_view display) {
+  std::u16string out;
+  out.reserve(display.size());
+  for (char16_t c : display) {
+    if (c < 0x20) {
+      out += static_cast<char16_t>(0x2400 + c);
+    } else if (c == 0x7F) {
+      out += char16_t(0x2421);
+    } else if (IsControlChar(c)) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += u"<U+";
+      for (int shift = 12; shift >= 0; shift -= 4) out += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
+      out += u'>';
+    } else {
+      out += c;
+    }
   }
   return out;
 }
+
+std::u16string VisibleName(std::u16string_view internal) { return VisibleText(DisplayName(internal)); }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());

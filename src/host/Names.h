@@ -28,10 +28,20 @@ void AppendNameToHost(std::u16string_view internal, std::string& out);
 // an escaped byte as U+FFFD (GTK refuses lone surrogates).
 std::u16string DisplayName(std::u16string_view internal);
 
-// DisplayName for a name shown in a list, a label or a message: a control
-// character (C0, DEL) becomes its visible picture (U+2400 + c, U+2421), so a
-// newline or a tab in a name can neither break a line nor hide.
+// Characters that change how text around them is shown, not characters
+// one sees: the C0 controls and DEL, the C1 controls (U+0080-U+009F), and
+// the bidirectional controls (U+200E, U+200F, U+202A-U+202E, U+2066-U+2069)
+// that can make "bidi\u202Egnp.exe" read as "bidiexe.png".
+bool IsControlChar(char16_t c);
+
+// DisplayName for a name shown in a list, a label or a message: a C0
+// control or DEL becomes its visible picture (U+2400 + c, U+2421), any other
+// control character of IsControlChar its code in angle brackets
+// ("<U+202E>"), so a newline, a tab or a direction change in a name can
+// neither break a line, nor hide, nor turn the name around.
 std::u16string VisibleName(std::u16string_view internal);
+// The same on text that is already displayed.
+std::u16string VisibleText(std::u16string_view display);
 
 // UTF-8 <-> UTF-16 for ordinary text (not file names): invalid input becomes
 // U+FFFD, one per maximal invalid subsequence.

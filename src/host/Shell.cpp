@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/EditorProcess.h"
 #include "host/Names.h"
 #include "host/Paths.h"
 
@@ -74,6 +75,26 @@ LaunchResult OpenHostPath(const std::string& hostPath) {
 
 bool NeedsTerminal(GAppInfo* app) {
   return G_IS_DESKTOP_APP_INFO(app) && g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal");
+}
+
+// Whether a desktop entry runs this program (by its file name) without a
+// terminal.
+bool IsGraphicalProgram(const std::string& program) {
+  char* base = g_path_get_basename(program.c_str());
+  const std::string name = base;
+  g_free(base);
+  bool graphical = false;
+  GList* all = g_app_info_get_all();
+  for (GList* l = all; l && !graphical; l = l->next) {
+    GAppInfo* app = G_APP_INFO(l->data);
+    const char* executable = g_app_info_get_executable(app);
+    if (!executable || NeedsTerminal(app)) continue;
+    char* exeBase = g_path_get_basename(executable);
+    graphical = name == exeBase;
+    g_free(exeBase);
+  }
+  g_list_free_full(all, g_object_unref);
+  return graphical;
 }
 
 // Calls a FileManager1 method with one URI; false when nobody answers.
@@ -177,16 +198,13 @@ LaunchResult OpenInTextEditor(std::u16string_view internalPath) {
   if (graphical) result = LaunchWith(graphical, file.get());
   g_list_free_full(all, g_object_unref);
   if (graphical) return result;
-  // A terminal editor in a terminal window.
-  std::string editor = "sensible-editor";
-  for (const char* var : {"VISUAL", "EDITOR"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) {
-      editor = v;
-      break;
-    }
-  }
-  return SpawnDetached({"x-terminal-emulator", "-e", editor, *p}) ? LaunchResult::Ok : LaunchResult::Failed;
+  // $VISUAL, $EDITOR or sensible-editor, as the command line's edit runs
+  // it: split into words without a shell, the file one more word. A program
+  // the desktop knows as a graphical one runs as it is; any other is a
+  // terminal editor and gets a terminal window.
+  std::vector<std::string> command = TerminalEditorCommand(*p);
+  if (!IsGraphicalProgram(command.front())) command.insert(command.begin(), {"x-terminal-emulator", "-e"});
+  return SpawnDetached(command) ? LaunchResult::Ok : LaunchResult::Failed;
 }
 
 bool SpawnDetached(const std::vector<std::string>& argv) {
@@ -219,21 +237,50 @@ Error MoveToTrash(std::u16string_view internalPath) {
 }
 
 namespace {
+
+// nftw passes no data of its own: the walk of this thread.
+struct DeleteWalk {
+  DeleteCount count;
+  int firstErrno = 0;
+};
+thread_local DeleteWalk* walk = nullptr;
+
 int RemoveOne(const char* path, const struct stat*, int type, struct FTW*) {
-  const int rc = type == FTW_DP ? rmdir(path) : unlink(path);
-  return rc == 0 ? 0 : errno;
+  const int rc = type == FTW_DP || type == FTW_DNR ? rmdir(path) : unlink(path);
+  if (rc == 0) {
+    ++walk->count.removed;
+    return 0;
+  }
+  const int err = errno;
+  ++walk->count.stayed;
+  // A folder that keeps what could not be removed is not the news.
+  if (walk->firstErrno == 0 || (walk->firstErrno == ENOTEMPTY && err != ENOTEMPTY)) {
+    walk->count.firstStayed = PathToInternal(path);
+    walk->firstErrno = err;
+  }
+  return 0;  // go on: everything else that can go, goes
 }
+
 }  // namespace
 
-Error DeletePermanently(std::u16string_view internalPath) {
+Error DeletePermanently(std::u16string_view internalPath, DeleteCount* count) {
   const auto p = PathToHost(internalPath);
   if (!p) return SetLastError(Error::PathNotFound);
   struct stat st {};
   if (lstat(p->c_str(), &st) != 0) return SetLastError(ErrorFromErrno(errno));
+  DeleteWalk here;
+  walk = &here;
   // Depth first, not crossing into other file systems, links as links.
   const int rc = nftw(p->c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
-  if (rc == 0) return SetLastError(Error::None);
-  return SetLastError(rc > 0 ? ErrorFromErrno(rc) : ErrorFromErrno(errno));
+  const int walkErrno = errno;
+  walk = nullptr;
+  if (count) {
+    count->removed += here.count.removed;
+    count->stayed += here.count.stayed;
+    if (count->firstStayed.empty()) count->firstStayed = here.count.firstStayed;
+  }
+  if (rc != 0) return SetLastError(ErrorFromErrno(walkErrno));
+  return SetLastError(here.firstErrno == 0 ? Error::None : ErrorFromErrno(here.firstErrno));
 }
 
 }  // namespace host

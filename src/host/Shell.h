@@ -6,6 +6,7 @@
 // processes as single arguments, and a file is never executed itself, only
 // opened by the application associated with its type.
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,14 @@ Error MoveToTrash(std::u16string_view internalPath);
 
 // Removes an entry for good, a directory with everything below it; symbolic
 // links are removed, never followed. For volumes without a trash, after the
-// user agreed. Stops at the first failure (what is left stays).
-Error DeletePermanently(std::u16string_view internalPath);
+// user agreed. What cannot be removed stays, and the rest still goes; the
+// result is the first failure. count, when given, adds how many entries
+// went and how many stayed, and keeps the first that stayed.
+struct DeleteCount {
+  std::int64_t removed = 0;
+  std::int64_t stayed = 0;
+  std::u16string firstStayed;  // internal path
+};
+Error DeletePermanently(std::u16string_view internalPath, DeleteCount* count = nullptr);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <random>
@@ -76,7 +77,8 @@ void StateFolder::Unlock() {
   locked_ = false;
 }
 
-Error StateFolder::Read(std::string_view name, std::string& out, std::uint64_t cap) const {
+Error StateFolder::Read(std::string_view name, std::string& out, std::uint64_t cap,
+                        const std::function<std::uint64_t(std::string_view head)>& capOfHead) const {
   out.clear();
   if (fd_ < 0) return SetLastError(Error::PathNotFound);
   const std::string n(name);
@@ -84,11 +86,9 @@ Error StateFolder::Read(std::string_view name, std::string& out, std::uint64_t c
   if (fd < 0) return SetLastError(errno == ELOOP ? Error::InvalidName : ErrorFromErrno(errno));
   struct stat st {};
   Error result = Error::None;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > cap) {
-    result = Error::InvalidName;
-  } else {
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
+  auto readUpTo = [&](std::size_t size) {
+    std::size_t done = out.size();
+    out.resize(size);
     while (done < out.size()) {
       const ssize_t got = read(fd, out.data() + done, out.size() - done);
       if (got < 0 && errno == EINTR) continue;
@@ -96,10 +96,32 @@ Error StateFolder::Read(std::string_view name, std::string& out, std::uint64_t c
       done += static_cast<std::size_t>(got);
     }
     out.resize(done);  // a file that shrank meanwhile reads as what is there
+  };
+  if (fstat(fd, &st) != 0) {
+    result = Error::InvalidName;
+  } else if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink != 1)) {
+    result = Error::AccessDenied;
+  } else if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > cap) {
+    result = Error::InvalidName;
+  } else {
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    if (capOfHead) {
+      readUpTo(static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+      if (size > capOfHead(out)) result = Error::InvalidName;
+    }
+    if (result == Error::None) readUpTo(static_cast<std::size_t>(size));
   }
   close(fd);
   if (result != Error::None) out.clear();
   return SetLastError(result);
+}
+
+StateFolder::Entry StateFolder::Inspect(std::string_view name) const {
+  struct stat st {};
+  if (fd_ < 0 || fstatat(fd_, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Entry::Missing : Entry::Other;
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink != 1)) return Entry::Foreign;
+  return S_ISREG(st.st_mode) ? Entry::OwnFile : Entry::Other;
 }
 
 void StateFolder::Remove(std::string_view name) const {
@@ -140,7 +162,8 @@ bool NewStateFile::AppendTo(std::string_view name) {
   fd_ = openat(folder_.fd(), std::string(name).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return false;
   struct stat st {};
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  // A file with another link may be someone else's: never appended to.
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
     close(fd_);
     fd_ = -1;
     return false;

@@ -34,8 +34,19 @@ public:
 
   // Reads a regular file of the folder, at most cap bytes. A symbolic link,
   // a FIFO, a device or a larger file is Error::InvalidName (damaged); a
-  // missing one NotFound.
-  Error Read(std::string_view name, std::string& out, std::uint64_t cap) const;
+  // missing one NotFound. A directory or a file with more than one link is
+  // not the program's to read, write or remove: Error::AccessDenied.
+  // capOfHead, when given, sees the first bytes (up to 64 KiB) and returns
+  // the largest size a file that starts so can have; a larger file is
+  // damaged and is not read further.
+  Error Read(std::string_view name, std::string& out, std::uint64_t cap,
+             const std::function<std::uint64_t(std::string_view head)>& capOfHead = {}) const;
+  // What is at a name of the folder, not following a link.
+  enum class Entry { Missing, OwnFile, Foreign, Other };
+  // OwnFile: a regular file with one link; Foreign: a directory or a file
+  // with more than one link (never ours to replace or append to); Other:
+  // anything else (a link, a FIFO: damaged, ours to remove).
+  Entry Inspect(std::string_view name) const;
   // Removes a file of the folder (missing is fine).
   void Remove(std::string_view name) const;
   // Renames a file of the folder over another one of the folder.

@@ -2,12 +2,16 @@
 
 #include <gio/gio.h>
 #include <fcntl.h>
+#include <dirent.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "host/Directory.h"
@@ -30,6 +34,13 @@ struct Job {
   bool conflict = false;  // a name at or below the current entry was taken
   bool error = false;     // something at or below the current entry failed
   Error firstError = Error::None;
+  // A move across volumes: each source entry copied, as it was when its copy
+  // was complete. Only entries that are still so are removed afterwards.
+  bool recordSources = false;
+  std::map<std::string, struct stat> copied;
+  void Copied(const std::string& hostFrom, const struct stat& st) {
+    if (recordSources) copied[hostFrom] = st;
+  }
 
   void Fail(Error e) {
     error = true;
@@ -120,21 +131,90 @@ bool Proceed(Job& job, const std::u16string& target) {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// Copies the bytes of one regular file into a new file (created exclusively:
-// a taken name is never opened) and gives it the source's mode and times.
-// Each chunk is reported, so a cancel lands within one chunk.
+// A file is copied under a hidden name of this form in its destination
+// folder, and given its own name only when it is complete and on the disk:
+// a copy cut off (a crash, kill -9) never leaves a part under the real name.
+// While a copy writes it holds a lock on its file, so a later copy can tell
+// a leftover of a copy that ended (unlocked) from one still running.
+constexpr std::string_view kPartPrefix = ".tavirune-part-";
+
+std::string PartName() {
+  static unsigned counter = 0;
+  char random[16] = {};
+  const std::uint32_t r = g_random_int();
+  snprintf(random, sizeof random, "%08x", r);
+  return std::string(kPartPrefix) + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + random;
+}
+
+std::string FolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Gives the complete file its name, never replacing one: renameat2 with
+// RENAME_NOREPLACE, or link + unlink where the file system has no such flag.
+int NameWithoutReplacing(const std::string& part, const std::string& target) {
+  if (renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (link(part.c_str(), target.c_str()) != 0) return errno;
+  unlink(part.c_str());
+  return 0;
+}
+
+}  // namespace
+
+void RemoveCopyLeftovers(const std::string& hostFolder) {
+  const int dir = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  std::vector<std::string> leftovers;
+  if (DIR* d = fdopendir(dup(dir))) {
+    while (dirent* e = readdir(d))
+      if (std::string_view(e->d_name).starts_with(kPartPrefix)) leftovers.emplace_back(e->d_name);
+    closedir(d);
+  }
+  for (const std::string& name : leftovers) {
+    const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Only a plain file of this user that no running copy holds.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dir, name.c_str(), 0);
+    close(fd);
+  }
+  close(dir);
+}
+
+namespace {
+
+// Copies the bytes of one regular file into a new file under a hidden name
+// of the destination folder (created exclusively), gives it the source's
+// mode and times, syncs it, and only then gives it its name, never
+// replacing an entry. Each chunk is reported, so a cancel lands within one
+// chunk.
 Error CopyFileContents(Job& job, const std::string& hostFrom, const std::string& hostTo, const struct stat& st,
                        bool& taken) {
   taken = false;
+  if (Lexists(hostTo)) {
+    taken = true;
+    return Error::Exists;
+  }
   const int in = open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (in < 0) return ErrorFromErrno(errno);
-  const int out = open(hostTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 0777) | S_IWUSR);
+  std::string part;
+  int out = -1;
+  for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+    part = JoinHost(FolderOf(hostTo), PartName());
+    out = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 && errno != EEXIST) break;
+  }
   if (out < 0) {
     const int err = errno;
     close(in);
-    taken = err == EEXIST;
     return ErrorFromErrno(err);
   }
+  flock(out, LOCK_EX | LOCK_NB);
   Error result = Error::None;
   bool inKernel = true;
   std::unique_ptr<char[]> buffer;
@@ -169,11 +249,28 @@ Error CopyFileContents(Job& job, const std::string& hostFrom, const std::string&
     job.current += static_cast<std::uint64_t>(n);
     if (!job.Report()) break;
   }
+  // What the copy holds is the source as it is now only when nothing was
+  // written to it meanwhile; otherwise the source stays where it is.
+  if (result == Error::None && !job.cancelled) {
+    struct stat after {};
+    if (fstat(in, &after) == 0 && after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+        after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && job.current == static_cast<std::uint64_t>(st.st_size))
+      job.Copied(hostFrom, after);
+  }
   if (result == Error::None && !job.cancelled) {
     fchmod(out, st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
+    if (fsync(out) != 0) result = ErrorFromErrno(errno);
   }
+  if (result == Error::None && !job.cancelled) {
+    if (const int err = NameWithoutReplacing(part, hostTo); err != 0) {
+      taken = err == EEXIST;
+      result = ErrorFromErrno(err);
+    }
+  }
+  // Not named (failed, cancelled, taken meanwhile): the part goes.
+  if (result != Error::None || job.cancelled) unlink(part.c_str());
   if (close(out) != 0 && result == Error::None) result = ErrorFromErrno(errno);
   close(in);
   return result;
@@ -198,6 +295,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
   }
   job.currentPath = from;
   if (S_ISDIR(st.st_mode)) {
+    if (merge) RemoveCopyLeftovers(hostTo);
     if (!merge && mkdir(hostTo.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) {
       if (errno == EEXIST) return Proceed(job, to);
       job.Fail(ErrorFromErrno(errno));
@@ -229,8 +327,6 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
       job.Report();
       return !job.cancelled;
     }
-    // The target did not exist before (created exclusively): what is there is our half copy.
-    unlink(hostTo.c_str());
     if (e != Error::None) job.Fail(e);
     return false;
   }
@@ -244,6 +340,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
                               job.cancellable, OnProgress, &job, &error);
   job.current = 0;
   if (ok) {
+    job.Copied(hostFrom, st);
     job.Report();
     return !job.cancelled;
   }
@@ -254,6 +351,75 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
   RemoveTree(hostTo);
   if (!wasCancelled) job.Fail(e);
   return false;
+}
+
+bool Unchanged(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Bytes a writer added in the instant between the last look and the unlink
+// are in the file still open here: they go back under the source's name (or
+// beside it when that is taken again).
+void Restore(int fd, const std::string& hostPath) {
+  std::string target = hostPath;
+  int out = -1;
+  for (int n = 1; n < 100 && out < 0; ++n) {
+    out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 && errno != EEXIST) return;
+    if (out < 0) target = hostPath + ".restored-" + std::to_string(n);
+  }
+  if (out < 0) return;
+  char buffer[65536];
+  off_t at = 0;
+  for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+    if (write(out, buffer, static_cast<std::size_t>(n)) != n) break;
+  struct stat st {};
+  if (fstat(fd, &st) == 0) fchmod(out, st.st_mode & 07777);
+  fsync(out);
+  close(out);
+}
+
+// Removes, below a source entry that was moved by copying, what was copied
+// and is unchanged since; the rest stays, counted in kept.
+void RemoveCopied(Job& job, const std::string& hostPath, std::int64_t& kept) {
+  struct stat now {};
+  if (lstat(hostPath.c_str(), &now) != 0) return;
+  if (S_ISDIR(now.st_mode)) {
+    std::vector<std::string> children;
+    if (DIR* d = opendir(hostPath.c_str())) {
+      while (dirent* e = readdir(d))
+        if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+          children.emplace_back(e->d_name);
+      closedir(d);
+    }
+    for (const std::string& child : children) RemoveCopied(job, JoinHost(hostPath, child), kept);
+    // A directory with something left in it stays, with what is left.
+    rmdir(hostPath.c_str());
+    return;
+  }
+  const auto it = job.copied.find(hostPath);
+  if (it == job.copied.end() || !Unchanged(it->second, now)) {
+    ++kept;  // new since, or changed since its copy
+    return;
+  }
+  if (!S_ISREG(now.st_mode)) {
+    if (unlink(hostPath.c_str()) != 0) ++kept;
+    return;
+  }
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat held {};
+  if (fd < 0 || fstat(fd, &held) != 0 || !Unchanged(it->second, held) || unlink(hostPath.c_str()) != 0) {
+    if (fd >= 0) close(fd);
+    ++kept;
+    return;
+  }
+  if (fstat(fd, &held) == 0 && !Unchanged(it->second, held)) {
+    Restore(fd, hostPath);
+    ++kept;
+  }
+  close(fd);
 }
 
 std::string RealPath(const std::string& hostPath) {
@@ -291,6 +457,7 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
     outcome.failed = static_cast<int>(names.size());
     return outcome;
   }
+  RemoveCopyLeftovers(*hostDestination);
   std::unique_ptr<GCancellable, decltype(&g_object_unref)> cancellable(g_cancellable_new(), g_object_unref);
   Job job(observer, cancellable.get());
   for (const auto& n : names) job.total += SizeOf(Join(source, n));
@@ -325,13 +492,27 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
         job.Fail(e);
       } else {
         // Across volumes, or into a directory of the same name: copy, then
-        // remove the source only when the copy is whole.
+        // remove the source only when the copy is whole, and of it only
+        // what was copied and is unchanged since: what was written or made
+        // there while the copy ran stays.
+        job.recordSources = true;
+        job.copied.clear();
         whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&
                 !job.error;
-        if (whole && !RemoveTree(*hostFrom)) {
-          job.Fail(Error::AccessDenied);
-          whole = false;
+        if (whole) {
+          std::int64_t kept = 0;
+          RemoveCopied(job, *hostFrom, kept);
+          if (kept > 0) {
+            outcome.keptAtSource += kept;
+            ++outcome.partlyMoved;
+            whole = false;
+          } else if (Lexists(*hostFrom)) {
+            job.Fail(Error::AccessDenied);
+            whole = false;
+          }
         }
+        job.recordSources = false;
+        job.copied.clear();
       }
     } else {
       whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&

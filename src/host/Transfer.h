@@ -6,7 +6,8 @@
 // same name (its taken names are asked about one by one); symbolic links are
 // copied as links.
 // A move within one volume is a rename; across volumes it copies and removes
-// each source only after its copy is complete.
+// each source only after its copy is complete. A file is copied under a
+// hidden name and named only when complete and synced.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,11 +35,21 @@ struct TransferOutcome {
   int completed = 0;   // top-level names copied or moved whole
   int skipped = 0;     // names left out by the user's answer, or not whole (a conflict below them)
   int failed = 0;      // names that met an error
+  // A move across volumes copies and then removes the source: what was
+  // written or made below a source while it was copied stays there. How
+  // many names kept something at the source, and how many entries stayed.
+  int partlyMoved = 0;
+  std::int64_t keptAtSource = 0;
   bool cancelled = false;
   Error firstError = Error::None;
 
   bool AllDone(int requested) const { return completed == requested; }
 };
+
+// Removes what copies that were cut off (a crash, kill -9) left in a folder
+// (host path): their hidden part files, never one a running copy holds.
+// Every transfer does it first in the folders it copies into.
+void RemoveCopyLeftovers(const std::string& hostFolder);
 
 // Copies or moves the named entries of sourceDir into destinationDir.
 // Fails at once (firstError PathNotFound) when either directory is missing;

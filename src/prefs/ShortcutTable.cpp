@@ -35,14 +35,26 @@ constexpr KeyName kKeyNames[] = {
     {WXK_WINDOWS_RIGHT, "WINDOWS_RIGHT"}, {WXK_WINDOWS_MENU, "WINDOWS_MENU"},
 };
 
+}  // namespace
+
+bool KnownKeyCode(std::int32_t code) {
+  if (code >= WXK_F1 && code <= WXK_F24) return true;
+  if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) return true;
+  for (const KeyName& k : kKeyNames)
+    if (k.code == code) return true;
+  // A character key: printable, not a control character of either block.
+  return code > 32 && code < WXK_START && code != 127 && !(code >= 0x80 && code <= 0x9F);
+}
+
+namespace {
+
 wxString KeyText(int code) {
   if (code >= WXK_F1 && code <= WXK_F24) return wxString::Format("F%d", code - WXK_F1 + 1);
   if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) return wxString::Format("KP_%d", code - WXK_NUMPAD0);
   for (const KeyName& k : kKeyNames)
     if (k.code == code) return k.name;
-  if (code > 32 && code < WXK_START) return wxString(wxUniChar(code)).Upper();
-  // Anything else: whatever name the toolkit has for it.
-  return wxAcceleratorEntry(0, code).ToRawString().Upper();
+  if (KnownKeyCode(code)) return wxString(wxUniChar(code)).Upper();
+  return {};  // no key the toolkit could read back
 }
 
 int UpperKey(int code) {
@@ -65,7 +77,7 @@ std::int32_t GetLe32(const std::uint8_t* p) {
 }  // namespace
 
 wxString ShortcutText(const ShortcutEntry& entry) {
-  if (entry.keyCode == 0) return {};
+  if (entry.keyCode == 0 || !KnownKeyCode(entry.keyCode)) return {};
   wxString text;
   if (entry.flags & shortcut::kAlt) text += "Alt+";
   if (entry.flags & shortcut::kCtrl) text += "Ctrl+";
@@ -89,7 +101,7 @@ void ApplyShortcutLabel(ShortcutEntry& entry, wxMenuItem* item) {
   entry.command = item->GetId();
   entry.item = item;
   wxString label = wxStripMenuCodes(item->GetItemLabel(), wxStrip_Mnemonics | wxStrip_Accel);
-  if (entry.keyCode != 0) label += "\t" + ShortcutText(entry);
+  if (const wxString text = ShortcutText(entry); !text.empty()) label += "\t" + text;
   item->SetItemLabel(label);
 }
 
@@ -174,8 +186,15 @@ std::array<std::uint8_t, shortcut::kRecordSize> EncodeShortcut(const ShortcutEnt
 
 bool DecodeShortcut(const std::uint8_t* bytes, std::size_t size, ShortcutEntry& entry) {
   if (!bytes || size != shortcut::kRecordSize) return false;
-  entry.flags = GetLe32(bytes);
+  entry.flags = GetLe32(bytes) & (shortcut::kAlt | shortcut::kCtrl | shortcut::kShift);
   entry.keyCode = GetLe32(bytes + 4);
   entry.command = GetLe32(bytes + 8);
+  // A key code no key has (a damaged or foreign file) is dropped for this
+  // entry alone: it has no shortcut; so is a command that is none of ours.
+  if (entry.keyCode != 0 && !KnownKeyCode(entry.keyCode)) {
+    entry.keyCode = 0;
+    entry.flags = 0;
+  }
+  if (entry.command != 0 && CommandTable::IndexOf(entry.command) < 0) entry.command = 0;
   return true;
 }

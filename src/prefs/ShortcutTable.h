@@ -36,6 +36,10 @@ struct ShortcutTable {
   const ShortcutEntry& operator[](int i) const { return entries.at(i); }
 };
 
+// Whether a key code names a key a shortcut can have: a function key, a
+// keypad digit, a named key, or a printable character.
+bool KnownKeyCode(std::int32_t code);
+
 // "Alt+", "Ctrl+", "Shift+" (always in this order), then the key: F1..F12,
 // the upper-case name of a named key ("DEL", "PGUP"), "KP_" and a digit for
 // keypad digits, else the character. Empty for an entry without a key.
@@ -79,5 +83,6 @@ std::u16string ShortcutKey(int index);
 
 // The 16-byte stored form: flags, key code, command (little-endian), 4 spare bytes.
 std::array<std::uint8_t, shortcut::kRecordSize> EncodeShortcut(const ShortcutEntry& entry);
-// Reads flags, key code and command; the item stays. False when size is not 16.
+// Reads flags, key code and command; the item stays. False when size is not
+// 16. An unknown key code or command reads as none.
 bool DecodeShortcut(const std::uint8_t* bytes, std::size_t size, ShortcutEntry& entry);

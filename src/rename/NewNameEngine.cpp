@@ -6,6 +6,7 @@
 #include "foundation/Characters.h"
 #include "foundation/NameCheck.h"
 #include "foundation/SimpleCase.h"
+#include "host/Names.h"
 
 namespace {
 
@@ -134,10 +135,11 @@ bool IsReservedChar(char16_t c) { return c < 0x80 && kInvalidPathChars.find(c) !
 // A character a typed To text may not hold: a control character, one of the
 // nine, or one of the nine in the private-use form of host names.
 bool IsRefusedChar(char16_t c) {
-  if (c >= 0x80) return c >= 0xF000 && c <= 0xF07F && IsReservedChar(static_cast<char16_t>(c - 0xF000));
   // Letters and digits, most of any name, are never refused.
   if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return false;
-  return c < 0x20 || c == 0x7F || IsReservedChar(c);
+  if (host::IsControlChar(c)) return true;
+  if (c >= 0x80) return c >= 0xF000 && c <= 0xF07F && IsReservedChar(static_cast<char16_t>(c - 0xF000));
+  return IsReservedChar(c);
 }
 
 // Back to the host form: a reserved character that a group copied from a
@@ -430,7 +432,7 @@ bool NewNameEngine::ComputeNewName(std::u16string_view oldName, const RenameOpti
     // A name that comes out as it was is not offered for renaming.
     if (next_ == oldName) return fail();
     if (const char16_t c = IntroducedRefusedChar(oldName, next_)) {
-      failure_ = (c < 0x20 || c == 0x7F) ? NameFailure::ControlChar : NameFailure::RefusedChar;
+      failure_ = host::IsControlChar(c) ? NameFailure::ControlChar : NameFailure::RefusedChar;
       return fail();
     }
   }

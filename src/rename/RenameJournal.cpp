@@ -20,6 +20,13 @@ constexpr std::string_view kLast = "last-batch";
 constexpr std::u16string_view kMagic = u"tavirune-batch 2";
 // A journal file larger than this is not one of ours.
 constexpr std::uint64_t kReadCap = 4ull << 30;
+// An old name is a name on the disk: at most 255 bytes, each at most one
+// UTF-16 unit. A new name was computed and may be longer, but not beyond
+// the longest path any system takes. An entry is the two names with their
+// ends and two progress bytes.
+constexpr std::uint64_t kLongestOldName = 255;
+constexpr std::uint64_t kLongestNewName = 32767;
+constexpr std::uint64_t kLongestEntry = 2 * (kLongestOldName + 1) + 2 * (kLongestNewName + 1) + 2;
 // Progress bytes are written in blocks of this many entries; what a crash
 // cuts off of the last block is settled against the disk.
 constexpr std::int64_t kBlock = 1024;
@@ -130,11 +137,30 @@ std::optional<Batch> ParseBatch(const std::string& bytes) {
   return b;
 }
 
+// The largest file a batch whose file starts with head can be: its header,
+// two names per planned entry, a forward byte, the undo mark and an undo
+// byte per entry. 0 when head is not the start of a batch file.
+std::uint64_t LargestBatchFile(std::string_view head) {
+  const std::string bytes(head);
+  FieldReader r(bytes);
+  auto magic = r.Field();
+  if (!magic || *magic != kMagic) return 0;
+  auto id = r.Field();
+  auto dir = r.Field();
+  auto flag = r.Number();
+  auto count = r.Number();
+  if (!id || !dir || !flag || !count) return 0;
+  const std::uint64_t n = static_cast<std::uint64_t>(*count);
+  if (n > kReadCap) return 0;  // no batch file of ours is read beyond that anyway
+  return r.Position() + n * kLongestEntry + 1;
+}
+
 std::optional<Batch> ReadBatch(const host::StateFolder& dir, std::string_view name, bool& damaged) {
   std::string bytes;
-  const host::Error e = dir.Read(name, bytes, kReadCap);
+  const host::Error e = dir.Read(name, bytes, kReadCap, LargestBatchFile);
   damaged = false;
-  if (e == host::Error::NotFound) return std::nullopt;
+  // Not ours (a folder, a file linked elsewhere): neither read nor removed.
+  if (e == host::Error::NotFound || e == host::Error::AccessDenied) return std::nullopt;
   std::optional<Batch> b;
   if (e == host::Error::None) b = ParseBatch(bytes);
   damaged = !b;
@@ -223,38 +249,71 @@ void RenameJournal::GiveBackLockOfOneRun() {
   if (lockForOneRun_) Unlock();
 }
 
-std::optional<RenameJournal::CutOff> RenameJournal::SettleCutOffBatch() {
-  if (!OpenFolder()) return std::nullopt;
+namespace {
+
+// The pending batch with the tail its process did not record settled
+// against the disk; nullopt when there is none or it is damaged (remove set).
+struct Pending {
+  Batch batch;
+  std::string tail;
+  RenameJournal::CutOff cut;
+};
+
+std::optional<Pending> ReadPending(const host::StateFolder& dir, bool& remove) {
   bool damaged = false;
-  std::optional<Batch> pending = ReadBatch(*dir_, kPending, damaged);
-  if (!pending) {
-    if (damaged) dir_->Remove(kPending);
-    return std::nullopt;
-  }
+  std::optional<Batch> pending = ReadBatch(dir, kPending, damaged);
+  remove = damaged;
+  if (!pending) return std::nullopt;
   const std::int64_t n = pending->Count();
-  const std::int64_t known = std::min<std::int64_t>(n, static_cast<std::int64_t>(pending->progress.size()));
   if (static_cast<std::int64_t>(pending->progress.size()) > n) {
-    dir_->Remove(kPending);  // not what a batch writes
+    remove = true;  // not what a batch writes
     return std::nullopt;
   }
-  const std::string tail = SettleAgainstDisk(
+  const std::int64_t known = static_cast<std::int64_t>(pending->progress.size());
+  Pending out;
+  out.tail = SettleAgainstDisk(
       pending->directory, known, n, [&](std::int64_t i) -> std::u16string_view { return pending->oldNames[i]; },
       [&](std::int64_t i) -> std::u16string_view { return pending->newNames[i]; });
-  pending->progress += tail;
-  CutOff out;
-  out.planned = n;
-  out.directory = pending->directory;
-  out.renamed = static_cast<std::int64_t>(std::count(pending->progress.begin(), pending->progress.end(), kRenamed));
-  if (out.renamed > 0) {
+  pending->progress += out.tail;
+  out.cut.planned = n;
+  out.cut.directory = pending->directory;
+  out.cut.renamed =
+      static_cast<std::int64_t>(std::count(pending->progress.begin(), pending->progress.end(), kRenamed));
+  out.batch = std::move(*pending);
+  return out;
+}
+
+std::u16string Decimal(std::int64_t n) { return Ascii(std::to_string(n)); }
+
+}  // namespace
+
+std::optional<RenameJournal::CutOff> RenameJournal::PeekCutOffBatch() {
+  if (!OpenFolder()) return std::nullopt;
+  bool remove = false;
+  std::optional<Pending> pending = ReadPending(*dir_, remove);
+  if (!pending) return std::nullopt;
+  return pending->cut;
+}
+
+std::optional<RenameJournal::CutOff> RenameJournal::SettleCutOffBatch() {
+  if (!OpenFolder()) return std::nullopt;
+  bool remove = false;
+  std::optional<Pending> pending = ReadPending(*dir_, remove);
+  if (!pending) {
+    if (remove) dir_->Remove(kPending);
+    return std::nullopt;
+  }
+  if (pending->cut.renamed > 0) {
     // The settled bytes go after the known ones; should this process end
     // too, the next one settles the same tail again.
     host::NewStateFile append(*dir_);
-    if (!tail.empty() && (!append.AppendTo(kPending) || (append.Write(tail), !append.Flush()))) return out;
+    const std::string& tail = pending->tail;
+    if (!tail.empty() && (!append.AppendTo(kPending) || (append.Write(tail), !append.Flush()))) return pending->cut;
     dir_->Replace(kPending, kLast);
   } else {
     dir_->Remove(kPending);
   }
-  return out;
+  return pending->cut;
 }
 
 bool RenameJournal::WriteCompact(const Batch& batch) {
@@ -331,8 +390,38 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
                     u"Rename &Now");
     return false;
   }
-  // A batch cut off earlier becomes the last batch first, so it stays
-  // undoable should this one rename nothing.
+  // A folder or a linked file at a journal's name would take the batch's
+  // record (or refuse it after the renames): the batch does not start.
+  for (std::string_view name : {kPending, kLast}) {
+    if (dir_->Inspect(name) != host::StateFolder::Entry::Foreign) continue;
+    const std::u16string path = folder_ + u"\\" + Ascii(name);
+    GiveBackLockOfOneRun();
+    ShowCoreMessage(msg::kOk | msg::kIconError,
+                    u"Cannot write the rename journal: [" + (showPath_ ? showPath_(path) : host::DisplayName(path)) +
+                        u"] is a folder or a file with other links, not the journal's own file. Move it away; "
+                        u"nothing has been renamed.",
+                    u"Rename &Now");
+    return false;
+  }
+  // A batch cut off earlier is the user's to undo before a new one takes
+  // its place as the last batch.
+  if (const std::optional<CutOff> cut = PeekCutOffBatch(); cut && cut->renamed > 0) {
+    CutOffChoice choice = CutOffChoice::Refuse;
+    if (askCutOff_)
+      choice = askCutOff_(*cut);
+    else
+      ShowCoreMessage(msg::kOk | msg::kIconExclamation,
+                      u"A rename batch in [" + (showPath_ ? showPath_(cut->directory) : host::DisplayName(cut->directory)) +
+                          u"] was cut off before it ended: " + Decimal(cut->renamed) + u" of " +
+                          Decimal(cut->planned) + u" entries were renamed. Undo it first; nothing has been renamed.",
+                      u"Rename &Now");
+    if (choice != CutOffChoice::Keep) {
+      GiveBackLockOfOneRun();
+      return false;
+    }
+  }
+  // Kept (or one that renamed nothing): it becomes the last batch first, so
+  // it stays undoable should this one rename nothing.
   SettleCutOffBatch();
   batchId_ = NewBatchId();
   appended_ = 0;

@@ -62,6 +62,15 @@ public:
   };
   std::optional<CutOff> SettleCutOffBatch();
 
+  // What BeginBatch does when it finds a cut-off batch that renamed
+  // something: a new batch never starts over it unasked, since it would
+  // take its place as the last batch and the cut-off one could no longer be
+  // undone. Refuse: the new batch does not start (the question has told the
+  // user why); Keep: the user keeps the cut-off batch's names, and the new
+  // batch goes ahead. Without a question the batch is refused with a message.
+  enum class CutOffChoice { Refuse, Keep };
+  void SetCutOffQuestion(std::function<CutOffChoice(const CutOff&)> ask) { askCutOff_ = std::move(ask); }
+
   enum class Source { None, Last };
   // Fills record with what is still to undo of the last batch (settling a
   // cut-off batch or undo first). Needs the lock.
@@ -82,6 +91,8 @@ public:
 
 private:
   bool OpenFolder();
+  // The cut-off batch as the disk tells it, without settling it.
+  std::optional<CutOff> PeekCutOffBatch();
   bool TakeLockForOneRun();
   void GiveBackLockOfOneRun();
   // Reads the last batch with its undo settled and written back compactly.
@@ -90,6 +101,7 @@ private:
 
   std::u16string folder_;
   std::function<std::u16string(std::u16string_view)> showPath_;
+  std::function<CutOffChoice(const CutOff&)> askCutOff_;
   std::unique_ptr<host::StateFolder> dir_;
   std::unique_ptr<host::NewStateFile> file_;  // the file being appended to
   bool lockForOneRun_ = false;

@@ -8,6 +8,7 @@
 #include "foundation/Message.h"
 #include "foundation/SimpleCase.h"
 #include "host/MoveFile.h"
+#include "host/Names.h"
 #include "host/Paths.h"
 #include "host/Process.h"
 #include "rename/BatchJournal.h"
@@ -80,7 +81,7 @@ std::u16string renamerun::ReplacementLiterals(std::u16string_view text) {
 
 bool renamerun::HasControlChar(std::u16string_view text) {
   for (char16_t c : text)
-    if (c < 0x20 || c == 0x7F) return true;
+    if (host::IsControlChar(c)) return true;
   return false;
 }
 

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -443,11 +446,77 @@ TEST_F(CliTest, CutOffBatchStaysUndoableAfterAFailedBatch) {
   Make({"a1.txt", "a2.txt", "a3.txt", "c1.txt", "c2.txt"});
   const auto before = Snapshot();
   EXPECT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=2"}).status, 137);
-  // A batch that renames nothing (both targets taken) comes between.
-  EXPECT_EQ(Run({"rename", "--from", "b", "--to", "c", Dir()}).status, 3);
+  // A batch that would rename nothing (both targets taken) is not even begun.
+  EXPECT_EQ(Run({"rename", "--from", "b", "--to", "c", Dir()}).status, 1);
   CliResult u = Run({"undo"});
   EXPECT_EQ(u.status, 0) << u.err;
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A folder or a file with another link at a journal name: the batch is
+// refused before it renames anything, and the linked file is not written.
+TEST_F(CliTest, ForeignEntriesAtJournalNamesRefuseTheBatch) {
+  Make({"a1.txt", "a2.txt"});
+  const auto before = Snapshot();
+  const fs::path journal = state.path() / "tavirune";
+  const fs::path elsewhere = io.MakeFile("elsewhere", "someone's");
+  for (const char* name : {"last-batch", "pending-batch"}) {
+    for (bool folder : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (folder ? " folder" : " link"));
+      fs::create_directories(journal);
+      if (folder)
+        fs::create_directory(journal / name);
+      else
+        fs::create_hard_link(elsewhere, journal / name);
+      CliResult r = Run({"rename", "--from", "a", "--to", "b", Dir()});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("Cannot write the rename journal: [" + (journal / name).string() + "]"), std::string::npos)
+          << r.err;
+      EXPECT_EQ(Snapshot(), before);
+      EXPECT_EQ(testenv::ReadFileBytes(elsewhere), "someone's");
+      fs::remove(journal / name);
+    }
+  }
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}).status, 0);
+  ASSERT_EQ(Run({"undo"}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A batch cut off halfway is never replaced by a new one: rename and edit
+// refuse, say to undo first and rename nothing, however often they are
+// tried; after undo both work again.
+TEST_F(CliTest, NoBatchStartsOverACutOffOne) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 30; ++i) names.push_back("a" + std::to_string(100 + i) + ".txt");
+  Make(names);
+  Make({"other1.txt", "other2.txt"});
+  const auto before = Snapshot();
+  ASSERT_EQ(Run({"rename", "--from", "a", "--to", "b", Dir()}, {"TAVIRUNE_CLI_STOP_AFTER=12"}).status, 137);
+  const auto cut = Snapshot();
+  const fs::path editor = io.MakeFile("editor.sh", "#!/bin/sh\nsed -i -e 's/^other/edited/' \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  const std::vector<std::vector<std::string>> attempts = {
+      {"rename", "--from", "other", "--to", "new", Dir()},
+      {"rename", "--from", "other", "--to", "new", Dir()},
+      {"edit", "--from", "other", "--to", "new", Dir()},
+  };
+  for (const auto& args : attempts) {
+    SCOPED_TRACE(args[0]);
+    CliResult r = Run(args, {"VISUAL=", "EDITOR=" + editor.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("was cut off before it ended: 12 of 30 entries were renamed. Run \"tavirune-cli undo\" "
+                         "first"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(Dir()), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(), cut);
+  }
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_NE(u.err.find("Undo successfully done for 12 of 12 name(s)."), std::string::npos) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Run({"rename", "--from", "other", "--to", "new", Dir()}).status, 0);
+  EXPECT_EQ(Names().count("new1.txt"), 1u);
 }
 
 TEST_F(CliTest, RenameCompletesWhenNobodyReadsTheOutput) {
@@ -863,6 +932,257 @@ TEST_F(EditTest, EditorVariablesAreProgramsWithArgumentsNeverAShell) {
   r = Run({"edit", Dir()}, {"VISUAL=", "EDITOR=" + editor + " ; touch " + marker.string()});
   EXPECT_FALSE(fs::exists(marker));
   EXPECT_EQ(Names(), std::set<std::string>{"b.txt"});
+}
+
+// The edited file is read back only as a regular file of a size the names
+// could need: a link, a FIFO or a huge file put in its place renames
+// nothing, and nothing makes the program wait or read without end.
+TEST_F(EditTest, TheEditedFileIsReadBackWithCare) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const std::string real = (io.path() / "real").string();
+  const struct {
+    const char* what;
+    std::string script;  // the editor's body; $1 is the file
+    const char* message;
+  } cases[] = {
+      {"link to /dev/zero", "rm -f \"$1\"; ln -s /dev/zero \"$1\"", "Cannot read the edited file back"},
+      {"link to a file", "printf 'x.txt\\ny.txt\\n' > " + real + "; rm -f \"$1\"; ln -s " + real + " \"$1\"",
+       "Cannot read the edited file back"},
+      {"FIFO", "rm -f \"$1\"; mkfifo \"$1\"", "Cannot read the edited file back"},
+      {"huge sparse file", "truncate -s 2G \"$1\"", "The edited file is too large; nothing renamed."},
+      {"just too large", "head -c 65600 /dev/zero | tr '\\0' x >> \"$1\"",
+       "The edited file is too large; nothing renamed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path editor = io.MakeFile("editor.sh", "#!/bin/sh\n" + c.script + "\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    CliResult r = Edit(editor.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // An edit that grows a name well beyond the names' bytes, but within
+  // the room they leave, is read whole and renamed.
+  const std::string longName = std::string(200, 'x') + ".txt";
+  const fs::path editor = io.MakeFile("editor.sh", "#!/bin/sh\nprintf '%s\\n' " + longName + " b.txt > \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  CliResult r = Edit(editor.string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), (std::set<std::string>{longName, "b.txt"}));
+}
+
+// edit takes what the names already hold: reserved and control characters
+// that stay, CRLF line ends, names swapped or rotated among the entries;
+// and it refuses a name the file system cannot take before renaming any.
+TEST_F(EditTest, EditsTheProgramWouldTakeAreTaken) {
+  const std::string longName = std::string(300, 'n') + ".txt";
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    std::string sed;
+    int status;
+    std::set<std::string> after;
+    const char* message;
+  } cases[] = {
+      {"reserved and control characters kept",
+       {"a:b?.txt", "tab\there.txt"},
+       "s/\\.txt$/.dat/",
+       0,
+       {"a:b?.dat", "tab\there.dat"},
+       ""},
+      {"CRLF line ends", {"a.txt", "b.txt", "c.txt"}, "s/^b/B/; s/$/\\r/", 0, {"a.txt", "B.txt", "c.txt"}, ""},
+      {"swap", {"a.txt", "b.txt", "c.txt"}, "s/^a/X/; s/^b/a/; s/^X/b/", 0, {"a.txt", "b.txt", "c.txt"}, ""},
+      {"rotation and chain", {"1", "2", "3", "4", "5"}, "s/^1$/X/; s/^2$/1/; s/^3$/2/; s/^X$/3/; s/^5$/6/; s/^4$/5/",
+       0, {"1", "2", "3", "5", "6"}, ""},
+      {"too long", {"a.txt", "b.txt"}, "s/^b.txt$/" + longName + "/; s/^a/z/", 1, {"a.txt", "b.txt"},
+       "Line 2: the new name is 304 bytes long; the file system allows 255 at most."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+    Make(c.files);
+    const auto before = Snapshot();
+    CliResult r = Edit(Editor(c.sed));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Names(), c.after);
+    if (c.status != 0) continue;
+    // Every file kept its bytes, under the name the edit gave it.
+    for (const auto& [name, bytes] : Snapshot())
+      EXPECT_EQ(bytes.substr(0, 12), "contents of ") << name;
+    std::set<std::string> contents, original;
+    for (const auto& [name, bytes] : Snapshot()) contents.insert(bytes);
+    for (const auto& [name, bytes] : before) original.insert(bytes);
+    EXPECT_EQ(contents, original);
+    CliResult u = Run({"undo"});
+    EXPECT_EQ(u.status, 0) << u.err;
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // The swap, looked at closely: each file has the other's name.
+  for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+  Make({"a.txt", "b.txt"});
+  ASSERT_EQ(Edit(Editor("s/^a/X/; s/^b/a/; s/^X/b/")).status, 0);
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "a.txt"), "contents of b.txt");
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "b.txt"), "contents of a.txt");
+}
+
+// Ended while the editor runs (Ctrl-C, a hang-up, a termination), the
+// program ends the editor's whole process group, removes the file it was
+// editing, renames nothing, and ends by the same signal.
+TEST_F(EditTest, EndingTheProgramEndsTheEditorAndItsFile) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const fs::path report = io.path() / "editor-report";
+  // The editor changes a line, starts a helper of its own in its group,
+  // says who it is and where its file is, and waits.
+  const fs::path editor = io.MakeFile(
+      "editor.sh", "#!/bin/sh\nsed -i -e 's/^a/z/' \"$1\"\nsleep 600 &\necho $$ $! \"$1\" > " + report.string() +
+                       ".part\nmv " + report.string() + ".part " + report.string() + "\nwait\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  auto gone = [](pid_t pid) {
+    // Reaped, or a zombie waiting for init: either way it runs no more.
+    const std::string stat = testenv::ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+    return stat.empty() || stat.find(") Z") != std::string::npos;
+  };
+  for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::remove(report);
+    const pid_t cli = Start({"edit", Dir()}, {"VISUAL=", "EDITOR=" + editor.string()});
+    for (int i = 0; i < 3000 && !fs::exists(report); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(report));
+    std::istringstream words(testenv::ReadFileBytes(report));
+    pid_t shell = 0, helper = 0;
+    std::string file;
+    words >> shell >> helper >> file;
+    ASSERT_GT(helper, 0);
+    ASSERT_TRUE(fs::exists(file));
+    kill(cli, sig);
+    CliResult r = Wait(cli);
+    EXPECT_EQ(r.status, 128 + sig) << r.err;
+    EXPECT_NE(r.err.find("Interrupted; nothing renamed."), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(file));
+    for (int i = 0; i < 500 && !(gone(shell) && gone(helper)); ++i) usleep(10000);
+    EXPECT_TRUE(gone(shell));
+    EXPECT_TRUE(gone(helper));
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+// C1 controls and direction controls count as control characters: refused
+// in To and in an edited line, escaped on a terminal, so no name can pose as
+// another ("bidi" U+202E "gnp.exe" reads as "bidiexe.png").
+TEST_F(EditTest, C1AndDirectionControlsAreControlCharacters) {
+  const std::string rlo = "\xE2\x80\xAE", nel = "\xC2\x85", lri = "\xE2\x81\xA6", lrm = "\xE2\x80\x8E";
+  Make({"bidi" + rlo + "gnp.exe", "plain.txt"});
+  const auto before = Snapshot();
+  for (const std::string& to : {rlo, nel, lri, lrm}) {
+    CliResult r = Run({"rename", "--from", "plain", "--to", "x" + to, Dir()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Control characters"), std::string::npos) << r.err;
+    r = Edit(Editor("s/^plain/x" + to + "/"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Line 2: a name cannot hold control characters"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  const std::string list = RunOnTerminal({"list", Dir()});
+  EXPECT_NE(list.find("bidi\\342\\200\\256gnp.exe\r\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find(rlo), std::string::npos);
+  // Kept where the name already has it, the edit goes through.
+  ASSERT_EQ(Edit(Editor("s/exe$/txt/")).status, 0);
+  EXPECT_EQ(Names(), (std::set<std::string>{"bidi" + rlo + "gnp.txt", "plain.txt"}));
+}
+
+// A swap whose second half fails (the other entry cannot be renamed) leaves
+// the first entry under its temporary name: the program says so, and undo
+// gives it its name back.
+TEST_F(EditTest, AFailedSwapSaysWhereItLeftTheEntry) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const fs::path b = dir.path() / "b.txt";
+  auto setImmutable = [&](bool on) {
+    const int fd = open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    ioctl(fd, FS_IOC_SETFLAGS, &(flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL)) == 0;
+    if (fd >= 0) close(fd);
+    return ok;
+  };
+  if (!setImmutable(true)) GTEST_SKIP() << "no immutable files on this file system";
+  CliResult r = Edit(Editor("s/^a/X/; s/^b/a/; s/^X/b/"));
+  setImmutable(false);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("Line 1: the entry was left as \".tavirune-swap-"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"tavirune-cli undo\" gives it its old name back."), std::string::npos) << r.err;
+  EXPECT_EQ(Names().count("a.txt"), 0u);
+  CliResult u = Run({"undo"});
+  EXPECT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// On a terminal the editor has the terminal while it runs: Ctrl-C typed
+// there reaches the editor (and what it started), not the program, which
+// then says the editor was ended, removes the file and renames nothing.
+TEST_F(EditTest, CtrlCOnTheTerminalReachesTheEditor) {
+  Make({"a.txt", "b.txt"});
+  const auto before = Snapshot();
+  const fs::path report = io.path() / "editor-report";
+  const fs::path editor = io.MakeFile(
+      "editor.sh", "#!/bin/sh\nsed -i -e 's/^a/z/' \"$1\"\necho $$ \"$1\" > " + report.string() + ".part\nmv " +
+                       report.string() + ".part " + report.string() + "\nsleep 600\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  int master = -1, slave = -1;
+  char slaveName[256] = {};
+  ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
+  close(slave);
+  // The program in a session of its own, the terminal its controlling one.
+  std::vector<std::string> argStore = {TAVIRUNE_CLI_PATH, "edit", Dir()};
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v(*e);
+    if (!v.starts_with("XDG_STATE_HOME=") && !v.starts_with("VISUAL=") && !v.starts_with("EDITOR="))
+      envStore.emplace_back(v);
+  }
+  envStore.push_back("XDG_STATE_HOME=" + state.path().string());
+  envStore.push_back("EDITOR=" + editor.string());
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, slaveName, O_RDWR, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t cli = 0;
+  ASSERT_EQ(posix_spawn(&cli, TAVIRUNE_CLI_PATH, &actions, &attr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+
+  for (int i = 0; i < 3000 && !fs::exists(report); ++i) usleep(10000);
+  ASSERT_TRUE(fs::exists(report));
+  std::istringstream words(testenv::ReadFileBytes(report));
+  pid_t shell = 0;
+  std::string file;
+  words >> shell >> file;
+  ASSERT_TRUE(fs::exists(file));
+  // The terminal's foreground group is the editor's, not the program's.
+  pid_t foreground = 0;
+  for (int i = 0; i < 500 && (ioctl(master, TIOCGPGRP, &foreground) != 0 || foreground != shell); ++i) usleep(10000);
+  ASSERT_EQ(foreground, shell);
+  ASSERT_EQ(write(master, "\x03", 1), 1);  // Ctrl-C
+  CliResult r = Wait(cli);
+  close(master);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("The editor ended with status 130; nothing renamed."), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace

@@ -295,4 +295,68 @@ TEST_F(ProgramCrashTest, KilledBatchIsReturnedAfterTheRestartsQuestion) {
   EXPECT_EQ(Take(), before);
 }
 
+// A batch of the command line cut off while the program runs: the
+// program's next batch does not start over it. It asks as at start-up;
+// answered yes, the cut-off batch is returned and the new one not begun.
+TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
+  constexpr int kFiles = 300;
+  for (int i = 2; i < kFiles + 2; ++i) root_.MakeFile("work/" + Numbered(i), "bytes of " + Numbered(i));
+  const Snapshot before = Take();
+  WriteSettings();
+  pid_t pid = Start({});
+  const auto frame = WaitForWindow("Tavirune.* - File/Directory Rename Utility");
+  ASSERT_TRUE(frame) << "the main window did not show";
+
+  // The command line renames p... to q... in the same folder and is cut off.
+  {
+    // The command line is built beside the program.
+    const std::string cliPath = (fs::path(TAVIRUNE_EXE_PATH).parent_path() / "tavirune-cli").string();
+    std::vector<std::string> store = {cliPath, "rename", "--from", "p", "--to", "q", Work().string()};
+    std::vector<char*> argv;
+    for (auto& a : store) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + (root_.path() / "home").string(),
+                                    "XDG_STATE_HOME=" + (root_.path() / "home/.local/state").string(),
+                                    "TAVIRUNE_CLI_STOP_AFTER=40"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t cli = 0;
+    ASSERT_EQ(posix_spawn(&cli, cliPath.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(cli, &status, 0), cli);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137);
+  }
+  ASSERT_TRUE(fs::exists(Journal() / "pending-batch"));
+  const Snapshot cut = Take();
+  ASSERT_NE(cut, before);
+
+  // Refresh (F5), Preview Result (F9), Rename Now (Alt+N): the question.
+  PointAt(*frame);
+  Press(WXK_F5);
+  Press(WXK_F9);
+  const auto preview = WaitForWindow("Preview Rename Results");
+  ASSERT_TRUE(preview) << "F9 did not open the preview";
+  PointAt(*preview);
+  Press('N', wxMOD_ALT);
+  const auto question = WaitForWindow("Tavirune - Interrupted Rename");
+  ASSERT_TRUE(question) << "the batch started without asking";
+  EXPECT_EQ(Take(), cut);  // nothing renamed before the answer
+  PointAt(*question);
+  Press(WXK_RETURN);
+  const auto outcome = WaitForWindow("Tavirune - Undo Multiple");
+  ASSERT_TRUE(outcome) << "no outcome was shown";
+  EXPECT_EQ(Take(), before);
+  PointAt(*outcome);
+  Press(WXK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return !ShownWindow("Tavirune - Undo Multiple"); }, 20000));
+  EXPECT_FALSE(fs::exists(Journal() / "pending-batch"));
+  KillAndReap(pid);
+  EXPECT_EQ(Take(), before);
+}
+
 }  // namespace

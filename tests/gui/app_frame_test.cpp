@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 #include <memory>
 #include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wx/spinctrl.h>
@@ -457,6 +459,55 @@ TEST(SingleInstance, ASecondInstanceIsToldAndQuitsAndAnotherNameIsNot) {
   const std::pair<const char*, const char*> names[] = {
       {"C:\\usr\\bin\\tavirune", "tavirune"}, {"/opt/t/tavirune.bin", "tavirune"}, {"x", "x"}};
   for (const auto& [path, name] : names) EXPECT_EQ(ApplicationNameOf(path), name);
+}
+
+// A runtime folder the user cannot write to (another user's): the lock goes
+// to the program's private folder, single-instance mode still holds, and
+// the toolkit reports nothing. Both starts run as another user.
+TEST(SingleInstance, AnUnwritableRuntimeFolderGivesWayToAPrivateOne) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  testenv::TempDir runtime, cache;
+  fs::permissions(runtime.path(), fs::perms(0755));  // root's: not writable by the other user
+  fs::permissions(cache.path(), fs::perms(0755));
+  ASSERT_EQ(chown(cache.path().c_str(), 65534, 65534), 0);
+  int first[2], release[2], second[2];
+  ASSERT_EQ(pipe(first), 0);
+  ASSERT_EQ(pipe(release), 0);
+  ASSERT_EQ(pipe(second), 0);
+  // Each start reports: passed ('1' or '0'), whether the toolkit logged
+  // anything ('L' or '-').
+  auto start = [&](int report, int waitOn) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    close(release[1]);  // the parent's end: closing it lets the first start go
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(99);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    wxLogBuffer* log = new wxLogBuffer;
+    delete wxLog::SetActiveTarget(log);
+    std::unique_ptr<wxSingleInstanceChecker> held;
+    const bool passed = PassSingleInstanceCheck("tavirune-test-private", held, [] { return true; });
+    wxLog::FlushActive();
+    const char out[2] = {passed ? '1' : '0', log->GetBuffer().empty() ? '-' : 'L'};
+    (void)!write(report, out, 2);
+    char c;
+    if (waitOn >= 0) (void)!read(waitOn, &c, 1);
+    _exit(0);
+  };
+  const pid_t a = start(first[1], release[0]);
+  char got[2] = {};
+  ASSERT_EQ(read(first[0], got, 2), 2);
+  EXPECT_EQ(std::string(got, 2), "1-");
+  const pid_t b = start(second[1], -1);
+  ASSERT_EQ(read(second[0], got, 2), 2);
+  EXPECT_EQ(std::string(got, 2), "0-") << "the second start must find the first";
+  close(release[1]);
+  waitpid(a, nullptr, 0);
+  waitpid(b, nullptr, 0);
+  for (int fd : {first[0], first[1], release[0], second[0], second[1]}) close(fd);
+  // The lock lay in the private folder, and nothing in the runtime folder.
+  EXPECT_TRUE(fs::is_directory(cache.path() / "tavirune-runtime"));
+  EXPECT_TRUE(fs::is_empty(runtime.path()));
 }
 
 TEST(SingleInstance, TheAllowBitIsReadFromTheSettingsFile) {

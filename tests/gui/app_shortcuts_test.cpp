@@ -155,6 +155,48 @@ TEST(ShortcutStorage, KeysAreLowerCaseHexAndRecordsKeepTheirFields) {
   EXPECT_FALSE(DecodeShortcut(bytes.data(), 12, back));
 }
 
+// Stored records with key codes no key has (a damaged or foreign settings
+// file): each such entry alone loses its shortcut, without the toolkit's
+// assertion, and every other entry keeps its own; the labels stay readable.
+TEST_F(ShortcutMenuTest, UnknownKeyCodesAreDroppedForTheirEntryAlone) {
+  static int asserts = 0;
+  asserts = 0;
+  wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++asserts; });
+  struct Restore {
+    ~Restore() { wxSetDefaultAssertHandler(); }
+  } restore;
+  const struct {
+    int index;
+    std::int32_t flags, key, command;
+    const char* label;  // what the item shows afterwards
+  } rows[] = {
+      {0, shortcut::kCtrl, 0x7FFF0000, cmd::Quit, "Quit..."},
+      {4, 0, 5000, cmd::DelistSelected, "Delist Selected"},
+      {6, shortcut::kAlt, 0x9B, cmd::ClearText, "Clear Input Text"},
+      {7, 0, -1, cmd::PreviewResult, "Preview Result"},
+      {8, shortcut::kCtrl | shortcut::kShift, 'R', cmd::RefreshLists, "Refresh Directory/File List\tCtrl+Shift+R"},
+      {2, shortcut::kCtrl, 'K', 12345, nullptr},  // a command that is none of ours
+  };
+  ShortcutTable table;
+  InstallDefaultShortcuts(table, Bar());
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.index);
+    const auto bytes = EncodeShortcut({r.flags, r.key, r.command, nullptr});
+    ShortcutEntry entry;
+    ASSERT_TRUE(DecodeShortcut(bytes.data(), bytes.size(), entry));
+    EXPECT_EQ(entry.keyCode, KnownKeyCode(r.key) ? r.key : 0);
+    if (r.command == 12345) {
+      EXPECT_EQ(entry.command, 0);
+      continue;
+    }
+    ApplyShortcutLabel(entry, Bar()->FindItem(r.command));
+    EXPECT_EQ(Label(r.command), r.label);
+  }
+  // Entries not in the file keep their defaults.
+  EXPECT_EQ(Label(cmd::Help), "Help...\tF1");
+  EXPECT_EQ(asserts, 0);
+}
+
 TEST(CommandTableTexts, StockTextsEndInThreeDots) {
   EXPECT_EQ(CommandTable::Text(1), "Quit...");
   EXPECT_EQ(CommandTable::Text(22), "Preferences...");

@@ -17,6 +17,11 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include <wx/dirdlg.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -287,6 +292,39 @@ TEST_F(DiskOpsTest, WithoutATrashThePermanentDeleteIsAskedAndNoKeepsEverything) 
   wxTEST_DIALOG(harness->Disk().DeleteFromDisk(), ExpectBox(&seen, wxID_YES));
   EXPECT_FALSE(fs::exists(folder / "gone"));
   EXPECT_EQ(harness->Status(1), "Deleted 1 directoy item(s) from disk!");
+  fs::remove_all(folder);
+}
+
+// Without a trash, a tree the user may only partly remove: what can go
+// goes, and the message counts both and names the first entry that stayed.
+TEST_F(DiskOpsTest, APartlyDeletedTreeIsToldAsSuch) {
+  const fs::path shm = "/dev/shm";
+  if (!fs::is_directory(shm) || access(shm.c_str(), W_OK) != 0) GTEST_SKIP() << "no RAM disk to test on";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const fs::path folder = shm / ("tavirune-partly-" + std::to_string(getpid()));
+  fs::create_directories(folder / "gone/locked");
+  std::ofstream(folder / "gone/a") << "a";
+  std::ofstream(folder / "gone/b") << "b";
+  std::ofstream(folder / "gone/locked/kept") << "kept";
+  // gone and its files are the other user's; gone/locked stays root's.
+  for (const fs::path& p : {folder / "gone", folder / "gone/a", folder / "gone/b"})
+    ASSERT_EQ(lchown(p.c_str(), 65534, 65534), 0);
+  harness->GoTo(folder);
+  harness->Files()->SetDirectoryMode(true);
+  harness->Select(u"gone");
+  wxString seen;
+  answers.queue = {{msg::kYes}};
+  answers.shown.clear();
+  setfsuid(65534);
+  wxTEST_DIALOG(harness->Disk().DeleteFromDisk(), ExpectBox(&seen, wxID_YES));
+  setfsuid(0);
+  EXPECT_FALSE(fs::exists(folder / "gone/a"));
+  EXPECT_FALSE(fs::exists(folder / "gone/b"));
+  EXPECT_EQ(testenv::ReadFileBytes(folder / "gone/locked/kept"), "kept");
+  ASSERT_EQ(answers.shown.size(), 2u);
+  EXPECT_EQ(answers.shown[1].text, u"2 entry(ies) were deleted, 3 could not be and stay on the disk; the first that "
+                                   u"stayed is [" + FromWx(wxString::FromUTF8((folder / "gone/locked/kept").string())) +
+                                   u"].\n\nAccess was denied.");
   fs::remove_all(folder);
 }
 

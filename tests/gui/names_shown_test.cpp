@@ -47,7 +47,8 @@ TEST(VisibleName, ControlCharactersBecomeTheirPictures) {
 
 TEST(NamesShown, AControlCharacterNeverBreaksARowOrALine) {
   testenv::TempDir settings, files;
-  const std::string names[] = {"line\nbreak.txt", "tab\there.txt", "plain.txt"};
+  const std::string names[] = {"line\nbreak.txt", "tab\there.txt", "plain.txt", "bidi\xE2\x80\xAEgnp.exe",
+                               "c1\xC2\x85.txt"};
   for (const auto& n : names) files.MakeFile(n, "x");
   TextState state;
   state.directory = host::PathToInternal(files.path().string());
@@ -57,11 +58,18 @@ TEST(NamesShown, AControlCharacterNeverBreaksARowOrALine) {
   auto* frame = new MainFrame(wxEmptyString, wxSize(900, 640));
   frame->Show(true);
   VrnFileListView* list = frame->FileList();
-  ASSERT_EQ(list->GetItemCount(), 3);
+  ASSERT_EQ(list->GetItemCount(), 5);
+  // No control character of any kind reaches a row: no line break, no tab,
+  // no C1 control, no change of writing direction.
+  const wxString hidden = wxString::FromUTF8("\n\t\xC2\x85\xE2\x80\xAE");
   for (long row = 0; row < list->GetItemCount(); ++row) {
     const wxString text = list->GetItemText(row, 0);
-    EXPECT_EQ(text.find_first_of("\n\t"), wxString::npos) << text;
+    EXPECT_EQ(text.find_first_of(hidden), wxString::npos) << text;
   }
+  // "bidi" U+202E "gnp.exe" cannot read as "bidiexe.png".
+  const long bidi = static_cast<long>(list->FindByName(u"bidi\u202Egnp.exe"));
+  ASSERT_GE(bidi, 0);
+  EXPECT_EQ(list->GetItemText(bidi, 0), "bidi<U+202E>gnp.exe");
   EXPECT_GE(list->FindByName(u"line\nbreak.txt"), 0);
   const long row = static_cast<long>(list->FindByName(u"line\nbreak.txt"));
   EXPECT_EQ(list->GetItemText(row, 0), wxString::FromUTF8("line\xE2\x90\x8A" "break.txt"));

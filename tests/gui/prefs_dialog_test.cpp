@@ -1,6 +1,7 @@
 // The preferences dialog on a recording host: what each page shows on a
 // first start, what OK, Apply and Cancel hand back, and every refusal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -729,6 +730,19 @@ TEST_F(PrefDialogTest, ExportWritesTheFormatByteForByteAndImportReadsItBack) {
   EXPECT_EQ(title, "Tavirune - Import Color Settings");
   EXPECT_EQ(text, "No valid color settings file or could not open the file for color settings import!");
   EXPECT_EQ(looks->PickerScheme(), before);
+
+  // A FIFO (nobody writes to it) or a device named as the file is refused
+  // at once: the dialog does not wait on it.
+  const fs::path fifo = dir.path() / "colours.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& special : {fifo, fs::path("/dev/zero")}) {
+    SCOPED_TRACE(special.string());
+    text.clear();
+    wxTEST_DIALOG(Click(looks->ImportButton()), wxExpectModal<wxFileDialog>(wxString::FromUTF8(special.string())),
+                  ExpectMessage(wxID_OK, &title, &text));
+    EXPECT_EQ(text, "No valid color settings file or could not open the file for color settings import!");
+    EXPECT_EQ(looks->PickerScheme(), before);
+  }
 
   // OK hands the scheme over.
   Click(Button(wxID_OK));

@@ -114,12 +114,69 @@ TEST_F(JournalTest, CutOffBatchOutlivesALaterBatchWithoutSuccess) {
   row->oldName.Assign(u"a2");
   row->newName.Assign(u"b1");
   second.AppendRow(std::move(row));
+  // The user was asked and keeps the cut-off batch's names.
+  int asked = 0;
+  later.SetCutOffQuestion([&](const RenameJournal::CutOff& cut) {
+    ++asked;
+    EXPECT_EQ(cut.renamed, 1);
+    EXPECT_EQ(cut.planned, 2);
+    return RenameJournal::CutOffChoice::Keep;
+  });
   ASSERT_TRUE(later.BeginBatch(Dir(), false, second));
+  EXPECT_EQ(asked, 1);
   Outcomes(later, {false});
   later.EndBatch();
   UndoRecord r;
   EXPECT_EQ(later.LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
+}
+
+// A new batch never starts over a cut-off one unasked: refused (by the
+// question or, without one, with a message), it leaves the cut-off batch
+// pending, to be undone whole, however often it is tried.
+TEST_F(JournalTest, NewBatchIsRefusedOverACutOffOne) {
+  Plan({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  Move("a1", "b1");
+  Move("a2", "b2");
+  journal.Processed(true);  // the second success was never recorded
+  journal.Unlock();
+
+  PreviewRows second;
+  auto row = std::make_unique<PreviewRow>();
+  row->oldName.Assign(u"a3");
+  row->newName.Assign(u"c3");
+  second.AppendRow(std::move(row));
+  std::vector<std::u16string> shown;
+  ScopedMessageFunction record([&](int, std::u16string_view text, std::u16string_view, unsigned char*) {
+    shown.emplace_back(text);
+    return msg::kOk;
+  });
+  for (bool withQuestion : {false, true, false}) {
+    SCOPED_TRACE(withQuestion);
+    RenameJournal later(journal.Folder());
+    int asked = 0;
+    if (withQuestion)
+      later.SetCutOffQuestion([&](const RenameJournal::CutOff& cut) {
+        ++asked;
+        EXPECT_EQ(cut.renamed, 2);
+        EXPECT_EQ(cut.planned, 3);
+        EXPECT_EQ(cut.directory, Dir());
+        return RenameJournal::CutOffChoice::Refuse;
+      });
+    shown.clear();
+    EXPECT_FALSE(later.BeginBatch(Dir(), false, second));
+    EXPECT_EQ(asked, withQuestion ? 1 : 0);
+    ASSERT_EQ(shown.size(), withQuestion ? 0u : 1u);
+    if (!withQuestion) {
+      EXPECT_NE(shown[0].find(u"2 of 3 entries were renamed. Undo it first"), std::u16string::npos);
+    }
+    // The lock was given back.
+    EXPECT_EQ(RenameJournal(journal.Folder()).Lock(false), RenameJournal::LockResult::Taken);
+  }
+  UndoRecord r;
+  EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::Last);
+  EXPECT_EQ(Pairs(r), (std::vector<std::string>{"a1>b1", "a2>b2"}));
 }
 
 TEST_F(JournalTest, CutOffBeforeAnyRenameLeavesTheLastBatch) {
@@ -340,6 +397,97 @@ TEST_F(JournalTest, PlantedLinksAreNotFollowed) {
   ASSERT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
   EXPECT_EQ(Pairs(r), std::vector<std::string>{"a1>b1"});
   EXPECT_EQ(testenv::ReadFileBytes(victim), "precious");
+}
+
+// A folder or a file with another link at a journal's name is not the
+// journal's: the next batch refuses before it renames anything, and the
+// linked file is never written.
+TEST_F(JournalTest, ForeignEntriesAtJournalNamesRefuseTheBatch) {
+  Plan({{"a1", "b1"}});
+  const fs::path folder = state.path() / "deep" / "tavirune";
+  const fs::path elsewhere = state.MakeFile("elsewhere", "someone's file");
+  const struct {
+    const char* name;
+    bool directory;
+  } cases[] = {{"last-batch", true}, {"pending-batch", true}, {"last-batch", false}, {"pending-batch", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.directory ? " folder" : " link"));
+    fs::create_directories(folder);
+    if (c.directory)
+      fs::create_directory(folder / c.name);
+    else
+      fs::create_hard_link(elsewhere, folder / c.name);
+    std::vector<std::u16string> shown;
+    ScopedMessageFunction record([&](int, std::u16string_view text, std::u16string_view, unsigned char*) {
+      shown.emplace_back(text);
+      return msg::kOk;
+    });
+    RenameJournal j(journal.Folder());
+    EXPECT_FALSE(j.BeginBatch(Dir(), false, rows));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(FromUtf8(c.name)), std::u16string::npos);
+    EXPECT_NE(shown[0].find(u"nothing has been renamed"), std::u16string::npos);
+    EXPECT_EQ(testenv::ReadFileBytes(elsewhere), "someone's file");
+    EXPECT_EQ(j.Lock(false), RenameJournal::LockResult::Taken);  // given back
+    j.Unlock();
+    fs::remove(folder / c.name);
+  }
+  // With the names free again the batch goes ahead.
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  Outcomes(journal, {true});
+  journal.EndBatch();
+}
+
+// A last batch whose file has another link is neither read nor appended to.
+TEST_F(JournalTest, LinkedJournalFileIsNotAppendedTo) {
+  Plan({{"a1", "b1"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  Move("a1", "b1");
+  Outcomes(journal, {true});
+  journal.EndBatch();
+  UndoRecord r;
+  ASSERT_EQ(journal.LoadUndo(r), RenameJournal::Source::Last);
+  const fs::path last = state.path() / "deep" / "tavirune" / "last-batch";
+  const fs::path other = state.path() / "other";
+  fs::create_hard_link(last, other);
+  const std::string bytes = testenv::ReadFileBytes(last);
+  EXPECT_NE(journal.BeginUndo(r), UndoJournal::Start::Tracked);
+  UndoRecord again;
+  EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(again), RenameJournal::Source::None);
+  EXPECT_EQ(testenv::ReadFileBytes(other), bytes);
+  EXPECT_TRUE(fs::exists(last));
+}
+
+// A journal file larger than its own header allows is damaged, and is found
+// so from its first bytes: a sparse file of gigabytes is not read through.
+TEST_F(JournalTest, OversizedJournalIsRefusedUnread) {
+  Plan({{"a1", "b1"}});
+  ASSERT_TRUE(journal.BeginBatch(Dir(), false, rows));
+  Move("a1", "b1");
+  Outcomes(journal, {true});
+  journal.EndBatch();
+  const fs::path last = state.path() / "deep" / "tavirune" / "last-batch";
+  const std::string valid = testenv::ReadFileBytes(last);
+  auto readBytes = [] {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+      if (key == "rchar:") return value;
+    return -1LL;
+  };
+  for (const std::string& head : {valid, std::string()}) {
+    SCOPED_TRACE(head.size());
+    fs::remove(last);
+    std::ofstream(last, std::ios::binary) << head;
+    fs::resize_file(last, 3ull << 30);
+    const long long before = readBytes();
+    ASSERT_GE(before, 0);
+    UndoRecord r;
+    EXPECT_EQ(RenameJournal(journal.Folder()).LoadUndo(r), RenameJournal::Source::None);
+    EXPECT_LT(readBytes() - before, 1 << 20);
+    EXPECT_FALSE(fs::exists(last));  // damaged: removed
+  }
 }
 
 }  // namespace

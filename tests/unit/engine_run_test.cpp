@@ -194,6 +194,11 @@ TEST_F(RenameRunTest, ValidationRefusesInOrder) {
        std::u16string(renamerun::kControlCharsMessage), u"Preview Rename Results", {RenameInput::To}, false},
       {"escape in To", 1, u"", u"\x1B[31m", true, MessageKind::SystemBox, msg::kOk | msg::kIconExclamation,
        std::u16string(renamerun::kControlCharsMessage), u"Preview Rename Results", {RenameInput::To}, false},
+      {"C1 control in To", 0, u"a", u"x\u0085y", true, MessageKind::SystemBox, msg::kOk | msg::kIconExclamation,
+       std::u16string(renamerun::kControlCharsMessage), u"Preview Rename Results", {RenameInput::To}, false},
+      {"direction control in To", 1, u"", u"\u202Egnp.exe", true, MessageKind::SystemBox,
+       msg::kOk | msg::kIconExclamation, std::u16string(renamerun::kControlCharsMessage), u"Preview Rename Results",
+       {RenameInput::To}, false},
       {"no filter", 0, u"a", u"b", false, MessageKind::Dialog, msg::kOk | msg::kIconInformation,
        u"Please choose a file filter first!", u"Preview Rename Results", {}, true},
   };

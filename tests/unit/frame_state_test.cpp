@@ -142,6 +142,25 @@ TEST(TextStateFile, HistoriesKeepTheirMaximaWhileReading) {
   EXPECT_EQ(few.backwardHistory, (std::vector<std::u16string>{u"C:\\c", u"C:\\b", u"C:\\a"}));
 }
 
+// A filter list of hundreds of thousands of lines (not one the program
+// wrote) is cut to its first kMaxFilterItems entries while reading, and so
+// written back; a list of that size or less is taken whole.
+TEST(TextStateFile, FilterListIsCappedWhileReading) {
+  for (const std::size_t lines : {std::size_t{3}, kMaxFilterItems, std::size_t{390000}}) {
+    SCOPED_TRACE(lines);
+    std::u16string text = u"C:\\start\r\n";
+    for (int g = 0; g < 10; ++g) text += u"|\r\n";
+    for (std::size_t i = 0; i < lines; ++i) text += u"*.x" + Utf16Number(static_cast<int>(i)) + u"\r\n";
+    text += u"|\r\n";
+    const TextState s = DecodeTextState(Utf16(text));
+    const std::size_t kept = std::min(lines, kMaxFilterItems);
+    ASSERT_EQ(s.filters.size(), kept);
+    EXPECT_EQ(s.filters.front(), u"*.x0");
+    EXPECT_EQ(s.filters.back(), u"*.x" + Utf16Number(static_cast<int>(kept - 1)));
+    EXPECT_EQ(DecodeTextState(EncodeTextState(s)).filters, s.filters);
+  }
+}
+
 TEST(TextStateFile, ReadsFilesWithoutDirectoryWithByteOrderMarkOrBareLineFeeds) {
   TextState s = DecodeTextState(Lines({u"|", u"a", u"|"}));
   EXPECT_TRUE(s.directory.empty());

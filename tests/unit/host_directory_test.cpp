@@ -265,4 +265,36 @@ TEST(HostFileIo, WritesWholeFilesAndReadsThemBack) {
   EXPECT_EQ(host::WriteFileBytes(Internal(tmp.path()) + u"\\no\\file", "x"), host::Error::NotFound);
 }
 
+// A file the user names (a colour file to import, a list to load) is read
+// only when it is a regular file, reached through a link or not; a FIFO with
+// no writer, a device or a directory is refused at once, without waiting
+// and without reading.
+TEST(HostFileIo, UserNamedFilesMustBeRegularAndNeverBlock) {
+  testenv::TempDir tmp;
+  const fs::path regular = tmp.MakeFile("colours.tvc", "scheme");
+  const fs::path fifo = tmp.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(regular, tmp.path() / "link");
+  fs::create_symlink(fifo, tmp.path() / "link-to-fifo");
+  const struct {
+    fs::path path;
+    host::Error expected;
+    std::string bytes;
+  } cases[] = {
+      {regular, host::Error::None, "scheme"},
+      {tmp.path() / "link", host::Error::None, "scheme"},
+      {fifo, host::Error::AccessDenied, ""},
+      {tmp.path() / "link-to-fifo", host::Error::AccessDenied, ""},
+      {"/dev/zero", host::Error::AccessDenied, ""},
+      {"/dev/null", host::Error::AccessDenied, ""},
+      {tmp.path(), host::Error::AccessDenied, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string read = "old";
+    EXPECT_EQ(host::ReadFileBytes(Internal(c.path), read), c.expected);
+    EXPECT_EQ(read, c.bytes);
+  }
+}
+
 }  // namespace

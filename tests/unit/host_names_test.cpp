@@ -103,6 +103,27 @@ TEST(HostNames, DisplayNameShowsWhatTheHostShows) {
   for (const auto& c : cases) EXPECT_EQ(host::DisplayName(c.internal), c.shown);
 }
 
+// Control characters of every kind are shown as something one sees, and
+// nothing else is touched.
+TEST(HostNames, VisibleNameShowsEveryControlCharacter) {
+  const struct {
+    std::u16string internal, shown;
+  } cases[] = {
+      {u"a\tb\n", u"a\u2409b\u240A"},
+      {u"del\x7F", u"del\u2421"},
+      {u"c1\u0085\u009B", u"c1<U+0085><U+009B>"},
+      {u"bidi\u202Egnp.exe", u"bidi<U+202E>gnp.exe"},
+      {u"\u200E\u200F\u202A\u202D\u2066\u2069", u"<U+200E><U+200F><U+202A><U+202D><U+2066><U+2069>"},
+      {u"\u00A0\u200D\u2070\u2065 ok\uF03A", u"\u00A0\u200D\u2070\u2065 ok:"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::VisibleName(c.internal), c.shown);
+  for (char16_t c = 0; c < 0x3000; ++c) {
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+                         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    EXPECT_EQ(host::IsControlChar(c), control) << std::hex << static_cast<int>(c);
+  }
+}
+
 TEST(HostNames, TextConversionReplacesBadInput) {
   EXPECT_EQ(host::Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
   // One replacement for a cut-off sequence, not one per byte.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +63,37 @@ TEST(HostShell, PermanentDeleteTakesTheTreeButNeverFollowsLinks) {
   EXPECT_EQ(host::DeletePermanently(Internal(single)), host::Error::None);
   EXPECT_FALSE(fs::exists(single));
   EXPECT_EQ(host::DeletePermanently(Internal(tmp.path() / "missing")), host::Error::NotFound);
+}
+
+// Where part of a tree cannot be removed (a folder the user may not
+// change), everything else still goes, and the count says how many entries
+// went, how many stayed, and which stayed first.
+TEST(HostShell, PermanentDeleteCountsWhatWentAndWhatStayed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  testenv::TempDir tmp;
+  const fs::path tree = tmp.path() / "tree";
+  tmp.MakeFile("tree/a", "a");
+  tmp.MakeFile("tree/b", "b");
+  tmp.MakeFile("tree/sub/c", "c");
+  tmp.MakeFile("tree/locked/kept", "kept");
+  constexpr uid_t kOther = 65534;
+  for (const fs::path& p : {tree, tree / "a", tree / "b", tree / "sub", tree / "sub/c"})
+    ASSERT_EQ(lchown(p.c_str(), kOther, kOther), 0);
+  // tree/locked and what is in it belong to root: the other user cannot
+  // empty it, so it stays, and so does tree.
+  fs::permissions(tree / "locked", fs::perms(0755));
+  fs::permissions(tmp.path(), fs::perms(0755));
+  host::DeleteCount count;
+  setfsuid(kOther);
+  const host::Error e = host::DeletePermanently(Internal(tree), &count);
+  setfsuid(0);
+  EXPECT_EQ(e, host::Error::AccessDenied);
+  EXPECT_EQ(count.removed, 4);  // a, b, sub/c, sub
+  EXPECT_EQ(count.stayed, 3);   // locked/kept, locked, tree
+  EXPECT_EQ(count.firstStayed, Internal(tree / "locked/kept"));
+  EXPECT_FALSE(fs::exists(tree / "a"));
+  EXPECT_FALSE(fs::exists(tree / "sub"));
+  EXPECT_EQ(testenv::ReadFileBytes(tree / "locked/kept"), "kept");
 }
 
 TEST(HostShell, DefaultApplicationComesFromTheDesktopDatabase) {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <random>
+#include <fstream>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.string()); }
+std::u16string FromUtf8Name(const std::string& name) { return host::NameToInternal(name); }
 
 // Records what the operation asked and answers as told.
 class Recorder : public host::TransferObserver {
@@ -238,6 +246,233 @@ TEST_F(HostTransfer, CopiesLargeAndEmptyFilesByteForByte) {
   EXPECT_TRUE(fs::exists(tmp_.path() / "dst/empty"));
   EXPECT_EQ(fs::file_size(tmp_.path() / "dst/empty"), 0u);
   EXPECT_EQ(recorder_.lastDone, big.size());
+}
+
+// A copy or a move killed (SIGKILL) at a random point never leaves a part
+// under a real name: each name in the destination is a whole copy or not
+// there; the next transfer finds no name taken by a part, completes, and
+// takes away the parts the killed one left.
+TEST_F(HostTransfer, KilledTransferLeavesNoPartUnderARealName) {
+  std::string big(24 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + (i >> 12));
+  tmp_.MakeFile("src/big.bin", big);
+  tmp_.MakeFile("src/small.txt", "small");
+  tmp_.MakeFile("src/tree/inner.bin", big.substr(0, 3 << 20));
+  const std::vector<std::u16string> names = {u"small.txt", u"big.bin", u"tree"};
+  const std::map<std::string, std::string> whole = {
+      {"small.txt", "small"}, {"big.bin", big}, {"tree/inner.bin", big.substr(0, 3 << 20)}};
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::printf("seed %u\n", seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+
+  // What the destination holds: real names (with their bytes) and parts.
+  auto look = [&](const fs::path& dst, std::map<std::string, std::string>& real, int& parts) {
+    real.clear();
+    parts = 0;
+    for (auto& e : fs::recursive_directory_iterator(dst)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(".tavirune-part-", 0) == 0) {
+        ++parts;
+        continue;
+      }
+      if (e.is_regular_file()) real[fs::relative(e.path(), dst).string()] = testenv::ReadFileBytes(e.path());
+    }
+  };
+
+  // Copies into this volume, then moves to another one (a RAM disk) when
+  // there is one: a move across volumes copies each file the same way.
+  const fs::path shm = "/dev/shm";
+  struct stat here {}, there {};
+  const bool otherVolume = stat(tmp_.path().c_str(), &here) == 0 && stat(shm.c_str(), &there) == 0 &&
+                           here.st_dev != there.st_dev && access(shm.c_str(), W_OK) == 0;
+  const int rounds = otherVolume ? 12 : 8;
+  for (int round = 0; round < rounds; ++round) {
+    const host::TransferKind kind = round < 8 ? host::TransferKind::Copy : host::TransferKind::Move;
+    SCOPED_TRACE((kind == host::TransferKind::Copy ? "copy, round " : "move, round ") + std::to_string(round));
+    const fs::path dst = kind == host::TransferKind::Copy
+                             ? tmp_.path() / ("dst" + std::to_string(round))
+                             : shm / ("tavirune-killed-move-" + std::to_string(getpid()) + "-" + std::to_string(round));
+    fs::create_directory(dst);
+    // A move takes the sources away: each round starts from all of them.
+    for (const auto& [name, bytes] : whole)
+      if (!fs::exists(tmp_.path() / "src" / name)) tmp_.MakeFile("src/" + name, bytes);
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(reports[0]);
+      struct : host::TransferObserver {
+        int fd = -1;
+        bool Progress(std::u16string_view, std::uint64_t, std::uint64_t) override {
+          const char c = 'p';
+          return write(fd, &c, 1) == 1;
+        }
+        host::ConflictChoice OnConflict(std::u16string_view) override { return host::ConflictChoice::Skip; }
+      } reporter;
+      reporter.fd = reports[1];
+      host::TransferEntries(kind, Internal(tmp_.path() / "src"), names, Internal(dst), reporter);
+      _exit(0);
+    }
+    close(reports[1]);
+    // The kill lands after a random number of progress reports (chunks).
+    const int after = std::uniform_int_distribution<int>(0, 30)(random);
+    char c;
+    for (int i = 0; i < after && read(reports[0], &c, 1) == 1; ++i) {
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(reports[0]);
+
+    std::map<std::string, std::string> real;
+    int parts = 0;
+    look(dst, real, parts);
+    for (const auto& [name, bytes] : real) {
+      ASSERT_EQ(whole.count(name), 1u) << name;
+      EXPECT_TRUE(bytes == whole.at(name)) << name << " is not whole: " << bytes.size() << " bytes";
+    }
+    EXPECT_LE(parts, 1);
+    // Nothing is lost: what a move took from the source is whole at the destination.
+    for (const auto& [name, bytes] : whole)
+      EXPECT_TRUE(real.count(name) || testenv::ReadFileBytes(tmp_.path() / "src" / name) == bytes) << name;
+
+    // The next transfer (of what a move left at the source): only whole
+    // copies are taken names; the parts go.
+    std::vector<std::u16string> left;
+    for (const auto& n : names)
+      if (fs::exists(tmp_.path() / "src" / host::NameToHost(n))) left.push_back(n);
+    Recorder again;
+    const auto out = host::TransferEntries(kind, Internal(tmp_.path() / "src"), left, Internal(dst), again);
+    look(dst, real, parts);
+    EXPECT_EQ(real, whole);
+    EXPECT_EQ(parts, 0);
+    EXPECT_EQ(out.completed + out.skipped, static_cast<int>(left.size()));
+    EXPECT_EQ(out.failed, 0);
+    if (kind == host::TransferKind::Move) fs::remove_all(dst);
+  }
+}
+
+// A part another copy is still writing (it holds the part's lock) is not
+// taken away by a second transfer into the same folder.
+TEST_F(HostTransfer, PartsOfARunningCopyAreLeftAlone) {
+  const fs::path dst = tmp_.path() / "dst";
+  const fs::path running = dst / ".tavirune-part-1-1-running";
+  const fs::path ended = dst / ".tavirune-part-1-2-ended";
+  const fs::path theirs = dst / ".tavirune-part-linked";
+  std::ofstream(running) << "being written";
+  std::ofstream(ended) << "left over";
+  tmp_.MakeFile("elsewhere", "someone's");
+  fs::create_hard_link(tmp_.path() / "elsewhere", theirs);
+  const int fd = open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  // The lock belongs to another open file description, as another process's would.
+  const auto out = Run(host::TransferKind::Copy, {u"a.txt"}, dst);
+  EXPECT_EQ(out.completed, 1);
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_FALSE(fs::exists(ended));
+  EXPECT_TRUE(fs::exists(theirs));
+  close(fd);
+}
+
+// A move to another volume while a writer process appends to a file of the
+// moved folder and makes new files in it, until it is killed (SIGKILL) at a
+// random point of the move: every byte and every file the writer made is
+// afterwards in the destination or still in the source, and the outcome
+// counts what stayed.
+TEST_F(HostTransfer, MoveAcrossVolumesKeepsWhatWasWrittenMeanwhile) {
+  const fs::path shm = "/dev/shm";
+  struct stat a {}, b {};
+  if (stat(tmp_.path().c_str(), &a) != 0 || stat(shm.c_str(), &b) != 0 || a.st_dev == b.st_dev ||
+      access(shm.c_str(), W_OK) != 0)
+    GTEST_SKIP() << "no second writable volume";
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::printf("seed %u\n", seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path tree = tmp_.path() / ("src/tree" + std::to_string(round));
+    const std::string treeName = tree.filename().string();
+    tmp_.MakeFile("src/" + treeName + "/log.txt", "line start\n");
+    for (int i = 0; i < 6; ++i)
+      tmp_.MakeFile("src/" + treeName + "/big" + std::to_string(i) + ".bin", std::string(4 << 20, char('a' + i)));
+    const fs::path dst = shm / ("tavirune-move-" + std::to_string(getpid()) + "-" + std::to_string(round));
+    fs::create_directory(dst);
+
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      close(reports[0]);
+      const std::string log = (tree / "log.txt").string();
+      for (int k = 0;; ++k) {
+        // Opened by name each time, as a logger that reopens its file does.
+        const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        const std::string line = "line " + std::to_string(k) + "\n";
+        if (fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+          close(fd);
+          if (k % 4 == 0) std::ofstream(tree / ("new-" + std::to_string(k))) << k;
+          if (write(reports[1], &k, sizeof k) != sizeof k) _exit(1);
+        }
+        usleep(500);
+      }
+    }
+    close(reports[1]);
+    struct Killer : host::TransferObserver {
+      pid_t writer = 0;
+      int killAt = 0, seen = 0;
+      bool Progress(std::u16string_view, std::uint64_t, std::uint64_t) override {
+        if (seen++ == killAt) kill(writer, SIGKILL);
+        return true;
+      }
+      host::ConflictChoice OnConflict(std::u16string_view) override { return host::ConflictChoice::Skip; }
+    } killer;
+    killer.writer = writer;
+    killer.killAt = std::uniform_int_distribution<int>(0, 30)(random);
+    // Let the writer begin before the move does.
+    int first = 0;
+    ASSERT_EQ(read(reports[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    const auto out = host::TransferEntries(host::TransferKind::Move, Internal(tmp_.path() / "src"),
+                                           {FromUtf8Name(treeName)}, Internal(dst), killer);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    int last = first, k = 0;
+    while (read(reports[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k)) last = k;
+    close(reports[0]);
+
+    // Every line the writer wrote is in one of the two logs, whole and in order.
+    std::string expected = "line start\n";
+    for (int i = 0; i <= last; ++i) expected += "line " + std::to_string(i) + "\n";
+    const std::string atSource = testenv::ReadFileBytes(tree / "log.txt");
+    const std::string atDestination = testenv::ReadFileBytes(dst / treeName / "log.txt");
+    EXPECT_TRUE(atSource == expected || atDestination == expected)
+        << "source " << atSource.size() << " bytes, destination " << atDestination.size() << " of "
+        << expected.size();
+    for (int i = 0; i <= last; i += 4) {
+      const std::string name = "new-" + std::to_string(i);
+      EXPECT_TRUE(fs::exists(tree / name) || fs::exists(dst / treeName / name)) << name;
+    }
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = "big" + std::to_string(i) + ".bin";
+      EXPECT_EQ(fs::file_size(dst / treeName / name), 4u << 20);
+      EXPECT_FALSE(fs::exists(tree / name)) << name;  // copied and unchanged: moved
+    }
+    // What stayed is told.
+    if (fs::exists(tree)) {
+      EXPECT_EQ(out.partlyMoved, 1);
+      EXPECT_GT(out.keptAtSource, 0);
+      EXPECT_EQ(out.completed, 0);
+    } else {
+      EXPECT_EQ(out.completed, 1);
+      EXPECT_EQ(out.keptAtSource, 0);
+    }
+    fs::remove_all(dst);
+  }
 }
 
 }  // namespace

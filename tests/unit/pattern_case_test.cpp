@@ -253,6 +253,10 @@ TEST(PatternFind, ResultsHoldingRefusedCharactersAreTold) {
   Compute(Make({u"a", u"\\n", Scope::NameOnly, Range::AllMatches, true}), {u"a.txt"}, &failures);
   EXPECT_EQ(failures[0], NameFailure::ControlChar);
   failures.clear();
+  // A direction change would let a name pose as another.
+  Compute(Make({u"a", u"\\x{202E}", Scope::NameOnly, Range::AllMatches, true}), {u"a.txt"}, &failures);
+  EXPECT_EQ(failures[0], NameFailure::ControlChar);
+  failures.clear();
   Compute(Make({u"a", u"$9", Scope::NameOnly, Range::AllMatches, true}), {u"a.txt"}, &failures);
   EXPECT_EQ(failures[0], NameFailure::Replacement);
 }

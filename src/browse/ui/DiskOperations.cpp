@@ -20,6 +20,7 @@
 #include "host/Directory.h"
 #include "host/Paths.h"
 #include "host/Process.h"
+#include "host/Names.h"
 #include "host/Shell.h"
 
 namespace {
@@ -164,12 +165,18 @@ void DiskOperations::CopyOrMove(bool move) {
   }
   std::u16string text =
       Counted(move ? u"Not all %d item(s) are moved." : u"Not all the %d item(s) are copied.", count);
+  if (outcome.keptAtSource > 0) {
+    const std::string kept = std::to_string(outcome.keptAtSource);
+    text += u"\n\n" + std::u16string(kept.begin(), kept.end()) +
+            u" entry(ies) stayed in the source folder: they were created or changed while the move ran, so the "
+            u"copy does not hold them as they are now.";
+  }
   // The desktop shows no error of its own here: say what went wrong.
   if (outcome.failed > 0) {
     text += u"\n\n";
     text += Reason(outcome.firstError);
   }
-  ShowCoreMessage(outcome.failed > 0 ? kWarn : kInfo, text, caption);
+  ShowCoreMessage(outcome.failed > 0 || outcome.keptAtSource > 0 ? kWarn : kInfo, text, caption);
 }
 
 // ---------------------------------------------------------------- Delete
@@ -192,6 +199,7 @@ void DiskOperations::DeleteFromDisk() {
   std::vector<std::u16string> deleted, withoutTrash;
   host::Error firstError = host::Error::None;
   std::size_t failed = 0;
+  host::DeleteCount count;  // entries (also below folders) deleted for good, and what stayed
   for (std::int64_t row : rows) {
     const std::u16string name = list->GetNameAt(row);
     const host::Error e = host::MoveToTrash(dir + u'\\' + name);
@@ -204,6 +212,7 @@ void DiskOperations::DeleteFromDisk() {
       if (firstError == host::Error::None) firstError = e;
     }
   }
+  const std::size_t trashed = deleted.size();
   // No trash on that volume (a RAM disk, some removable media): deleting
   // there cannot be undone, so the user decides, once for the batch.
   std::size_t aborted = 0;
@@ -216,7 +225,7 @@ void DiskOperations::DeleteFromDisk() {
                                             wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, host_.Window());
     if (answer == wxYES) {
       for (const auto& name : withoutTrash) {
-        const host::Error e = host::DeletePermanently(dir + u'\\' + name);
+        const host::Error e = host::DeletePermanently(dir + u'\\' + name, &count);
         if (e == host::Error::None) {
           deleted.push_back(name);
         } else {
@@ -238,7 +247,20 @@ void DiskOperations::DeleteFromDisk() {
   else if (aborted > 0)
     host_.SetStatus(1, ToWx(Counted(u"Operation for %d %s item(s) aborted.", rows.size(), word)));
   if (failed > 0) {
-    std::u16string text = u"The chosen item could not be deleted.\n\n";
+    // Entries that went and entries that stayed: the user sees what is left.
+    const std::int64_t removed = count.removed + static_cast<std::int64_t>(trashed);
+    std::u16string text;
+    if (count.stayed > 0 && removed > 0) {
+      auto decimal = [](std::int64_t n) {
+        const std::string s = std::to_string(n);
+        return std::u16string(s.begin(), s.end());
+      };
+      text = decimal(removed) + u" entry(ies) were deleted, " + decimal(count.stayed) +
+             u" could not be and stay on the disk; the first that stayed is [" +
+             host::Utf8ToUtf16(host::PathToHost(count.firstStayed).value_or("")) + u"].\n\n";
+    } else {
+      text = u"The chosen item could not be deleted.\n\n";
+    }
     text += Reason(firstError);
     ShowCoreMessage(kWarn, text, kDeleteCaption);
   }

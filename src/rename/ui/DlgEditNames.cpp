@@ -38,12 +38,7 @@ wxString JoinLines(const std::vector<std::u16string>& lines) {
 }  // namespace
 
 std::u16string DlgEditNames::EditorText(std::u16string_view name) {
-  std::u16string text = host::DisplayName(name);
-  for (char16_t& c : text) {
-    if (c < 0x20) c = static_cast<char16_t>(0x2400 + c);
-    else if (c == 0x7F) c = 0x2421;
-  }
-  return text;
+  return host::VisibleName(name);
 }
 
 DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradientButtons)

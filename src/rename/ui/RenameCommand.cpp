@@ -226,6 +226,21 @@ private:
 
 // ---------------------------------------------------------------- the command
 
+namespace {
+
+std::u16string Decimal(std::int64_t n) {
+  const std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+std::u16string CutOffText(const RenameJournal::CutOff& cut) {
+  return u"A rename batch in [" + host::ShownPath(cut.directory) + u"] was cut off before it ended: " +
+         Decimal(cut.renamed) + u" of " + Decimal(cut.planned) + u" entries were renamed.";
+}
+
+}  // namespace
+
+
 RenameCommand::RenameCommand(RenameHost& host)
     : host_(host),
       ui_(std::make_unique<Ui>(host)),
@@ -237,6 +252,19 @@ RenameCommand::RenameCommand(RenameHost& host)
   run_->SetJournal(journal_.get());
   // Its messages name folders as the host does.
   journal_->SetPathShower([](std::u16string_view internal) { return host::ShownPath(internal); });
+  // A batch cut off in another process meanwhile (the command line's, say)
+  // is asked about as at start-up before a new batch may take its place.
+  journal_->SetCutOffQuestion([this](const RenameJournal::CutOff& cut) {
+    const int answer =
+        ui_->Message(MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
+                     CutOffText(cut) +
+                         u"\n\nReturn them to their old names first? Nothing else is renamed then; preview again "
+                         u"afterwards. No keeps their new names and renames what you chose.",
+                     u"Interrupted Rename");
+    if (answer != msg::kYes) return RenameJournal::CutOffChoice::Keep;
+    undoCutOffNext_ = true;
+    return RenameJournal::CutOffChoice::Refuse;
+  });
 }
 
 RenameCommand::~RenameCommand() = default;
@@ -329,6 +357,13 @@ void RenameCommand::OnRenameCommand() {
     // The dialog is gone with the scope; nothing more is reported.
     workspace_->ForgetLinks();
   }
+  if (undoCutOffNext_) {
+    undoCutOffNext_ = false;
+    if (journal_->Lock(false) == RenameJournal::LockResult::Taken) {
+      UndoCutOffBatch();
+      journal_->Unlock();
+    }
+  }
 }
 
 void RenameCommand::OnUndoMultiple() { UndoMultiple(run_->Undo(), *ui_, workspace_.get(), journal_.get()); }
@@ -341,35 +376,38 @@ void RenameCommand::OfferUndoOfCutOffBatch() {
     journal_->Unlock();
     return;
   }
-  auto decimal = [](std::int64_t n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-  };
-  const int answer = ui_->Message(
-      MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
-      u"A rename batch in [" + host::ShownPath(cut->directory) + u"] was cut off before it ended: " +
-          decimal(cut->renamed) + u" of " + decimal(cut->planned) +
-          u" entries were renamed.\n\nReturn them to their old names?",
-      u"Interrupted Rename");
+  const int answer = ui_->Message(MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
+                                  CutOffText(*cut) + u"\n\nReturn them to their old names?", u"Interrupted Rename");
+  if (answer == msg::kYes) {
+    UndoCutOffBatch();
+  } else {
+    // Declined: Undo Multiple still can.
+    UndoRecord& record = run_->Undo();
+    journal_->LoadUndo(record);
+    ui_->SetUndoEnabled(!record.IsEmpty());
+  }
+  journal_->Unlock();
+}
+
+void RenameCommand::UndoCutOffBatch() {
   UndoRecord& record = run_->Undo();
   journal_->LoadUndo(record);
-  if (answer == msg::kYes && !record.IsEmpty()) {
+  if (!record.IsEmpty()) {
     const std::int64_t n = record.Count();
     const std::int64_t done = RenameBack(record, *ui_, journal_.get());
     workspace_->RefillDirectoryList();
     workspace_->RelistCandidates();
     if (done > 0)
       ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
-                   u"Undo successfully done for " + decimal(done) + u" of " + decimal(n) + u" name(s).",
+                   u"Undo successfully done for " + Decimal(done) + u" of " + Decimal(n) + u" name(s).",
                    undotext::kCaption);
     else
       ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
-                   u"None of total " + decimal(n) + u" items from the undo list have been renamed.",
+                   u"None of total " + Decimal(n) + u" items from the undo list have been renamed.",
                    undotext::kCaption);
   }
-  // Declined (or not all of it renamed back): Undo Multiple still can.
+  // Not all of it renamed back: Undo Multiple still can.
   ui_->SetUndoEnabled(!record.IsEmpty());
-  journal_->Unlock();
 }
 
 void RenameCommand::OnUndoSingle() { UndoSingle(*ui_); }

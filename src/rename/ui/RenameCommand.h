@@ -111,11 +111,16 @@ private:
   class Ui;
   class Workspace;
 
+  // Renames the cut-off batch (now the last one) back; needs the lock.
+  void UndoCutOffBatch();
+
   RenameHost& host_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<RenameJournal> journal_;
   std::unique_ptr<RenameRun> run_;
   bool clashCheck_ = true;
+  // A batch was refused because the user chose to undo a cut-off one first.
+  bool undoCutOffNext_ = false;
   DirectoryNamesCache directoryNames_;
 };
