@@ -52,6 +52,15 @@ bool UserDiskUnderMnt(const std::string& path, const char* fs, const char* dev) 
          !(dev && g_unix_is_system_device_path(dev));
 }
 
+// A mount in a folder of the desktop's removable media (/media/NAME,
+// /run/media/USER/NAME) is one the user made or plugged in, whatever it
+// holds: GLib takes a RAM disk or a bind mount there for a system mount and
+// would hide it. Hidden names (".x") stay hidden.
+bool InMediaFolder(const std::string& path) {
+  const bool media = StartsWith(path, "/media/") || StartsWith(path, "/run/media/");
+  return media && path.find("/.") == std::string::npos;
+}
+
 // /dev/disk/by-label names escape blanks and other bytes as \xNN.
 std::string UnescapeLabel(std::string_view s) {
   std::string out;
@@ -114,7 +123,7 @@ std::vector<DriveInfo> ReadDrives() {
     const char* dev = g_unix_mount_get_device_path(m);
     f.fsType = fs ? fs : "";
     f.device = dev ? dev : "";
-    f.shownByDesktop = f.path == "/" || g_unix_mount_guess_should_display(m);
+    f.shownByDesktop = f.path == "/" || g_unix_mount_guess_should_display(m) || InMediaFolder(f.path);
     f.canEject = g_unix_mount_guess_can_eject(m);
     if (f.shownByDesktop || StartsWith(f.path, "/mnt/")) f.label = LabelOf(m, f.device, labels);
     facts.push_back(std::move(f));

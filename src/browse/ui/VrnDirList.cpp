@@ -450,17 +450,7 @@ void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   wxColour fg = selected ? selText_ : textColour_;
   if (row.flags & dirrow::HiddenSubDir) fg = selected ? wxColour(160, 160, 160) : wxColour(128, 128, 128);
   dc.SetTextForeground(fg);
-  // The drive's row is its root as the host names it: "/", or where the
-  // volume is mounted.
-  std::u16string shownName;
-  if (row.flags & (dirrow::DriveRow | dirrow::RootNoLabel)) {
-    std::u16string root = row.name;
-    std::replace(root.begin(), root.end(), u'/', u'\\');
-    shownName = host::ShownPath(root);
-  } else {
-    shownName = host::VisibleName(row.name);
-  }
-  const wxString text = ToWx(shownName);
+  const wxString text = ToWx(RowLabel(static_cast<std::size_t>(n)));
   const wxSize ext = dc.GetTextExtent(text);
   const int ty = rect.y + (rect.height - ext.GetHeight()) / 2;
   dc.DrawText(text, x + 1, ty);
@@ -469,6 +459,14 @@ void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     dc.SetPen(wxPen(fg));
     dc.DrawRectangle(x - 1, rect.y + 1, ext.GetWidth() + 4, rect.height - 2);
   }
+}
+
+std::u16string VrnDirList::RowLabel(std::size_t index) const {
+  const DirRow& row = rows_.at(index);
+  if (!(row.flags & (dirrow::DriveRow | dirrow::RootNoLabel))) return host::VisibleName(row.name);
+  std::u16string root = row.name;
+  std::replace(root.begin(), root.end(), u'/', u'\\');
+  return host::ShownPath(root);
 }
 
 // ---------------------------------------------------------------- history

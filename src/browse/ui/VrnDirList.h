@@ -50,6 +50,9 @@ public:
   std::u16string GetPathAt(std::size_t row) const;
   std::size_t RowCount() const { return rows_.size(); }
   const DirRow& RowAt(std::size_t row) const { return rows_.at(row); }
+  // The text a row shows: its name, or for the drive's row the root as the
+  // host names it ("/", or where the volume is mounted).
+  std::u16string RowLabel(std::size_t row) const;
   int CurrentItem() const { return currentItem_; }
 
   // --- Links ---
