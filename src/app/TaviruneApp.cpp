@@ -1,5 +1,7 @@
 #include "app/TaviruneApp.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <clocale>
 #include <csignal>
@@ -159,9 +161,17 @@ int TaviruneApp::OnRun() { return handedOver_ ? 0 : wxApp::OnRun(); }
 std::optional<std::string> RequestedPath(int wxArgc) {
   // The toolkit has taken its own options (--display ...) out of its copy of
   // the arguments; the path is the last one left, taken as the bytes given.
-  if (wxArgc < 2) return std::nullopt;
   const std::vector<std::string> raw = host::ProcessArguments();
   if (raw.empty() || raw.back().empty() || raw.back()[0] == '-') return std::nullopt;
+  if (wxArgc < 2) {
+    // The toolkit also drops an argument it cannot read as text: a folder
+    // whose name is no UTF-8 is still a folder. It is taken when it does not
+    // follow an option that takes a value ("--display :0").
+    const bool utf8 = g_utf8_validate(raw.back().data(), static_cast<gssize>(raw.back().size()), nullptr);
+    const bool afterOption = raw.size() >= 2 && raw[raw.size() - 2].starts_with("--") &&
+                             raw[raw.size() - 2].find('=') == std::string::npos;
+    if (utf8 || afterOption) return std::nullopt;
+  }
   if (auto path = host::CommandLineArgumentToHostPath(raw.back())) return path;
   return raw.back();
 }

@@ -129,6 +129,14 @@ TEST_F(ProgramStartTest, StartsInTheFolderGivenOrInTheFolderOfTheFileGiven) {
   pid = Start({(root_.path() / "x/a.txt").string()});
   ASSERT_TRUE(Ready());
   EXPECT_EQ(StopAndReadFolder(pid), Internal(root_.path() / "x"));
+
+  // A folder whose name is no UTF-8: the toolkit cannot read the argument as
+  // text, the program takes its bytes.
+  const fs::path odd = root_.path() / "bad\xff name";
+  fs::create_directory(odd);
+  pid = Start({odd.string()});
+  ASSERT_TRUE(Ready());
+  EXPECT_EQ(StopAndReadFolder(pid), Internal(odd));
 }
 
 TEST_F(ProgramStartTest, ASecondStartWithAPathHandsItToTheRunningWindowAndEndsQuietly) {
