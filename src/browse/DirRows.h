@@ -87,55 +87,48 @@ int CompareNamesNoCase(std::u16string_view a, std::u16string_view b);
 bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
 // --- template bodies ---
+namespace dirrows_detail {
+// whole when it fits; else root, a marker and as many trailing names of rest
+// as fit; else the marker and the last name; else the last name alone. seps
+// are the separators rest is split at, sep the one written.
 template <class Measure>
-std::u16string ShortenShownPathLabel(std::u16string_view shown, std::size_t rootLength, int maxWidth,
-                                     Measure measure) {
-  std::u16string full(shown);
+std::u16string ShortenAfterRoot(std::u16string_view whole, std::u16string_view root, std::u16string_view rest,
+                                std::u16string_view seps, char16_t sep, int maxWidth, Measure measure) {
+  std::u16string full(whole);
   if (measure(full) <= maxWidth) return full;
-  rootLength = std::min(rootLength, shown.size());
-  std::u16string root(shown.substr(0, rootLength));
-  if (root.empty() || root.back() != u'/') root += u'/';
-  std::u16string_view rest = shown.substr(rootLength);
-  while (!rest.empty() && rest.front() == u'/') rest.remove_prefix(1);
-  while (!rest.empty() && rest.back() == u'/') rest.remove_suffix(1);
+  while (!root.empty() && seps.find(root.back()) != std::u16string_view::npos) root.remove_suffix(1);
+  while (!rest.empty() && seps.find(rest.front()) != std::u16string_view::npos) rest.remove_prefix(1);
+  while (!rest.empty() && seps.find(rest.back()) != std::u16string_view::npos) rest.remove_suffix(1);
+  const std::u16string marker = std::u16string(1, sep) + u"..." + sep;
+  // Drop leading names one at a time.
   std::size_t pos = 0;
   while (true) {
-    const auto sep = rest.find(u'/', pos);
-    if (sep == std::u16string_view::npos) break;
-    pos = sep + 1;
-    std::u16string candidate = root + u".../";
+    const auto at = rest.find_first_of(seps, pos);
+    if (at == std::u16string_view::npos) break;
+    pos = at + 1;
+    std::u16string candidate(root);
+    candidate += marker;
     candidate += rest.substr(pos);
     if (measure(candidate) <= maxWidth) return candidate;
   }
   const std::u16string_view last = rest.substr(pos);
-  std::u16string tail = u".../";
+  std::u16string tail = marker.substr(1);
   tail += last;
   if (measure(tail) <= maxWidth) return tail;
-  return std::u16string(last.empty() ? shown : last);
+  return std::u16string(last.empty() ? whole : last);
+}
+}  // namespace dirrows_detail
+
+template <class Measure>
+std::u16string ShortenShownPathLabel(std::u16string_view shown, std::size_t rootLength, int maxWidth,
+                                     Measure measure) {
+  rootLength = std::min(rootLength, shown.size());
+  return dirrows_detail::ShortenAfterRoot(shown, shown.substr(0, rootLength), shown.substr(rootLength), u"/", u'/',
+                                          maxWidth, measure);
 }
 
 template <class Measure>
 std::u16string ShortenPathLabel(std::u16string_view path, int maxWidth, Measure measure) {
-  std::u16string full(path);
-  if (measure(full) <= maxWidth) return full;
   const std::u16string_view drive = DrivePartOf(path);
-  std::u16string_view rest = path.substr(drive.size());
-  while (!rest.empty() && (rest.front() == u'\\' || rest.front() == u'/')) rest.remove_prefix(1);
-  while (!rest.empty() && (rest.back() == u'\\' || rest.back() == u'/')) rest.remove_suffix(1);
-  // Drop leading components one at a time.
-  std::size_t pos = 0;
-  while (true) {
-    const auto sep = rest.find_first_of(u"\\/", pos);
-    if (sep == std::u16string_view::npos) break;
-    pos = sep + 1;
-    std::u16string candidate(drive);
-    candidate += u"\\...\\";
-    candidate += rest.substr(pos);
-    if (measure(candidate) <= maxWidth) return candidate;
-  }
-  const std::u16string_view last = rest.substr(pos);
-  std::u16string tail = u"...\\";
-  tail += last;
-  if (measure(tail) <= maxWidth) return tail;
-  return std::u16string(last.empty() ? path : last);
+  return dirrows_detail::ShortenAfterRoot(path, drive, path.substr(drive.size()), u"\\/", u'\\', maxWidth, measure);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "foundation/Characters.h"
 #include "foundation/NameCheck.h"
@@ -130,6 +132,20 @@ void FoldHostForms(char16_t* text, std::size_t size) {
   }
 }
 
+// The matches a range picks out of count (at least one), counted from the
+// left: [first, last); none when the range needs more matches than there are.
+std::optional<std::pair<std::size_t, std::size_t>> PickedByRange(RenameRange range, std::size_t count) {
+  switch (range) {
+    case RenameRange::FirstMatchOnly: return std::pair<std::size_t, std::size_t>{0, 1};
+    case RenameRange::LastMatchOnly: return std::pair<std::size_t, std::size_t>{count - 1, count};
+    case RenameRange::AllMatches: break;
+    case RenameRange::AllExceptFirstAndLast:
+      if (count < 3) return std::nullopt;
+      return std::pair<std::size_t, std::size_t>{1, count - 1};
+  }
+  return std::pair<std::size_t, std::size_t>{0, count};
+}
+
 bool IsReservedChar(char16_t c) { return c < 0x80 && kInvalidPathChars.find(c) != std::u16string_view::npos; }
 
 // A character a typed To text may not hold: a control character, one of the
@@ -252,18 +268,10 @@ bool NewNameEngine::ReplaceMatches(const RenameOptions& options, const std::u16s
   }
 
   // matches_ is rightmost first: front() is the rightmost, back() the leftmost.
-  std::size_t first = 0;
-  std::size_t last = matches_.size();  // one past
-  switch (options.range) {
-    case RenameRange::FirstMatchOnly: first = matches_.size() - 1; break;
-    case RenameRange::LastMatchOnly: last = 1; break;
-    case RenameRange::AllMatches: break;
-    case RenameRange::AllExceptFirstAndLast:
-      if (matches_.size() < 3) return false;
-      first = 1;
-      last = matches_.size() - 1;
-      break;
-  }
+  const auto picked = PickedByRange(options.range, matches_.size());
+  if (!picked) return false;
+  const std::size_t first = matches_.size() - picked->second;
+  const std::size_t last = matches_.size() - picked->first;  // one past
 
   // Right to left, so that an edit never moves a position still to be processed.
   for (std::size_t i = first; i < last; ++i) {
@@ -309,18 +317,9 @@ bool NewNameEngine::ReplacePatternMatches(const RenameOptions& options, const st
   if (found.empty()) return false;
 
   // found is left to right.
-  std::size_t first = 0;
-  std::size_t last = found.size();  // one past
-  switch (options.range) {
-    case RenameRange::FirstMatchOnly: last = 1; break;
-    case RenameRange::LastMatchOnly: first = found.size() - 1; break;
-    case RenameRange::AllMatches: break;
-    case RenameRange::AllExceptFirstAndLast:
-      if (found.size() < 3) return false;
-      first = 1;
-      last = found.size() - 1;
-      break;
-  }
+  const auto picked = PickedByRange(options.range, found.size());
+  if (!picked) return false;
+  const auto [first, last] = *picked;
   const bool wrap = !sequential && insertText != nullptr && options.useGeneralInterposer &&
                     !options.generalInterposer.empty();
   const std::u16string_view expansions = pattern_->Replacements();

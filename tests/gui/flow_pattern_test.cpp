@@ -82,6 +82,16 @@ protected:
     Type(text);
     ASSERT_EQ(box->GetValue(), wxString::FromUTF8(text));
   }
+  // Once the preview opens: its rows as "old>new" into rows, then Enter
+  // (Rename Now).
+  static void RenameNowWithEnter(std::vector<std::string>& rows) {
+    WhenShown<DlgRenPreview>([&rows](DlgRenPreview& dlg) {
+      for (std::int64_t r = 0; r < dlg.RowCount(); ++r)
+        rows.push_back(ToUtf8(dlg.OldNameAt(r)) + ">" + ToUtf8(dlg.NewNameAt(r)));
+      Press(WXK_RETURN);
+      RunUntil([&] { return !dlg.IsModal(); });
+    });
+  }
   void MakeFiles(std::initializer_list<const char*> names) {
     for (const char* n : names) work_.MakeFile(n, n);
   }
@@ -109,12 +119,7 @@ TEST_F(FlowPattern, RegexTickedByItsMnemonicRenamesWithGroupsAndIsUndone) {
   ASSERT_TRUE(RunUntil([&] { return book->MatchCaseBox()->GetValue(); }, 2000));
 
   std::vector<std::string> rows;
-  WhenShown<DlgRenPreview>([&](DlgRenPreview& dlg) {
-    for (std::int64_t r = 0; r < dlg.RowCount(); ++r)
-      rows.push_back(ToUtf8(dlg.OldNameAt(r)) + ">" + ToUtf8(dlg.NewNameAt(r)));
-    Press(WXK_RETURN);
-    RunUntil([&] { return !dlg.IsModal(); });
-  });
+  RenameNowWithEnter(rows);
   ASSERT_TRUE(FocusOn(book->ToBox()));
   Press(WXK_F9);
   ASSERT_TRUE(RunUntil([&] { return Entries(work_.path()).front() == "notes.txt"; }, 5000));
@@ -181,12 +186,7 @@ TEST_F(FlowPattern, LetterCaseAloneRecasesNamesChosenByKeys) {
   Press(WXK_DOWN);
   ASSERT_TRUE(RunUntil([&] { return panel->LetterCaseList()->GetSelection() == 2; }, 2000));
   std::vector<std::string> rows;
-  WhenShown<DlgRenPreview>([&](DlgRenPreview& dlg) {
-    for (std::int64_t r = 0; r < dlg.RowCount(); ++r)
-      rows.push_back(ToUtf8(dlg.OldNameAt(r)) + ">" + ToUtf8(dlg.NewNameAt(r)));
-    Press(WXK_RETURN);
-    RunUntil([&] { return !dlg.IsModal(); });
-  });
+  RenameNowWithEnter(rows);
   Press(WXK_F9);
   ASSERT_TRUE(RunUntil([&] { return Entries(work_.path()).back() == "HOLIDAY PHOTO.JPG"; }, 5000));
   // DONE.txt is upper case already: not offered.
