@@ -89,12 +89,13 @@ std::int32_t DetectEncoding(const unsigned char* b, std::int64_t n) {
   return enc::kAnsiUnknown;
 }
 
-int EncodingSignatureLength(std::int32_t code) {
+int EncodingSignatureLength(std::int32_t code, const unsigned char* bytes, std::int64_t size) {
   switch (code) {
     case enc::kUtf16LeBom:
     case enc::kUtf16BeBom: return 2;
-    case enc::kUtf8Bom:
-    case enc::kUtf7Signature: return 3;
+    case enc::kUtf8Bom: return 3;
+    case enc::kUtf7Signature:
+      return (bytes != nullptr && size > 4 && bytes[3] == 0x38 && bytes[4] == 0x2D) ? 5 : 4;
     default: return 0;
   }
 }

@@ -29,7 +29,9 @@ std::int32_t DetectEncoding(const unsigned char* bytes, std::int64_t count);
 
 // How many leading bytes a signature takes for a code (the byte-order mark or
 // the UTF-7 signature): 2, 3, or 0.
-int EncodingSignatureLength(std::int32_t code);
+// The bytes of a UTF-7 signature are told by the bytes themselves: four, or
+// five when "+/v8" is closed by "-"; without them four.
+int EncodingSignatureLength(std::int32_t code, const unsigned char* bytes = nullptr, std::int64_t size = 0);
 
 // The display name of a code; the empty text for codes without one.
 std::u16string_view EncodingName(std::int32_t code);

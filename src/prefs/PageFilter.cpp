@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/sizer.h>
 
+#include "browse/DirRows.h"
 #include "browse/ui/BrowseArt.h"
 #include "controls/DlgInputQuery.h"
 #include "controls/VrnGlyphVListBox.h"
@@ -85,7 +86,13 @@ void PageFilter::UpdateButtons() {
   buttons_[kDown]->Enable(row >= 0 && row < count - 1);
 }
 
-bool PageFilter::Refused(const std::u16string& text, const wxString& caption, const wxString& duplicateText) {
+bool PageFilter::Refused(const std::u16string& text, const wxString& caption, const wxString& duplicateText,
+                         int exceptRow) {
+  // Filters match extensions whatever their case: "TXT" is "txt" again. The
+  // edited row counts only unchanged, so that its case may be changed.
+  bool duplicate = false;
+  for (int i = 0; i < list_->RowCount() && !duplicate; ++i)
+    duplicate = i == exceptRow ? list_->RowText(i) == text : EqualNoCase(list_->RowText(i), text);
   wxString message;
   long icon = wxICON_EXCLAMATION;
   if (text.empty()) {
@@ -94,7 +101,7 @@ bool PageFilter::Refused(const std::u16string& text, const wxString& caption, co
   } else if (text.find(u"*.") != std::u16string::npos) {
     message = "'*.' (asterisk and dot) sequence is not allowed for an extension filter !\n\n"
               "Please remove all the two character sequences from the new filter string.";
-  } else if (list_->FindRow(text) >= 0) {
+  } else if (duplicate) {
     message = duplicateText;
   } else {
     return false;
@@ -130,7 +137,8 @@ void PageFilter::EditFilter() {
     std::u16string text = list_->RowText(row);
     if (!InputQuery("Change the chosen extension(s) in format as --> txt;ext;etc", text, kEditCaption, Gradient()))
       return;
-    if (Refused(text, kEditCaption, "Duplicate extension filter already exists.\n\nPlease specify a different one."))
+    if (Refused(text, kEditCaption, "Duplicate extension filter already exists.\n\nPlease specify a different one.",
+                row))
       continue;
     list_->SetRowText(row, text);
     SetRowIcon(row);

@@ -28,7 +28,9 @@ private:
   void AddRowWithIcon(const std::u16string& text);
   void SetRowIcon(int row);
   // The refusal message for a new or edited text, empty when it is accepted.
-  bool Refused(const std::u16string& text, const wxString& caption, const wxString& duplicateText);
+  // exceptRow: the row being edited, a duplicate of itself only unchanged.
+  bool Refused(const std::u16string& text, const wxString& caption, const wxString& duplicateText,
+               int exceptRow = -1);
 
   VrnGlyphVListBox* list_ = nullptr;
   wxButton* buttons_[kButtonCount] = {};

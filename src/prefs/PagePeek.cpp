@@ -150,27 +150,25 @@ void PagePeek::Apply() {
 
   bool any = false;
   for (wxCheckBox* box : exts_) any = any || box->GetValue();
-  bool extensionsOk = true;
-  if (!any) {
+  // The extensions are used only with "Specific Extensions"; only then is an
+  // empty set a question. Answered No, nothing of the page is applied.
+  if (!any && choices_[2]->GetValue()) {
     Dialog().SelectPage(DlgPref::kPeek);
     if (prefpage::Ask(&Dialog(), Gradient(), wxYES_NO | wxICON_INFORMATION,
                       "No extension is set to be used!\n\nAt least one extension needs to be checked for use. Thus, "
                       "one of the extensions is arbitrarily being set to be enabled.\n\nProceed?",
-                      "Internal Image Viewer Extensions") == wxYES) {
-      exts_[0]->SetValue(true);
-      SyncAllBox();
-    } else {
+                      "Internal Image Viewer Extensions") != wxYES) {
       Dialog().RefuseClose();
-      extensionsOk = false;
+      return;
     }
+    exts_[0]->SetValue(true);
+    SyncAllBox();
   }
-  if (extensionsOk) {
-    std::uint32_t extBits = 0;
-    for (int i = 0; i < kImageExtensionCount; ++i)
-      if (exts_[i]->GetValue()) extBits |= 1u << i;
-    host.ImageExtensionBits() = extBits;
-    host.RebuildImageExtensions();
-  }
+  std::uint32_t extBits = 0;
+  for (int i = 0; i < kImageExtensionCount; ++i)
+    if (exts_[i]->GetValue()) extBits |= 1u << i;
+  host.ImageExtensionBits() = extBits;
+  host.RebuildImageExtensions();
 
   host.TextPeekExtensions() = FromWx(extensions_->GetValue());
   if (encoding_->GetSelection() >= 0) host.PeekCodePage() = static_cast<std::int32_t>(DataOf(encoding_, encoding_->GetSelection()));

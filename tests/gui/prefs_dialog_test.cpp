@@ -274,8 +274,22 @@ TEST_F(PrefDialogTest, FirstStartShowsTheDefaultOfEveryOption) {
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(list->Box(g, i)->GetValue());
   }
 
-  // No extension checked: OK asks, and Yes turns png on.
+  // No extension checked, but the first viewer choice does not use them:
+  // Apply asks nothing.
   wxString title, text;
+  wxTEST_DIALOG(Click(Button(wxID_APPLY)), ExpectMessage(wxID_YES, &title, &text).Optional());
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(host_->extensionBits, 0u);
+  // "Specific Extensions" with none checked: OK asks. No keeps the dialog
+  // open with nothing of the page applied; Yes turns png on.
+  peek->ViewerChoice(0)->SetValue(false);
+  peek->ViewerChoice(2)->SetValue(true);
+  host_->ints[optint::kRepeekSize] = -7;
+  wxTEST_DIALOG(Click(Button(wxID_OK)), ExpectMessage(wxID_NO, &title, &text));
+  EXPECT_TRUE(text.StartsWith("No extension is set to be used!"));
+  EXPECT_TRUE(dialog_->IsShown());
+  EXPECT_EQ(host_->ints[optint::kRepeekSize], -7);
+  EXPECT_EQ(host_->bits.words[0] & 0x30u, 0u);  // the viewer choice is not stored either
   wxTEST_DIALOG(Click(Button(wxID_OK)), ExpectMessage(wxID_YES, &title, &text));
   EXPECT_EQ(title, "Tavirune - Internal Image Viewer Extensions");
   EXPECT_TRUE(text.StartsWith("No extension is set to be used!"));
@@ -389,7 +403,8 @@ TEST_F(PrefDialogTest, FiltersRefuseDuplicatesAndTheLastRemoval) {
   EXPECT_TRUE(page->Button(PageFilter::kDown)->IsEnabled());
 
   wxString title, text, title2, text2;
-  wxTEST_DIALOG(Click(page->Button(PageFilter::kAdd)), wxExpectModal<DlgInputQuery>(wxID_OK, wxString("txt")),
+  // "TXT" is the "txt" filter again: filters ignore letter case.
+  wxTEST_DIALOG(Click(page->Button(PageFilter::kAdd)), wxExpectModal<DlgInputQuery>(wxID_OK, wxString("TXT")),
                 ExpectMessage(wxID_OK, &title, &text), wxExpectModal<DlgInputQuery>(wxID_OK, wxString("*.jpg")),
                 ExpectMessage(wxID_OK, &title2, &text2), wxExpectModal<DlgInputQuery>(wxID_OK, wxString("jpg;png")));
   EXPECT_EQ(title, "Tavirune - Add Filter");

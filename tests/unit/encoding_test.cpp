@@ -93,7 +93,10 @@ TEST(Encoding, SignatureLengths) {
   EXPECT_EQ(EncodingSignatureLength(enc::kUtf16LeBom), 2);
   EXPECT_EQ(EncodingSignatureLength(enc::kUtf16BeBom), 2);
   EXPECT_EQ(EncodingSignatureLength(enc::kUtf8Bom), 3);
-  EXPECT_EQ(EncodingSignatureLength(enc::kUtf7Signature), 3);
+  EXPECT_EQ(EncodingSignatureLength(enc::kUtf7Signature), 4);
+  const unsigned char closed[] = "+/v8-Hi", open[] = "+/v9AGQ";
+  EXPECT_EQ(EncodingSignatureLength(enc::kUtf7Signature, closed, 7), 5);
+  EXPECT_EQ(EncodingSignatureLength(enc::kUtf7Signature, open, 7), 4);
   EXPECT_EQ(EncodingSignatureLength(enc::kUtf8), 0);
   EXPECT_EQ(EncodingSignatureLength(enc::kUtf16Be), 0);
 }

@@ -46,8 +46,9 @@ TEST(PeekDecode, TurnsTheBytesOfEachEncodingIntoText) {
        u"\u65E5\u672C\u8A9E", enc::kJapanese},
       {"Japanese chosen", "\x93\xFA\x96\x7B", 932, 437, u"\u65E5\u672C", enc::kJapanese},
       {"UTF-7 chosen", "Hi Mom -+Jjo--!", 65000, 437, u"Hi Mom -\u263A-!", enc::kUtf7},
-      {"UTF-7 signature: three bytes skipped, then the default", "+/v8-Hi", 0, 65001, u"8-Hi",
-       65001},
+      // The signature is UTF-7's mark: the text is UTF-7, and the mark is not shown.
+      {"UTF-7 signature closed by -", "+/v8-Hi", 0, 65001, u"Hi", enc::kUtf7},
+      {"UTF-7 signature sharing bits with the first letter", "+/v8A6Q-t", 0, 65001, u"\u00E9t", enc::kUtf7},
       {"UTF-16 BE chosen swaps each pair of the same bytes", "ABCD", enc::kUtf16Be, 437, u"\u4142\u4344",
        enc::kUtf16Be},
       {"bytes that do not decode become U+FFFD", "a\xFF" "b", enc::kUtf8, 437, u"a\uFFFDb", enc::kUtf8},

@@ -140,10 +140,20 @@ DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::
       text = DecodeAs(bytes, encoding);
       break;
     case enc::kUtf7Signature:
-      // How text behind this signature ought to be read is open; it is taken
-      // as unidentifiable text after its three bytes.
-      out.encoding = DefaultEncoding(defaultCodePage);
-      text = DecodeAs(bytes.substr(std::min<std::size_t>(3, bytes.size())), out.encoding);
+      // The signature is UTF-7's own byte order mark: the text is UTF-7, and
+      // the mark (four bytes, five with the "-" that may close it; "+/v9" and
+      // the like share their last bits with the first character) is not shown.
+      text = DecodeAs(bytes, enc::kUtf7);
+      if (text) {
+        out.encoding = enc::kUtf7;
+        if (!text->empty() && (*text)[0] == 0xFEFF) text->erase(0, 1);
+      } else {
+        out.encoding = DefaultEncoding(defaultCodePage);
+        const auto mark = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto skip = static_cast<std::size_t>(
+            EncodingSignatureLength(enc::kUtf7Signature, mark, static_cast<std::int64_t>(bytes.size())));
+        text = DecodeAs(bytes.substr(std::min(skip, bytes.size())), out.encoding);
+      }
       break;
     default:
       out.encoding = DefaultEncoding(defaultCodePage);
