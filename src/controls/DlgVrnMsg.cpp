@@ -269,6 +269,9 @@ void DlgVrnMsg::AddButtons(long style, bool gradient) {
     SetButtonIcon(button, kind.icon);
     buttons_.push_back(button);
   }
+  // Escape ends a message as a refusal: a question without Cancel is
+  // answered No (with Cancel, the toolkit presses Cancel).
+  if ((style & wxYES) && (style & wxNO) && !(style & wxCANCEL)) SetEscapeId(wxID_NO);
   for (wxWindowID preferred : {wxID_OK, wxID_YES, wxID_NO}) {
     auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](wxXiButton* b) { return b->GetId() == preferred; });
     if (it != buttons_.end()) {

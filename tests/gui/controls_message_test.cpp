@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "controls/DlgInputQuery.h"
 #include "controls/DlgVrnMsg.h"
@@ -231,6 +232,12 @@ TEST(ShowMessage, EscapeAndCloseBoxFollowTheDialogRules) {
     dialog.GetEventHandler()->ProcessEvent(key);
   };
   auto closeBox = [](DlgVrnMsg& dialog) { dialog.Close(); };
+  // Escape typed as a user does, into the shown question.
+  auto escapeKey = [](DlgVrnMsg& dialog) {
+    dialog.Raise();
+    if (wxWindow* def = dialog.GetDefaultItem()) def->SetFocus();
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+  };
   const struct {
     const char* name;
     long style;
@@ -240,7 +247,9 @@ TEST(ShowMessage, EscapeAndCloseBoxFollowTheDialogRules) {
       {"Escape presses Cancel", wxOK | wxCANCEL, escape, 16},
       {"Escape without Cancel presses OK", wxOK | wxICON_INFORMATION, escape, 4},
       {"close box presses Cancel", wxYES | wxNO | wxCANCEL, closeBox, 16},
-      {"close box without Cancel or OK refuses", wxYES_NO | wxICON_QUESTION, closeBox, wxID_CANCEL},
+      {"Escape answers a question without Cancel with No", wxYES_NO | wxICON_QUESTION, escape, 8},
+      {"the Escape key too", wxYES_NO | wxICON_QUESTION, escapeKey, 8},
+      {"close box without Cancel or OK answers No", wxYES_NO | wxICON_QUESTION, closeBox, 8},
   };
   for (const auto& c : cases) EXPECT_EQ(ShowAndAct(c.style, c.act), c.result) << c.name;
 }
