@@ -183,6 +183,24 @@ TEST_F(SortTest, SortingTwiceReversesAndAnotherColumnStartsAscending) {
   EXPECT_EQ(Rows(), (Names{u"small.zip", u"Mid.png", u"big.txt"}));
 }
 
+TEST_F(SortTest, TheSelectedEntryStaysSelectedWhereverTheSortMovesIt) {
+  tmp.MakeFile("big.txt", std::string(3000, 'x'));
+  tmp.MakeFile("Mid.png", std::string(1536, 'x'));
+  tmp.MakeFile("small.zip", "x");
+  ASSERT_TRUE(Go(tmp.path()));
+  auto& list = *frame->files;
+  ASSERT_EQ(Rows(), (Names{u"big.txt", u"Mid.png", u"small.zip"}));
+  list.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  list.SortByColumn(1);  // by size: big.txt moves to the last row
+  ASSERT_EQ(Rows(), (Names{u"small.zip", u"Mid.png", u"big.txt"}));
+  std::vector<std::u16string> selected;
+  for (long i = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
+       i = list.GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    selected.push_back(list.GetNameAt(i));
+  EXPECT_EQ(selected, (std::vector<std::u16string>{u"big.txt"}));
+  EXPECT_EQ(list.GetNameAt(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED)), u"big.txt");
+}
+
 TEST_F(SortTest, DirectoryModeIgnoresColumnsBeyondItsTwo) {
   frame->files->SetDirectoryMode(true);
   const int sorted = frame->CountOf(vrn::NotifyListSorted);

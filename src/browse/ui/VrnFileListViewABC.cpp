@@ -1,5 +1,7 @@
 #include "browse/ui/VrnFileListViewABC.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -415,8 +417,26 @@ void VrnFileListViewABC::SortByColumn(int column) {
   sortColumn_[mode] = column;
   ShowSortArrow();
   ApplySortKey();
+  // The control keeps its selection by row number; the entries selected
+  // before are the ones selected after, wherever the sort moves them.
+  std::unordered_set<const CandidateRecord*> selected;
+  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) selected.insert(GetRecordAt(i));
+  const long focusedRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
+  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) SetItemState(i, 0, wxLIST_STATE_SELECTED);
   if (storage_.Sort()) Notify(vrn::NotifyListSorted, column);
   SetItemCount(static_cast<long>(storage_.Count()));
+  if (!selected.empty() || focused) {
+    for (std::int64_t i = 0; i < storage_.Count(); ++i) {
+      const CandidateRecord* record = storage_.RecordAt(i);
+      const auto row = static_cast<long>(i);
+      if (selected.count(record)) SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+      if (record == focused) {
+        SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        EnsureVisible(row);
+      }
+    }
+  }
   UpdateCountLabel();
   Refresh();
 }
