@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "foundation/VrnStrW.h"
+#include "foundation/Message.h"
+#include "host/Directory.h"
 #include "host/FileIo.h"
+#include "host/Paths.h"
 
 namespace {
 
@@ -115,6 +118,7 @@ void SettingsStore::SetPath(std::u16string_view directory, std::u16string_view p
 bool SettingsStore::Load() {
   open_ = true;
   Clear();
+  foreignTag_.clear();
   // A settings file is a few kilobytes; anything larger is not ours, nor is
   // a link, a FIFO or a device planted at its name: all read as no file.
   constexpr std::uint64_t kReadLimit = 16u << 20;
@@ -125,6 +129,26 @@ bool SettingsStore::Load() {
 
 bool SettingsStore::Save() {
   if (path_.empty()) return false;
+  // A settings file its user made read-only is left as it is.
+  if (host::IsWriteProtected(path_)) return false;
+  // The folder may have been removed while the program ran.
+  if (const std::size_t sep = path_.find_last_of(u"\\/"); sep != std::u16string::npos && sep > 2)
+    host::CreateDirectory(path_.substr(0, sep));
+  if (!foreignTag_.empty()) {
+    // Another version's settings are kept beside, once, before this
+    // version's are written in their place.
+    std::string old;
+    const std::u16string kept = path_ + u"." + foreignTag_ + u".bak";
+    if (host::ReadStateFile(path_, old, 16u << 20) == host::Error::None) {
+      if (host::WriteFileBytes(kept, old) != host::Error::None) return false;  // never lose them
+      ShowCoreMessage(msg::kOk | msg::kIconInformation,
+                      u"The settings file was written by another version of Tavirune (" + foreignTag_ +
+                          u"). It is kept as\n\n[" + host::ShownPath(kept) +
+                          u"]\n\nand this version's settings are saved in its place.",
+                      u"Settings");
+    }
+    foreignTag_.clear();
+  }
   const std::vector<std::uint8_t> bytes = ToBytes();
   return host::WriteFileBytes(path_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) ==
          host::Error::None;
@@ -230,7 +254,16 @@ bool SettingsStore::FromBytes(std::span<const std::uint8_t> bytes) {
   // (or a cut-off tag that happens to be a prefix of ours) is ignored whole.
   std::uint32_t tagBytes = 0;
   std::u16string tag;
-  if (!in.U32(tagBytes) || tagBytes > kMaxTagBytes || !in.Text(tagBytes, tag) || tag != kTagLine) return false;
+  if (!in.U32(tagBytes) || tagBytes > kMaxTagBytes || !in.Text(tagBytes, tag)) return false;
+  if (tag != kTagLine) {
+    // Another version's file: kept aside before it is written over (Save).
+    std::u16string name;
+    for (char16_t c : tag)
+      if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.' || c == u'-')
+        name += c;
+    foreignTag_ = name.empty() ? u"other" : name.substr(0, 32);
+    return false;
+  }
 
   std::uint32_t sectionCount = 0;
   if (!in.U32(sectionCount) || !in.Lf()) return false;

@@ -104,8 +104,14 @@ public:
   bool FromBytes(std::span<const std::uint8_t> bytes);
   std::vector<std::uint8_t> ToBytes() const;
 
+  // The version tag of a settings file the last Load found from another
+  // version (empty when the file was this version's, or none, or no settings
+  // file at all).
+  const std::u16string& ForeignTag() const { return foreignTag_; }
+
 private:
   std::u16string path_;
+  std::u16string foreignTag_;
   bool open_ = false;
   std::vector<std::unique_ptr<SettingsSection>> sections_;
 };

@@ -125,6 +125,14 @@ Error WriteFileBytes(std::u16string_view internalPath, std::string_view bytes) {
   return SetLastError(Error::None);
 }
 
+bool IsWriteProtected(std::u16string_view internalPath) {
+  const auto path = PathToHost(internalPath);
+  struct stat st {};
+  if (!path || lstat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The mode says what the owner wants, also to a user the kernel lets write anyway.
+  return (st.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, path->c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 Error CheckReadable(std::u16string_view internalPath) {
   const auto path = PathToHost(internalPath);
   if (!path) return SetLastError(Error::PathNotFound);

@@ -24,6 +24,9 @@ Error ReadStateFile(std::u16string_view internalPath, std::string& out, std::uin
 // write never leaves a cut-off file, and a link planted at the name is
 // replaced, never followed.
 Error WriteFileBytes(std::u16string_view internalPath, std::string_view bytes);
+// Whether an existing file is one its owner made read-only (no owner write
+// bit) or one this user may not write; false when there is no such file.
+bool IsWriteProtected(std::u16string_view internalPath);
 // Why a file cannot be opened for reading (None when it can).
 Error CheckReadable(std::u16string_view internalPath);
 

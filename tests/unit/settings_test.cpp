@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Message.h"
 #include "foundation/SettingsStore.h"
 
 namespace {
@@ -475,27 +476,69 @@ TEST(SettingsFile, SaveKeepsWhatOtherUsersPutAndReplacesAForeignVersion) {
   EXPECT_NE(check.FindEntry(5, u"a0"), nullptr);
   EXPECT_EQ(check.GetInt(2, u"dpenc", 0), 65001);
 
-  // A file of another version is ignored on loading and replaced by the next save.
-  dir.MakeFile("Tavirune.ini", std::string("\x0c\0\0\0v\0" "0\0" "3\0" "4\0" "8\0\n\0\0\0\0\0\n\0", 22));
+  // A file of another version is ignored on loading; the next save keeps it
+  // beside under its tag, says so once, and writes this version's file.
+  const std::string other("\x0c\0\0\0v\0" "0\0" "3\0" "4\0" "8\0\n\0\0\0\0\0\n\0", 22);
+  dir.MakeFile("Tavirune.ini", other);
+  std::vector<std::u16string> told;
+  ScopedMessageFunction recorder([&](int, std::u16string_view text, std::u16string_view, unsigned char*) {
+    told.emplace_back(text);
+    return msg::kOk;
+  });
   SettingsStore foreign;
   foreign.SetFilePath(Internal(path));
   EXPECT_FALSE(foreign.Load());
   EXPECT_TRUE(foreign.IsEmpty());
+  EXPECT_EQ(foreign.ForeignTag(), u"v0348");
   ASSERT_TRUE(foreign.SetInt(2, u"1run", 0));
   ASSERT_TRUE(foreign.Save());
   const Bytes bytes = FileBytes(path);
   EXPECT_EQ(bytes, foreign.ToBytes());
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 16), FileBuilder().U32(12).Text(u"v0349\n").Take());
+  EXPECT_EQ(testenv::ReadFileBytes(dir.path() / "Tavirune.ini.v0348.bak"), other);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"Tavirune.ini.v0348.bak]"), std::u16string::npos) << ToUtf8(told[0]);
+  ASSERT_TRUE(foreign.Save());  // once: the file is this version's now
+  EXPECT_EQ(told.size(), 1u);
 }
 
-TEST(SettingsFile, SaveIntoAMissingFolderFailsWithoutLeavingAnything) {
+TEST(SettingsFile, AReadOnlySettingsFileIsLeftAsItIs) {
   testenv::TempDir dir;
+  const auto path = dir.path() / "Tavirune.ini";
   SettingsStore store;
-  store.SetFilePath(Internal(dir.path() / "missing" / "Tavirune.ini"));
+  store.SetFilePath(Internal(path));
   store.Load();
   ASSERT_TRUE(store.SetInt(2, u"k", 1));
+  ASSERT_TRUE(store.Save());
+  const Bytes before = FileBytes(path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);  // 0444
+  ASSERT_TRUE(store.SetInt(2, u"k", 2));
   EXPECT_FALSE(store.Save());
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
+}
+
+TEST(SettingsFile, AFolderRemovedMeanwhileIsMadeAgainOnSaving) {
+  testenv::TempDir dir;
+  SettingsStore store;
+  store.SetFilePath(Internal(dir.path() / "tavirune" / "Tavirune.ini"));
+  store.Load();
+  ASSERT_TRUE(store.SetInt(2, u"k", 1));
+  EXPECT_TRUE(store.Save());
+  SettingsStore check;
+  check.SetFilePath(Internal(dir.path() / "tavirune" / "Tavirune.ini"));
+  ASSERT_TRUE(check.Load());
+  EXPECT_EQ(check.GetInt(2, u"k", 0), 1);
+  // Only the settings folder itself is made, not a whole missing path.
+  SettingsStore deep;
+  deep.SetFilePath(Internal(dir.path() / "no" / "such" / "Tavirune.ini"));
+  deep.Load();
+  ASSERT_TRUE(deep.SetInt(2, u"k", 1));
+  EXPECT_FALSE(deep.Save());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
 }
 
 // Whatever another user plants at the settings file's name is never followed
