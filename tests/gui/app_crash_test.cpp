@@ -338,8 +338,16 @@ TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
   // Refresh (F5), Preview Result (F9), Rename Now (Alt+N): the question.
   PointAt(*frame);
   Press(WXK_F5);
-  Press(WXK_F9);
-  const auto preview = WaitForWindow("Preview Rename Results");
+  // A slow refresh (a sanitizer build) shows its loading window, which may
+  // hold the keyboard for a moment: F9 is pressed again, as a user would,
+  // until the preview opens.
+  std::optional<Place> preview;
+  for (int attempt = 0; attempt < 4 && !preview; ++attempt) {
+    WaitUntil([] { return false; }, 1000);
+    PointAt(*frame);
+    Press(WXK_F9);
+    preview = WaitForWindow("Preview Rename Results", 15000);
+  }
   ASSERT_TRUE(preview) << "F9 did not open the preview";
   PointAt(*preview);
   Press('N', wxMOD_ALT);
