@@ -450,7 +450,11 @@ TEST_F(HostTransfer, MoveAcrossVolumesKeepsWhatWasWrittenMeanwhile) {
     for (int i = 0; i <= last; ++i) expected += "line " + std::to_string(i) + "\n";
     const std::string atSource = testenv::ReadFileBytes(tree / "log.txt");
     const std::string atDestination = testenv::ReadFileBytes(dst / treeName / "log.txt");
-    EXPECT_TRUE(atSource == expected || atDestination == expected)
+    // The writer reports a line after writing it: killed between the two, its
+    // log holds one whole line more than it reported.
+    const std::string oneMore = expected + "line " + std::to_string(last + 1) + "\n";
+    const auto whole = [&](const std::string& log) { return log == expected || log == oneMore; };
+    EXPECT_TRUE(whole(atSource) || whole(atDestination))
         << "source " << atSource.size() << " bytes, destination " << atDestination.size() << " of "
         << expected.size();
     for (int i = 0; i <= last; i += 4) {
