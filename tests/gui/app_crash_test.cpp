@@ -306,6 +306,18 @@ TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
   pid_t pid = Start({});
   const auto frame = WaitForWindow("Tavirune.* - File/Directory Rename Utility");
   ASSERT_TRUE(frame) << "the main window did not show";
+  // The window may show before the program has looked for a cut-off batch
+  // (a slow start, as in a sanitizer build); a batch cut off before that
+  // look is asked about at start-up, which is another case. A preview opened
+  // and closed by keys means the start-up is over.
+  PointAt(*frame);
+  Press(WXK_F9);
+  const auto firstPreview = WaitForWindow("Preview Rename Results");
+  ASSERT_TRUE(firstPreview) << "F9 did not open the preview";
+  PointAt(*firstPreview);
+  Press(WXK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !ShownWindow("Preview Rename Results"); }, 20000));
+  ASSERT_EQ(Take(), before);
 
   // The command line renames p... to q... in the same folder and is cut off.
   {
@@ -338,16 +350,8 @@ TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
   // Refresh (F5), Preview Result (F9), Rename Now (Alt+N): the question.
   PointAt(*frame);
   Press(WXK_F5);
-  // A slow refresh (a sanitizer build) shows its loading window, which may
-  // hold the keyboard for a moment: F9 is pressed again, as a user would,
-  // until the preview opens.
-  std::optional<Place> preview;
-  for (int attempt = 0; attempt < 4 && !preview; ++attempt) {
-    WaitUntil([] { return false; }, 1000);
-    PointAt(*frame);
-    Press(WXK_F9);
-    preview = WaitForWindow("Preview Rename Results", 15000);
-  }
+  Press(WXK_F9);
+  const auto preview = WaitForWindow("Preview Rename Results");
   ASSERT_TRUE(preview) << "F9 did not open the preview";
   PointAt(*preview);
   Press('N', wxMOD_ALT);
