@@ -319,6 +319,7 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
 }
 
 void RenameCommand::OnRenameCommand() {
+  OfferUndoOfCutOffBatch();
   const DialogPlacement place = PlaceDialog();
   DlgRenPreview::Links links;
   links.candidates = host_.Candidates();
@@ -366,9 +367,14 @@ void RenameCommand::OnRenameCommand() {
   }
 }
 
-void RenameCommand::OnUndoMultiple() { UndoMultiple(run_->Undo(), *ui_, workspace_.get(), journal_.get()); }
+void RenameCommand::OnUndoMultiple() {
+  OfferUndoOfCutOffBatch();
+  UndoMultiple(run_->Undo(), *ui_, workspace_.get(), journal_.get());
+}
 
 void RenameCommand::OfferUndoOfCutOffBatch() {
+  if (startLookDone_) return;
+  startLookDone_ = true;
   // A batch still running in another process is not cut off: leave it be.
   if (journal_->Lock(false) != RenameJournal::LockResult::Taken) return;
   const std::optional<RenameJournal::CutOff> cut = journal_->SettleCutOffBatch();

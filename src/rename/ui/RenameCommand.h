@@ -90,6 +90,8 @@ public:
   // At start-up: when a batch was cut off (the program or the machine
   // stopped in the middle), says how much of it was renamed and offers to
   // return those entries to their old names; declined, it stays to undo.
+  // Asks once: the first command of a quick user may come before the
+  // start-up's own call, and then asks first.
   void OfferUndoOfCutOffBatch();
 
   RenameRun& Run();
@@ -115,6 +117,7 @@ private:
   void UndoCutOffBatch();
 
   RenameHost& host_;
+  bool startLookDone_ = false;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<RenameJournal> journal_;
