@@ -46,7 +46,6 @@ void VrnTextCtrl::ShowText(const std::u16string& text, const std::vector<std::si
     if (!lowHalf) ++chars;
   }
   ChangeValue(ToWx(text));
-  NoHyphens();
 }
 
 void VrnTextCtrl::Clear() {
@@ -70,24 +69,4 @@ void VrnTextCtrl::Copy() {
   wxClipboardLocker lock;
   if (!lock) return;
   wxTheClipboard->SetData(new wxTextDataObject(text));
-}
-
-void VrnTextCtrl::NoHyphens() {
-  // Pango draws a hyphen where it wraps inside a word; that hyphen is not in
-  // the file, so it is not drawn.
-  GtkWidget* view = GetConnectWidget();
-  if (!view || !GTK_IS_TEXT_VIEW(view)) return;
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
-  GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
-  GtkTextTag* tag = gtk_text_tag_table_lookup(table, "tavirune-no-hyphens");
-  if (!tag) {
-    gpointer tagClass = g_type_class_ref(GTK_TYPE_TEXT_TAG);
-    const bool known = g_object_class_find_property(G_OBJECT_CLASS(tagClass), "insert-hyphens") != nullptr;
-    g_type_class_unref(tagClass);
-    if (!known) return;
-    tag = gtk_text_buffer_create_tag(buffer, "tavirune-no-hyphens", "insert-hyphens", FALSE, nullptr);
-  }
-  GtkTextIter start, end;
-  gtk_text_buffer_get_bounds(buffer, &start, &end);
-  gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
 }

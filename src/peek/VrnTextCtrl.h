@@ -22,14 +22,12 @@ public:
 
   // Shows text into which zero-width spaces were put at these indexes (to
   // keep the layout fast): a copy leaves them out, so that what reaches the
-  // clipboard is the file's own text. Words are never hyphenated at a wrap.
+  // clipboard is the file's own text.
   void ShowText(const std::u16string& text, const std::vector<std::size_t>& insertedAt);
   void Clear() override;
   // The selection, as it is in the file, onto the clipboard (also Ctrl+C).
   void Copy() override;
 
 private:
-  void NoHyphens();
-
   std::vector<long> inserted_;  // positions of the inserted spaces, in characters
 };
