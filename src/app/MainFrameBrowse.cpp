@@ -208,6 +208,8 @@ void MainFrame::OnCandidateActivated(wxListEvent& event) {
 void MainFrame::SetDirectoryModeOfLists(bool on) {
   filterBox_->Enable(!on);
   if (fileList_) fileList_->SetDirectoryMode(on);
+  // The peek follows: no file of the other mode stays shown nor named in the status bar.
+  if (fileList_ && Peek()) Peek()->PeekSelected(fileList_->NextSelected(-1));
 }
 
 void MainFrame::RememberListColumns() {

@@ -56,6 +56,10 @@ public:
   std::int32_t DefaultCodePage() override { return frame_.PeekCodePage(); }
   std::u16string TextPeekExtensions() override { return frame_.TextPeekExtensions(); }
   void SetStatus(int field, const wxString& text) override { frame_.SetStatusText(text, field); }
+  wxString StatusText(int field) override {
+    const wxStatusBar* bar = frame_.GetStatusBar();
+    return bar && field < bar->GetFieldsCount() ? bar->GetStatusText(field) : wxString();
+  }
   wxWindow* PeekArea() override { return frame_.PeekPanel(); }
   VrnCaptionPanel* SizeCaption() override { return frame_.Panel() ? frame_.Panel()->RepeekCaption() : nullptr; }
 

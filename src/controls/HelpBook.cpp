@@ -87,7 +87,9 @@ bool ExeUnderPrefix(const std::u16string& exeDir) {
 #endif
 }
 
-bool IsBookFile(const std::u16string& path) { return host::Exists(path) && !host::IsDirectory(path); }
+// The viewer reads the book with blocking reads: a FIFO or a device put in
+// its place would hang the program, so only a regular file is a book.
+bool IsBookFile(const std::u16string& path) { return host::IsRegularFile(path); }
 
 wxString Shown(std::u16string path) { return ToWx(host::ShownPath(path)); }
 

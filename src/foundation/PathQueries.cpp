@@ -66,7 +66,9 @@ bool CreateDirectoryChecked(std::u16string_view path) {
       error == host::Error::AccessDenied
           ? u"Error!\n\nAccess denied on the directory creation!\n\nThe application may well need to be run with "
             u"administrator privilege."
-          : u"Error creating the directory!";
+          : error == host::Error::Exists
+              ? u"Error creating the directory!\n\nA file of that name is already there."
+              : u"Error creating the directory!";
   ShowCoreMessage(msg::kOk | msg::kIconError, text, u"Create New Directory");
   return false;
 }

@@ -238,6 +238,12 @@ bool IsDirectory(std::u16string_view internalPath) {
   return a != attr::Invalid && (a & attr::Directory);
 }
 
+bool IsRegularFile(std::u16string_view internalPath) {
+  const auto hostPath = PathToHost(internalPath);
+  struct stat st {};
+  return hostPath && stat(hostPath->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::optional<std::uint64_t> FileSize(std::u16string_view internalPath) {
   const auto hostPath = PathToHost(internalPath);
   if (!hostPath) {

@@ -68,6 +68,8 @@ bool QueryEntry(std::u16string_view internalPath, DirEntry& out);
 std::uint32_t GetFileAttributes(std::u16string_view internalPath);
 bool Exists(std::u16string_view internalPath);
 bool IsDirectory(std::u16string_view internalPath);
+// A regular file, or a link that leads to one (not a FIFO, device or folder).
+bool IsRegularFile(std::u16string_view internalPath);
 std::optional<std::uint64_t> FileSize(std::u16string_view internalPath);
 
 // Creates one directory (the parent must exist). Exists when the name is taken.

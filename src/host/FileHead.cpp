@@ -37,6 +37,8 @@ FileHead ReadFileHead(std::u16string_view internalPath, std::uint64_t maxBytes, 
     close(fd);
     return head;
   }
+  // A regular file: reads wait for the data as usual again.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   head.fileSize = static_cast<std::uint64_t>(st.st_size);
   // A file that grew since it was listed is still read only up to maxBytes.
   const std::uint64_t want = std::min<std::uint64_t>(maxBytes, head.fileSize);

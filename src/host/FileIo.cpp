@@ -45,6 +45,8 @@ Error ReadFileBytes(std::u16string_view internalPath, std::string& out, std::uin
   if (fd.get() < 0) return OpenError(errno);
   struct stat st {};
   if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return SetLastError(Error::AccessDenied);
+  // A regular file: reads wait for the data as usual again.
+  fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   char buf[65536];
   while (out.size() < maxBytes) {
     const std::uint64_t want = std::min<std::uint64_t>(sizeof buf, maxBytes - out.size());

@@ -121,7 +121,8 @@ std::string UriOf(const std::string& hostPath) {
 
 int ShellExecuteCode(LaunchResult r) {
   switch (r) {
-    case LaunchResult::Ok: return 42;
+    case LaunchResult::Ok:
+    case LaunchResult::FolderOpened: return 42;
     case LaunchResult::NotFound: return 2;
     case LaunchResult::AccessDenied: return 5;
     case LaunchResult::NoAssociation: return 31;
@@ -174,14 +175,16 @@ LaunchResult ShowInFileManager(std::u16string_view internalPath) {
   if (!p) return LaunchResult::NotFound;
   if (CallFileManager("ShowItems", UriOf(*p))) return LaunchResult::Ok;
   GChars parent(g_path_get_dirname(p->c_str()));
-  return OpenHostPath(parent.get());
+  const LaunchResult opened = OpenHostPath(parent.get());
+  return opened == LaunchResult::Ok ? LaunchResult::FolderOpened : opened;
 }
 
 LaunchResult ShowProperties(std::u16string_view internalPath) {
   const auto p = ExistingHostPath(internalPath);
   if (!p) return LaunchResult::NotFound;
   if (CallFileManager("ShowItemProperties", UriOf(*p))) return LaunchResult::Ok;
-  return ShowInFileManager(internalPath);
+  const LaunchResult shown = ShowInFileManager(internalPath);
+  return shown == LaunchResult::Ok ? LaunchResult::FolderOpened : shown;
 }
 
 LaunchResult OpenInTextEditor(std::u16string_view internalPath) {

@@ -21,8 +21,9 @@ enum class LaunchResult {
   AccessDenied,
   NoAssociation,  // no application is registered for the type
   Failed,
+  FolderOpened,   // no file manager answered: the entry's folder was opened instead
 };
-// The ShellExecute-style number of a result: 42 for Ok (above 32 is success),
+// The ShellExecute-style number of a result: 42 for Ok and FolderOpened (above 32 is success),
 // 2, 5, 31, and 1 (no particular reason) for Failed.
 int ShellExecuteCode(LaunchResult r);
 
@@ -40,10 +41,10 @@ LaunchResult ShowFolder(std::u16string_view internalDir);
 // A web link or other URI in the user's preferred application.
 LaunchResult OpenUri(std::string_view uri);
 // The file manager with the entry selected; when no file manager answers over
-// D-Bus (3 s at most), its folder is opened instead.
+// D-Bus (3 s at most), its folder is opened instead (FolderOpened).
 LaunchResult ShowInFileManager(std::u16string_view internalPath);
 // The file manager's properties window of the entry; when none answers, the
-// entry is shown in its folder instead.
+// entry is shown in its folder instead (FolderOpened).
 LaunchResult ShowProperties(std::u16string_view internalPath);
 
 // The plain-text editor: the default application for text/plain when it needs

@@ -33,6 +33,7 @@ struct Job {
   bool cancelled = false;
   bool conflict = false;  // a name at or below the current entry was taken
   bool error = false;     // something at or below the current entry failed
+  std::int64_t made = 0;  // entries created at the destination: files, folders, links
   Error firstError = Error::None;
   // A move across volumes: each source entry copied, as it was when its copy
   // was complete. Only entries that are still so are removed afterwards.
@@ -301,6 +302,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
       job.Fail(ErrorFromErrno(errno));
       return false;
     }
+    if (!merge) ++job.made;
     bool whole = true;
     DirectoryReader reader(from, u"*", EntryDetail::Kinds);
     DirEntry e;
@@ -313,7 +315,12 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
       job.Fail(reader.error());
       whole = false;
     }
-    if (!merge) chmod(hostTo.c_str(), st.st_mode & 07777);
+    if (!merge) {
+      chmod(hostTo.c_str(), st.st_mode & 07777);
+      // Last, as the entries made inside changed the folder's times.
+      const struct timespec times[2] = {st.st_atim, st.st_mtim};
+      utimensat(AT_FDCWD, hostTo.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
     return whole && !job.cancelled;
   }
   job.current = 0;
@@ -323,6 +330,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
     job.current = 0;
     if (taken) return Proceed(job, to);
     if (e == Error::None && !job.cancelled) {
+      ++job.made;
       job.done += static_cast<std::uint64_t>(st.st_size);
       job.Report();
       return !job.cancelled;
@@ -340,6 +348,7 @@ bool CopyTree(Job& job, const std::u16string& from, const std::string& hostFrom,
                               job.cancellable, OnProgress, &job, &error);
   job.current = 0;
   if (ok) {
+    ++job.made;
     job.Copied(hostFrom, st);
     job.Report();
     return !job.cancelled;
@@ -480,6 +489,7 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
       continue;
     }
     bool whole = false;
+    const std::int64_t madeBefore = job.made;
     if (kind == TransferKind::Move) {
       const Error e = MoveFile(from, to);
       if (e == Error::None) {
@@ -518,6 +528,8 @@ TransferOutcome TransferEntries(TransferKind kind, std::u16string_view sourceDir
       whole = CopyTree(job, from, *hostFrom, to, JoinHost(*hostDestination, NameToHost(name))) && !job.conflict &&
               !job.error;
     }
+    // A copy stays a copy; a name moved whole took its entries along.
+    if (kind == TransferKind::Copy || !whole) outcome.copiedEntries += job.made - madeBefore;
     if (whole) ++outcome.completed;
     else if (job.error) ++outcome.failed;
     else if (job.conflict) ++outcome.skipped;

@@ -40,6 +40,10 @@ struct TransferOutcome {
   // many names kept something at the source, and how many entries stayed.
   int partlyMoved = 0;
   std::int64_t keptAtSource = 0;
+  // Entries (files, folders, links, also below the names) that were copied
+  // and stay at the destination: every one a copy made, and for a move those
+  // of the names that were not moved whole.
+  std::int64_t copiedEntries = 0;
   bool cancelled = false;
   Error firstError = Error::None;
 

@@ -1,5 +1,6 @@
 #include "peek/PeekController.h"
 
+
 #include <algorithm>
 
 #include <wx/menu.h>
@@ -13,6 +14,7 @@
 #include "foundation/EncodingDetect.h"
 #include "foundation/Message.h"
 #include "foundation/SizeText.h"
+#include "host/Directory.h"
 #include "host/Shell.h"
 #include "host/Paths.h"
 #include "peek/PeekHost.h"
@@ -143,6 +145,9 @@ void PeekController::OnStepTimer(wxTimerEvent&) {
 
 void PeekController::PeekEntry(std::int64_t position) {
   const int previousState = reader_.State();
+  // What the status says of the entry peeked before goes with it; the text
+  // of an entry re-selected is written again below.
+  if (!host_.PreviewOpen()) ClearPeekStatus();
   reader_.ResetState();
   image_.Cancel();
   if (position < 0) {
@@ -177,10 +182,16 @@ void PeekController::PeekEntry(std::int64_t position) {
       // The text shown is this entry's: nothing is read, and it stays as far
       // as it was read.
       reader_.RestoreState(previousState);
+      SetPeekStatus(2, textStatus_);
       pane = PeekPane::Text;
     } else if (files && peek::ExtensionInList(ext, host_.TextPeekExtensions(), u';')) {
       EnsureTextPane();
-      const std::int64_t size = host_.CandidateSize(position);
+      std::int64_t size = host_.CandidateSize(position);
+      // The list shows a link with no size of its own: its target's counts
+      // (as does a file that has grown since it was listed).
+      if (size <= 0)
+        if (const auto onDisk = host::FileSize(FullPathOf(name)))
+          size = static_cast<std::int64_t>(std::min<std::uint64_t>(*onDisk, INT64_MAX));
       if (size > 0) {
         const std::int64_t initial = std::max<std::int64_t>(host_.Ints()[optint::kInitialPeekSize], 1);
         if (ReadText(name, std::min(size, initial), 0, false)) pane = PeekPane::Text;
@@ -188,7 +199,7 @@ void PeekController::PeekEntry(std::int64_t position) {
         // Nothing to read; the previous file's text must not stay beside it.
         textPane_->Clear();
         SetCaption(wxEmptyString);
-        host_.SetStatus(2, "Empty Text File");
+        SetPeekStatus(2, "Empty Text File");
         reader_.ForgetName();
         pane = PeekPane::Text;
       }
@@ -223,7 +234,7 @@ bool PeekController::ReadText(std::u16string_view name, std::int64_t n, std::int
   limits.defaultCodePage = host_.DefaultCodePage();
   std::unique_ptr<wxBusyCursor> busy;
   if (reader_.Planned(n, reload, limits.repeekBytes) > peek::kBusyBytes) {
-    host_.SetStatus(2, "Loading peeked text...");
+    SetPeekStatus(2, "Loading peeked text...");
     busy = std::make_unique<wxBusyCursor>();
   }
   peek::TextPeekReader::Result result = reader_.Read(path, name, n, encoding, reload, limits);
@@ -240,15 +251,16 @@ bool PeekController::ReadText(std::u16string_view name, std::int64_t n, std::int
     return false;
   }
   if (result.pane == peek::TextPeekReader::Pane::Replace) {
-    peek::BreakLongRuns(result.text);
-    textPane_->ChangeValue(ToWx(result.text));
+    const std::vector<std::size_t> inserted = peek::BreakLongRuns(result.text);
+    textPane_->ShowText(result.text, inserted);
   } else {
     textPane_->Clear();
   }
   std::u16string size;
   FormatSizeShort(static_cast<double>(reader_.BytesRead()), size);
   SetCaption(ToWx(size));
-  host_.SetStatus(2, "[" + ToWx(EncodingName(reader_.Encoding())) + "] - " + ToWx(AfterLastBackslash(name)));
+  textStatus_ = "[" + ToWx(EncodingName(reader_.Encoding())) + "] - " + ToWx(AfterLastBackslash(name));
+  SetPeekStatus(2, textStatus_);
   if (!host_.PreviewOpen()) host_.FocusCandidates();
   return result.pane == peek::TextPeekReader::Pane::Replace;
 }
@@ -258,19 +270,19 @@ void PeekController::ReportOpenFailure(const peek::TextPeekReader::Result& resul
     ReportAccessDenied(u"Peek Text");
     return;
   }
-  if (result.errorCode != 0) host_.SetStatus(2, wxString::Format("Last Error Code : %ld", static_cast<long>(result.errorCode)));
+  if (result.errorCode != 0) SetPeekStatus(2, wxString::Format("Last Error Code : %ld", static_cast<long>(result.errorCode)));
 }
 
 void PeekController::ReportAccessDenied(std::u16string_view caption) {
   if (host_.Bits().Test(peekbit::kNoDeniedMessage)) {
-    host_.SetStatus(1, "Access denied opening --->");
+    SetPeekStatus(1, "Access denied opening --->");
     return;
   }
   Report([this, title = std::u16string(caption)] {
     OptionBits& bits = host_.Bits();
     // Ticked on a message shown earlier while this one waited.
     if (bits.Test(peekbit::kNoDeniedMessage)) {
-      host_.SetStatus(1, "Access denied opening --->");
+      SetPeekStatus(1, "Access denied opening --->");
       return;
     }
     unsigned char dontShow = 0;
@@ -328,10 +340,10 @@ void PeekController::Repeek() {
   FlushPendingStep();
   const std::int64_t position = host_.SelectedCandidate();
   if (position < 0) return;
-  host_.SetStatus(2, wxEmptyString);
+  SetPeekStatus(2, wxEmptyString);
   const int state = reader_.State();
   if (state != peek::kStateInitial && state != peek::kStateRepeeked) {
-    host_.SetStatus(2, "Re-peek not performed.");
+    SetPeekStatus(2, "Re-peek not performed.");
     return;
   }
   const std::u16string name = host_.CandidateName(position);
@@ -360,7 +372,20 @@ void PeekController::RereadKeepingSelection(const std::function<void()>& read) {
   textPane_->SetFocus();
 }
 
+void PeekController::SetPeekStatus(int field, const wxString& text) {
+  host_.SetStatus(field, text);
+  peekStatus_[field] = text;
+}
+
+void PeekController::ClearPeekStatus() {
+  for (int field : {1, 2}) {
+    if (!peekStatus_[field].empty() && host_.StatusText(field) == peekStatus_[field]) host_.SetStatus(field, wxEmptyString);
+    peekStatus_[field].clear();
+  }
+}
+
 void PeekController::ClearPanes() {
+  ClearPeekStatus();
   CancelPendingStep();
   reader_.ForgetName();
   if (textPane_) {
@@ -379,6 +404,7 @@ void PeekController::TextPeekSwitched(bool on) {
   }
   reader_.ForgetName();
   reader_.ResetState();
+  ClearPeekStatus();
   if (textPane_) {
     textPane_->Clear();
     textPane_->Hide();
@@ -393,6 +419,7 @@ void PeekController::ImagePeekSwitched(bool on) {
     return;
   }
   image_.ClearAndHide();
+  ClearPeekStatus();
   if (shown_ == PeekPane::Image) shown_ = PeekPane::None;
 }
 
@@ -466,7 +493,7 @@ std::u16string PeekController::FullPathOf(std::u16string_view name) {
 void PeekController::OnImageFinished(const ImagePeek::Outcome& outcome) {
   if (shutDown_) return;
   if (outcome.error == host::Error::None) {
-    host_.SetStatus(2, wxString::Format("[ %d x %d ]", outcome.width, outcome.height));
+    SetPeekStatus(2, wxString::Format("[ %d x %d ]", outcome.width, outcome.height));
   } else {
     image_.ClearAndHide();
     if (shown_ == PeekPane::Image) shown_ = PeekPane::None;
@@ -478,8 +505,8 @@ void PeekController::OnImageFinished(const ImagePeek::Outcome& outcome) {
       const auto failed = [this, path] {
         OptionBits& bits = host_.Bits();
         if (bits.Test(peekbit::kNoImageFailedMessage)) {
-          host_.SetStatus(1, "Failed loading : " + path);
-          host_.SetStatus(2, wxEmptyString);
+          SetPeekStatus(1, "Failed loading : " + path);
+          SetPeekStatus(2, wxEmptyString);
           return;
         }
         unsigned char dontShow = 0;
@@ -561,7 +588,7 @@ void PeekController::OnUrl(wxTextUrlEvent& event) {
   std::string url = ToUtf8(FromWx(textPane_->GetRange(event.GetURLStart(), event.GetURLEnd())));
   // A link written without a scheme ("www.example.org") is a web address.
   if (url.find(':') == std::string::npos) url = "http://" + url;
-  if (host::OpenUri(url) != host::LaunchResult::Ok) host_.SetStatus(2, "Error launching default borwser!");
+  if (host::OpenUri(url) != host::LaunchResult::Ok) SetPeekStatus(2, "Error launching default borwser!");
 }
 
 void PeekController::OnCaptionClick(wxMouseEvent& event) {

@@ -99,6 +99,8 @@ public:
   wxMenu* ContextMenu();
 
 private:
+  wxString peekStatus_[3];
+  wxString textStatus_;  // what status field 2 says of the text shown
   void PeekEntry(std::int64_t position);
   bool ReadText(std::u16string_view name, std::int64_t n, std::int32_t encoding, bool reload);
   VrnTextCtrl* EnsureTextPane();
@@ -108,6 +110,12 @@ private:
   void SetCaption(const wxString& text);
   void ReportOpenFailure(const peek::TextPeekReader::Result& result);
   void ReportAccessDenied(std::u16string_view caption);
+  // The peek's own status texts (an encoding, a picture's size, a failure):
+  // written through SetPeekStatus, and taken away by ClearPeekStatus once the
+  // entry they speak of is no longer peeked, unless something else has
+  // written over them meanwhile.
+  void SetPeekStatus(int field, const wxString& text);
+  void ClearPeekStatus();
   void OnImageFinished(const ImagePeek::Outcome& outcome);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnMenu(wxCommandEvent& event);

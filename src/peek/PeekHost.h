@@ -50,6 +50,7 @@ public:
 
   // Status bar field 1 or 2.
   virtual void SetStatus(int field, const wxString& text) = 0;
+  virtual wxString StatusText(int field) = 0;
 
   // --- Where the panes go ---
   // The peek area: the text and image panes are its children and fill it.

@@ -1,8 +1,10 @@
 // The help book from the main window: F1 opens it with every chapter in its
 // contents; a missing book asks before looking again and then warns.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/html/helpctrl.h>
@@ -21,6 +23,7 @@
 #include "host/Paths.h"
 #include "support/ControlsExpect.h"
 #include "support/TestEnv.h"
+#include "support/UiDriver.h"
 
 namespace fs = std::filesystem;
 
@@ -194,6 +197,31 @@ TEST_F(HelpBookTest, AMissingBookAsksThenWarnsWithItsHostPath) {
                   fs::copy_file(BuiltBook(), missing);
                 }));
   EXPECT_TRUE(WaitFor([] { return HelpBookViewer() && HelpBookViewer()->GetFrame(); }));
+}
+
+// A FIFO (nobody writes to it) or a device where the book should be: F1
+// does not hang on it; it is refused as a book that cannot be read.
+TEST_F(HelpBookTest, AFifoOrADeviceInPlaceOfTheBookIsRefusedWithoutWaiting) {
+  testenv::TempDir where;
+  const fs::path fifo = where.path() / "tvr_USA.htb";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Open();
+  for (const fs::path& special : {fifo, fs::path("/dev/zero")}) {
+    SCOPED_TRACE(special.string());
+    SetHelpBookPathForTesting(host::PathToInternal(special.string()));
+    std::vector<wxString> texts;
+    frame_->SetFocus();
+    wxTEST_DIALOG([&] {
+      PressF1();
+      WaitFor([&] { return texts.size() == 2; });
+    }(),
+                  wxExpectModal<DlgVrnMsg>(wxID_YES, [&](DlgVrnMsg& d) { texts.push_back(d.Text()); }),
+                  wxExpectModal<DlgVrnMsg>(wxID_OK, [&](DlgVrnMsg& d) { texts.push_back(d.Text()); }));
+    const wxString path = wxString::FromUTF8(special.string());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "The application help file was not found:\n\n[" + path + "]");
+    EXPECT_TRUE(!HelpBookViewer() || !HelpBookViewer()->GetFrame());
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <gio/gio.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@
 #include "filecmd_fixture.h"
 #include "support/ControlsExpect.h"
 #include "support/RawNames.h"
+#include "support/UiDriver.h"
 
 namespace fs = std::filesystem;
 using filecmdtest::FileCommandTest;
@@ -133,6 +136,63 @@ TEST_F(DiskOpsTest, CopyAFileAndATreeLeavesTheListAndSaysAllCopied) {
   EXPECT_EQ(harness->Disk().RememberedDestination(), Internal(dst));
 }
 
+// The folder chooser answered as GTK answers a user's Open: the folder is
+// set in the widget as the host's bytes, and the dialog gets the accept
+// response, so what wx makes of the name on the way is what the program gets.
+class ChooseInWidget : public wxExpectModalBase<wxDirDialog, ChooseInWidget> {
+public:
+  ChooseInWidget(const fs::path& folder, std::string* openedAt) : folder_(folder), openedAt_(openedAt) {}
+
+protected:
+  int OnInvoked(wxDirDialog* dialog) const override {
+    auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+    const auto current = [chooser] {
+      gchar* folder = gtk_file_chooser_get_current_folder(chooser);
+      std::string text = folder ? folder : "";
+      g_free(folder);
+      return text;
+    };
+    testenv::RunUntil([&] { return !current().empty(); });
+    *openedAt_ = current();
+    gtk_file_chooser_set_current_folder(chooser, folder_.c_str());
+    testenv::RunUntil([&] { return current() == folder_.string(); });
+    gtk_dialog_response(GTK_DIALOG(dialog->GetHandle()), GTK_RESPONSE_ACCEPT);
+    return wxID_OK;
+  }
+
+private:
+  fs::path folder_;
+  std::string* openedAt_;
+};
+
+// A destination folder whose name is not UTF-8 (a Latin-1 byte and a stray
+// 0xFF): Copy To and Move To work as anywhere else, and the next chooser
+// opens there.
+TEST_F(DiskOpsTest, CopyAndMoveIntoAFolderWhoseNameIsNotUtf8) {
+  const fs::path odd = tmp.MakeDir("target/caf\xE9 \xFF");
+  harness->GoTo(src);
+  struct Case {
+    bool move;
+    std::string name;
+    const char16_t* message;
+  } cases[] = {{false, "a.txt", u"All 1 item(s) copied."}, {true, "c.txt", u"All 1 item(s) moved."}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move ? "move" : "copy");
+    answers.shown.clear();
+    harness->Select(std::u16string(c.name.begin(), c.name.end()));
+    std::string openedAt;
+    wxTEST_DIALOG(harness->Disk().CopyOrMove(c.move), ChooseInWidget(odd, &openedAt));
+    if (!first) EXPECT_EQ(openedAt, odd.string());
+    first = false;
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].text, c.message);
+    EXPECT_TRUE(fs::exists(odd / c.name));
+    EXPECT_EQ(fs::exists(src / c.name), !c.move);
+    EXPECT_EQ(harness->Disk().RememberedDestination(), Internal(odd));
+  }
+}
+
 TEST_F(DiskOpsTest, TakenNamesAreNeverReplacedSkipGoesOnCancelStops) {
   tmp.MakeFile("target/a.txt", "mine");
   tmp.MakeFile("target/tree/deep/two.txt", "keep me");
@@ -159,7 +219,14 @@ TEST_F(DiskOpsTest, TakenNamesAreNeverReplacedSkipGoesOnCancelStops) {
   EXPECT_EQ(testenv::ReadFileBytes(src / "tree/deep/two.txt"), "22");
   EXPECT_EQ(testenv::ReadFileBytes(src / "tree/one.txt"), "1");
   ASSERT_EQ(answers.shown.size(), 2u);
-  EXPECT_EQ(answers.shown[1].text, u"Not all 1 item(s) are moved.");
+  // What was copied before the Cancel (folders are read in no set order)
+  // stays at the destination, and the message counts it.
+  const std::size_t copied = Tree(dst / "tree").size() - 2;  // all but deep and deep/two.txt
+  std::u16string expected = u"Not all 1 item(s) are moved.";
+  if (copied > 0)
+    expected += u"\n\n" + FromWx(wxString::Format("%zu", copied)) +
+                u" entry(ies) were copied and stay in the destination folder.";
+  EXPECT_EQ(answers.shown[1].text, expected);
   EXPECT_EQ(answers.shown[1].caption, u"&Move To Directory...");
   EXPECT_EQ(harness->SelectedName(), u"tree");
 }
@@ -354,6 +421,64 @@ TEST_F(DiskOpsTest, NewDirectoryAsksAgainForBadNamesAndTakesAnExistingOne) {
   // Cancel does nothing.
   wxTEST_DIALOG(harness->Disk().NewDirectory(), wxExpectModal<DlgInputQuery>(wxID_CANCEL, "never"));
   EXPECT_FALSE(fs::exists(src / "never"));
+}
+
+// Names that cannot make a new folder there: "." and ".." are refused as
+// invalid names and asked again, nothing made and the listed folder kept;
+// a name a file holds is refused with that reason.
+TEST_F(DiskOpsTest, NewDirectoryRefusesDotNamesAndANameAFileHolds) {
+  const std::u16string invalid =
+      u"The following chararacters are not allowed for a file path or a directory name:\n\n\\/:*?\"<>|";
+  struct Case {
+    const char* typed;
+    std::u16string message;
+    bool askedAgain;
+  } cases[] = {
+      {".", invalid, true},
+      {"..", invalid, true},
+      {"a.txt", u"Error creating the directory!\n\nA file of that name is already there.", false},
+  };
+  harness->GoTo(src);
+  const auto before = Tree(tmp.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    answers.shown.clear();
+    if (c.askedAgain) {
+      wxTEST_DIALOG(harness->Disk().NewDirectory(), wxExpectModal<DlgInputQuery>(wxID_OK, c.typed),
+                    wxExpectModal<DlgInputQuery>(wxID_CANCEL, c.typed));
+    } else {
+      wxTEST_DIALOG(harness->Disk().NewDirectory(), wxExpectModal<DlgInputQuery>(wxID_OK, c.typed));
+    }
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].text, c.message);
+    EXPECT_EQ(answers.shown[0].caption, u"Create New Directory");
+    EXPECT_EQ(Tree(tmp.path()), before);
+    EXPECT_EQ(harness->Dirs()->GetCurrentDirW(), Internal(src));
+  }
+}
+
+// No file manager on the bus and no application for folders: Explore Here
+// fails opening a folder (the listed one, or the one holding the chosen
+// entry), and the reason speaks of folders, not of file types.
+TEST_F(DiskOpsTest, ExploreHereWithNothingToOpenFoldersSaysSoForAFolder) {
+  if (GAppInfo* app = g_app_info_get_default_for_type("inode/directory", FALSE)) {
+    g_object_unref(app);
+    GTEST_SKIP() << "this machine has an application for folders";
+  }
+  harness->GoTo(src);
+  harness->Select(u"a.txt");
+  for (const bool fromCandidates : {false, true}) {
+    SCOPED_TRACE(fromCandidates ? "candidate list" : "directory list");
+    answers.shown.clear();
+    wxWindow* focus = fromCandidates ? static_cast<wxWindow*>(harness->Files()) : harness->Dirs();
+    ASSERT_TRUE(testenv::FocusOn(focus));
+    harness->Commands().ExploreHere();
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].text,
+              u"Cannot explore from there right now.\n\nReason: No file manager or other application is set to open "
+              u"folders.");
+    EXPECT_EQ(answers.shown[0].caption, u"Explore Here");
+  }
 }
 
 // A click on Cancel reaches the copy at its next piece of work.

@@ -27,6 +27,7 @@
 #include "support/FileManagerStub.h"
 #include "support/RawNames.h"
 #include "support/RecorderApp.h"
+#include "support/UiDriver.h"
 
 namespace fs = std::filesystem;
 using filecmdtest::FileCommandTest;
@@ -367,10 +368,18 @@ TEST_F(FileCommandTest, NothingChosenMessages) {
   ASSERT_EQ(answers.shown.size(), 1u);
   EXPECT_EQ(answers.shown[0].text, u"Sorry,\n\nbut nothing to do with nothing!");
   EXPECT_EQ(answers.shown[0].caption, u"Open with Text Editor");
-  // Properties of the folder itself when no entry is chosen (without a file
-  // manager on the bus, the folder it is in opens).
-  EXPECT_EQ(harness->Status(1), "Loaded file properties page.");
-  const auto calls = Recorder().WaitForCalls(1);
+  // Properties of the folder itself when no entry is chosen: without a file
+  // manager on the bus the folder it is in opens, and the status says so,
+  // not that a properties page was loaded.
+  EXPECT_EQ(harness->Status(1), "No file manager showed the file properties: opened the folder holding it.");
+  auto calls = Recorder().WaitForCalls(1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], std::vector<std::string>{tmp.path().parent_path().string()});
+  // The same from the directory list.
+  Recorder().Clear();
+  ASSERT_TRUE(testenv::FocusOn(harness->Dirs()));
+  harness->Commands().ShowProperties();
+  EXPECT_EQ(harness->Status(1), "No file manager showed the directory properties: opened the folder holding it.");
+  calls = Recorder().WaitForCalls(1);
+  ASSERT_EQ(calls.size(), 1u);
 }

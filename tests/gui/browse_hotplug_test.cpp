@@ -93,5 +93,42 @@ TEST_F(HotPlugTest, ADriveWhoseVolumeIsGoneIsNotReadyAndNeverEnteredAsAFolder) {
   EXPECT_NE(host::SetCurrentDirectory(u"D:\\photos"), host::Error::None);
 }
 
+// The volume of the folder shown goes while the program runs (taken out, or
+// unmounted with its mount folder left behind): the user is told, and the
+// root folder is shown instead of an empty drive.
+TEST_F(HotPlugTest, AVolumeGoneWhileShownIsToldAndTheRootFolderIsShown) {
+  struct Case {
+    const char* what;
+    std::vector<host::DriveInfo> after;
+  };
+  const Case cases[] = {{"taken out", {}}, {"unmounted, folder left", {Drive(u'D', stick, u"Stick", device + 1)}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Map({Drive(u'D', stick, u"Stick", device)});
+    host::SimulateMountsChangedForTesting();
+    ASSERT_TRUE(Go(stick / "photos"));
+    ASSERT_EQ(frame->dirs->GetCurrentDirW().substr(0, 2), u"D:");
+    shown.clear();
+    Map(c.after);
+    host::SimulateMountsChangedForTesting();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, u"Select Drive");
+    EXPECT_EQ(ToUtf8(shown[0].text), "The volume of the drive [Stick (" + stick.string() +
+                                         ")] has been unmounted or taken out.\n\nThe root folder is shown instead.");
+    EXPECT_EQ(frame->dirs->GetCurrentDirW().substr(0, 3), u"C:\\");
+    EXPECT_EQ(frame->dirs->GetCurrentDirW().size(), 3u);
+    EXPECT_EQ(frame->drives->GetSelection(), 0);
+  }
+  // Another volume going leaves the folder shown as it is, without a word.
+  Map({Drive(u'D', stick, u"Stick", device), Drive(u'E', card, u"Card", device)});
+  host::SimulateMountsChangedForTesting();
+  ASSERT_TRUE(Go(stick / "photos"));
+  shown.clear();
+  Map({Drive(u'D', stick, u"Stick", device)});
+  host::SimulateMountsChangedForTesting();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(frame->dirs->GetCurrentDirW().substr(0, 2), u"D:");
+}
+
 }  // namespace
 }  // namespace browsetest

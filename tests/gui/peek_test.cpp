@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -437,6 +439,104 @@ TEST_F(PeekTest, DirectoriesAreNotReadInDirectoryMode) {
   EXPECT_TRUE(recorder.shown.empty());
   EXPECT_EQ(Peek()->Shown(), PeekPane::None);
   EXPECT_NE(Status(2), "Last Error Code : 5");
+}
+
+// A link to a text file is peeked as its target (the list gives a link no
+// size of its own); Ctrl+A and Ctrl+C in the pane put exactly the file's
+// text on the clipboard: none of the zero-width spaces that break a long
+// run for the layout, while one that is in the file stays.
+TEST_F(PeekTest, ALinkShowsItsTargetsTextAndCopyGivesTheFilesOwnText) {
+  const std::string text = "first line\n" + std::string(1100, 'q') + "\nzero\xE2\x80\x8Bwidth \xF0\x9F\x98\x80 " +
+                           std::string(700, 'r') + "\nend\n";
+  ASSERT_LT(text.size(), 2048u);
+  work_.MakeFile("long.txt", text);
+  fs::create_symlink("long.txt", work_.path() / "link.txt");
+  Enter(work_.path());
+  Click("link.txt");
+  EXPECT_EQ(Peek()->State(), peek::kStateWhole);
+  EXPECT_EQ(Peek()->Shown(), PeekPane::Text);
+  EXPECT_TRUE(Status(2).EndsWith("] - link.txt")) << Status(2);
+  EXPECT_TRUE(Text().StartsWith("first line\n"));
+
+  // The pane, as a user gets there: a click into it, then the keys.
+  VrnTextCtrl* pane = Peek()->TextPane();
+  sim_.MouseMove(pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2, 10)));
+  Settle(30);
+  sim_.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == pane; }));
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+  }
+  sim_.Char('a', wxMOD_CONTROL);
+  Settle(50);
+  sim_.Char('c', wxMOD_CONTROL);
+  Settle();
+  wxString copied;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!wxTheClipboard->Open()) return false;
+    wxTextDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    copied = data.GetText();
+    return got && !copied.empty();
+  }));
+  EXPECT_EQ(copied, wxString::FromUTF8(text));
+}
+
+// Status texts of a peek go once they no longer apply: a picture's size
+// when the next picture fails, an encoding in directory mode, an
+// access-denied notice when the next entry is peeked.
+TEST_F(PeekTest, StatusTextsGoWhenTheyNoLongerApply) {
+  testenv::MessageRecorder recorder;
+  const fs::path locked = work_.MakeFile("locked.txt", "secret");
+  chmod(locked.c_str(), 0);
+  Enter(work_.path());
+  Click("pic.png");
+  ASSERT_TRUE(PictureShown());
+  EXPECT_EQ(Status(2), "[ 800 x 600 ]");
+  Click("zero.png");
+  ASSERT_TRUE(PictureShown());
+  EXPECT_EQ(recorder.shown.size(), 1u);
+  EXPECT_EQ(Status(2), "");
+
+  Click("ansi.txt");
+  EXPECT_TRUE(Status(2).EndsWith("] - ansi.txt")) << Status(2);
+  Click("ten.log");
+  Click("ansi.txt");  // read again: its encoding again
+  EXPECT_TRUE(Status(2).EndsWith("] - ansi.txt")) << Status(2);
+  frame_->RunCommand(cmd::DirectoryMode);
+  Settle();
+  EXPECT_EQ(Status(2), "");
+  frame_->RunCommand(cmd::DirectoryMode);
+  Settle();
+
+  frame_->Bits().Set(peekbit::kNoDeniedMessage, true);
+  {
+    AsOtherUser other;
+    Click("locked.txt");
+  }
+  EXPECT_EQ(Status(1), "Access denied opening --->");
+  Click("ansi.txt");
+  EXPECT_EQ(Status(1), "");
+}
+
+// Named pipes called like a text or a picture: peeking them neither waits
+// for a writer nor shows anything of them.
+TEST_F(PeekTest, AFifoNamedLikeATextOrAPictureIsNotWaitedFor) {
+  testenv::MessageRecorder recorder;
+  ASSERT_EQ(mkfifo((work_.path() / "pipe.txt").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((work_.path() / "pipe.png").c_str(), 0600), 0);
+  Enter(work_.path());
+  Click("ten.log");
+  Click("pipe.txt");
+  EXPECT_TRUE(Text().empty());
+  Click("pipe.png");
+  ASSERT_TRUE(PictureShown());
+  EXPECT_EQ(Peek()->Shown(), PeekPane::None);
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  const std::string hostPath = (work_.path() / "pipe.png").string();
+  EXPECT_EQ(recorder.shown[0].text, u"Failed loading the image file:\n\n" + std::u16string(hostPath.begin(), hostPath.end()));
 }
 
 }  // namespace

@@ -233,6 +233,70 @@ TEST_F(HostTransfer, CopiesKeepModeAndModificationTime) {
   EXPECT_EQ(st.st_mode & 07777, 0750u);
 }
 
+// Folders keep their modification times too, every level of a tree, on a
+// copy and on a move across volumes (which copies); set last, after what
+// was made inside them.
+TEST_F(HostTransfer, CopiesAndMovesAcrossVolumesKeepFolderTimes) {
+  const struct timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+  for (const char* dir : {"src/dir", "src/dir/deeper"})
+    ASSERT_EQ(utimensat(AT_FDCWD, (tmp_.path() / dir).c_str(), times, 0), 0);
+  std::vector<fs::path> destinations{tmp_.path() / "dst"};
+  const fs::path shm = "/dev/shm";
+  struct stat a {}, b {};
+  const bool otherVolume = stat(tmp_.path().c_str(), &a) == 0 && stat(shm.c_str(), &b) == 0 &&
+                           a.st_dev != b.st_dev && access(shm.c_str(), W_OK) == 0;
+  const fs::path away = shm / ("tavirune-times-" + std::to_string(getpid()));
+  for (const host::TransferKind kind : {host::TransferKind::Copy, host::TransferKind::Move}) {
+    if (kind == host::TransferKind::Move && !otherVolume) continue;
+    const fs::path dst = kind == host::TransferKind::Copy ? tmp_.path() / "dst" : away;
+    SCOPED_TRACE(dst.string());
+    fs::create_directories(dst);
+    ASSERT_TRUE(Run(kind, {u"dir"}, dst).AllDone(1));
+    for (const char* dir : {"dir", "dir/deeper"}) {
+      struct stat st {};
+      ASSERT_EQ(stat((dst / dir).c_str(), &st), 0) << dir;
+      EXPECT_EQ(st.st_mtim.tv_sec, 1234567890) << dir;
+      EXPECT_EQ(st.st_mtim.tv_nsec, 123456789) << dir;
+    }
+  }
+  fs::remove_all(away);
+}
+
+// A transfer stopped part-way (cancelled, or failed) says how many entries
+// it copied that stay at the destination: they are not taken back.
+TEST_F(HostTransfer, AStoppedTransferCountsTheCopiesItLeft) {
+  // Cancelled at the fourth report: a.txt, then dir (a folder and child) were
+  // copied and reported before.
+  recorder_.cancelAfterReports = 3;
+  auto out = Run(host::TransferKind::Copy, {u"a.txt", u"dir", u"b.txt"}, tmp_.path() / "dst");
+  EXPECT_TRUE(out.cancelled);
+  std::int64_t onDisk = 0;
+  for (auto it = fs::recursive_directory_iterator(tmp_.path() / "dst"); it != fs::recursive_directory_iterator(); ++it)
+    ++onDisk;
+  EXPECT_GT(onDisk, 0);
+  EXPECT_EQ(out.copiedEntries, onDisk);
+
+  // A failure below a folder: what was copied of it stays and is counted.
+  if (geteuid() != 0) {
+    fs::remove_all(tmp_.path() / "dst");
+    tmp_.MakeDir("dst");
+    recorder_ = Recorder();
+    const fs::path locked = tmp_.MakeFile("src/dir/locked", "x");
+    chmod(locked.c_str(), 0);
+    out = Run(host::TransferKind::Copy, {u"dir"}, tmp_.path() / "dst");
+    chmod(locked.c_str(), 0600);
+    EXPECT_EQ(out.failed, 1);
+    // dir, dir/child, dir/deeper, dir/deeper/leaf
+    EXPECT_EQ(out.copiedEntries, 4);
+    EXPECT_TRUE(fs::exists(tmp_.path() / "dst/dir/deeper/leaf\xFF"));
+  }
+  // A move within a volume renames: nothing is a copy.
+  recorder_ = Recorder();
+  out = Run(host::TransferKind::Move, {u"a.txt"}, tmp_.MakeDir("elsewhere"));
+  ASSERT_TRUE(out.AllDone(1));
+  EXPECT_EQ(out.copiedEntries, 0);
+}
+
 // Bytes come through whole in chunks: a file larger than one chunk, and an
 // empty one.
 TEST_F(HostTransfer, CopiesLargeAndEmptyFilesByteForByte) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <gtk/gtk.h>
 #include <wx/dirdlg.h>
 #include <wx/window.h>
 
@@ -47,17 +48,40 @@ std::u16string ParentOf(std::u16string dir) {
 
 // The folder chooser. GTK's keeps the path it was given in the widget only,
 // so GetPath() answered empty until the user accepted; here it answers the
-// given path until then, as wxDirDialog promises.
+// given path until then, as wxDirDialog promises. The folder chosen is taken
+// from the widget as the host's bytes: wx turns it into text as UTF-8 and
+// loses a name that is not.
 class FolderChooser : public wxDirDialog {
 public:
-  FolderChooser(wxWindow* parent, const wxString& prompt, const wxString& start)
-      : wxDirDialog(parent, prompt, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST) {
-    m_path = start;
+  FolderChooser(wxWindow* parent, const wxString& prompt, const std::optional<std::string>& start)
+      : wxDirDialog(parent, prompt, wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST) {
+    if (start) {
+      gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_widget), start->c_str());
+      m_path = ToWx(host::ShownPath(host::PathToInternal(*start)));
+      chosen_ = *start;
+    }
+    // After wx's own handler: the widget still holds the choice.
+    g_signal_connect(m_widget, "response", G_CALLBACK(OnResponse), this);
   }
+  // Also what a test's stand-in for the user calls: text in wx's file-name form.
   void SetPath(const wxString& path) override {
     wxDirDialog::SetPath(path);
     m_path = path;
+    chosen_ = std::string(path.fn_str());
   }
+  // The chosen folder as a host path; empty when there is none.
+  const std::string& ChosenHostPath() const { return chosen_; }
+
+private:
+  static void OnResponse(GtkWidget* widget, gint response, gpointer self) {
+    if (response != GTK_RESPONSE_ACCEPT) return;
+    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget))) {
+      static_cast<FolderChooser*>(self)->chosen_ = name;
+      g_free(name);
+    }
+  }
+
+  std::string chosen_;
 };
 
 // What went wrong, in words for the user.
@@ -112,12 +136,9 @@ void DiskOperations::CopyOrMove(bool move) {
   const wxString prompt = move ? "Choose a directory where the item is begng moved:"
                                : "Choose a directory where the chosen item is being copied:";
   const auto start = host::PathToHost(WithRoot(proposal.empty() ? host::TempDirectory() : proposal));
-  // The dialog hands names back the way it took them (wx's file-name form).
-  FolderChooser chooser(host_.Window(), prompt, start ? wxString(start->c_str(), *wxConvFileName) : wxString());
-  if (chooser.ShowModal() != wxID_OK) return;
-  const wxString chosenText = chooser.GetPath();
-  if (chosenText.empty()) return;
-  destination_ = host::PathToInternal(std::string(chosenText.fn_str()));
+  FolderChooser chooser(host_.Window(), prompt, start);
+  if (chooser.ShowModal() != wxID_OK || chooser.ChosenHostPath().empty()) return;
+  destination_ = host::PathToInternal(chooser.ChosenHostPath());
 
   const std::u16string source = list->GetCurrentDirW();
   if (names.empty() || !IsDirectoryOrDriveRoot(source) || !IsDirectoryOrDriveRoot(destination_)) return;
@@ -170,6 +191,12 @@ void DiskOperations::CopyOrMove(bool move) {
     text += u"\n\n" + std::u16string(kept.begin(), kept.end()) +
             u" entry(ies) stayed in the source folder: they were created or changed while the move ran, so the "
             u"copy does not hold them as they are now.";
+  }
+  // Stopped part-way: what was copied so far is not taken back.
+  if (outcome.copiedEntries > 0) {
+    const std::string copied = std::to_string(outcome.copiedEntries);
+    text += u"\n\n" + std::u16string(copied.begin(), copied.end()) +
+            u" entry(ies) were copied and stay in the destination folder.";
   }
   // The desktop shows no error of its own here: say what went wrong.
   if (outcome.failed > 0) {
@@ -281,7 +308,8 @@ void DiskOperations::NewDirectory() {
       ShowCoreMessage(kInfo, u"Nothing to do with an empty string.", kNewDirCaption);
       continue;
     }
-    if (HasInvalidPathChar(name)) {
+    // "." and ".." name the folder itself and its parent, never a new one.
+    if (HasInvalidPathChar(name) || name == u"." || name == u"..") {
       ShowInvalidCharsMessage(kNewDirCaption);
       continue;
     }

@@ -328,7 +328,11 @@ void FileCommands::ExploreHere() {
   const int code = host::ShellExecuteCode(result);
   if (code >= 33) return;
   std::u16string text = u"Cannot explore from there right now.\n\nReason: ";
-  text += ExploreFailureReason(code);
+  // What failed to open is always a folder (the entry's own, when the file
+  // manager did not answer): a reason about file types would mislead.
+  text += code == host::ShellExecuteCode(host::LaunchResult::NoAssociation)
+              ? u"No file manager or other application is set to open folders."
+              : ExploreFailureReason(code);
   Ask(kWarn, text, u"Explore Here");
 }
 
@@ -360,8 +364,12 @@ void FileCommands::ShowProperties() {
       Ask(kWarn, kNothingToDo, u"Show Properties");
     return;
   }
-  if (host::ShowProperties(HostReady(target)) == host::LaunchResult::Ok)
+  const host::LaunchResult result = host::ShowProperties(HostReady(target));
+  if (result == host::LaunchResult::Ok)
     host_.SetStatus(1, wxString::Format("Loaded %s properties page.", word));
+  else if (result == host::LaunchResult::FolderOpened)
+    host_.SetStatus(1, wxString::Format("No file manager showed the %s properties: opened the folder holding it.",
+                                        directoriesFocused ? "directory" : "file"));
   else
     host_.SetStatus(1, wxString::Format("Failed loading the %s properties.", word));
 }

@@ -61,7 +61,7 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
   Bind(wxEVT_COMBOBOX, &VrnDriveCombo::OnPicked, this);
   // Volumes come and go while the program runs: the rows follow them.
   watching = this;
-  host::WatchMounts([this] { FillDrives(); });
+  host::WatchMounts([this] { MountsChanged(); });
   return true;
 }
 
@@ -88,6 +88,18 @@ void VrnDriveCombo::FillDrives() {
     Append(ToWx(text), static_cast<void*>(&bitmaps_[kind]));
   }
   if (current_) SelectRowOnly(current_);
+}
+
+void VrnDriveCombo::MountsChanged() {
+  const char16_t was = current_;
+  const wxString wasRow = RowTextFor(was);
+  FillDrives();
+  if (!was || Upper(was) == u'C' || (RowOf(was) != wxNOT_FOUND && host::VolumePresent(was))) return;
+  std::u16string text = u"The volume of the drive [";
+  text += FromWx(wasRow);
+  text += u"] has been unmounted or taken out.\n\nThe root folder is shown instead.";
+  ShowCoreMessage(msg::kOk | msg::kIconExclamation, text, u"Select Drive");
+  if (dirList_) dirList_->SetDirectoryW(u"C:\\", true);
 }
 
 int VrnDriveCombo::RowOf(char16_t letter) const {

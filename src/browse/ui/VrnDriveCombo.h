@@ -46,6 +46,9 @@ protected:
 private:
   int RowOf(char16_t letter) const;
   void OnPicked(wxCommandEvent& event);
+  // The rows again; when the volume of the current drive went, the user is
+  // told and the root folder is shown in its place.
+  void MountsChanged();
   void SelectRowOnly(char16_t letter);
 
   struct Row {

@@ -171,7 +171,7 @@ DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::
   return out;
 }
 
-void BreakLongRuns(std::u16string& text) {
+std::vector<std::size_t> BreakLongRuns(std::u16string& text) {
   constexpr char16_t kZeroWidthSpace = 0x200B;
   const auto breaks = [](char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == kZeroWidthSpace || c == u'-';
@@ -185,7 +185,8 @@ void BreakLongRuns(std::u16string& text) {
       run = 0;
     }
   }
-  if (longRuns == 0) return;
+  std::vector<std::size_t> inserted;
+  if (longRuns == 0) return inserted;
   std::u16string out;
   out.reserve(text.size() + longRuns);
   run = 0;
@@ -195,11 +196,13 @@ void BreakLongRuns(std::u16string& text) {
     run = breaks(c) ? 0 : run + 1;
     // Never between the two halves of a surrogate pair.
     if (run >= kLongRun && !(c >= 0xD800 && c <= 0xDBFF)) {
+      inserted.push_back(out.size());
       out += kZeroWidthSpace;
       run = 0;
     }
   }
   text = std::move(out);
+  return inserted;
 }
 
 TextPeekReader::TextPeekReader() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/HostTypes.h"
 
@@ -57,9 +58,11 @@ DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::
 // The text pane lays out a line that offers no place to wrap in time that
 // grows with the square of its length (a 64 KB run of base64 takes seconds).
 // This inserts a zero-width space after every kLongRun characters of such a
-// run; text with ordinary spaces and line ends is left as it is.
+// run; text with ordinary spaces and line ends is left as it is. Answers
+// where the spaces went (indexes into the text as it is afterwards), so that
+// a copy of the text can leave them out again.
 inline constexpr std::size_t kLongRun = 1000;
-void BreakLongRuns(std::u16string& text);
+std::vector<std::size_t> BreakLongRuns(std::u16string& text);
 
 // Options the reader follows.
 struct PeekLimits {
