@@ -183,7 +183,9 @@ TEST_F(DiskOpsTest, CopyAndMoveIntoAFolderWhoseNameIsNotUtf8) {
     harness->Select(std::u16string(c.name.begin(), c.name.end()));
     std::string openedAt;
     wxTEST_DIALOG(harness->Disk().CopyOrMove(c.move), ChooseInWidget(odd, &openedAt));
-    if (!first) EXPECT_EQ(openedAt, odd.string());
+    if (!first) {
+      EXPECT_EQ(openedAt, odd.string());
+    }
     first = false;
     ASSERT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(answers.shown[0].text, c.message);
