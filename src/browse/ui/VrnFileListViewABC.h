@@ -12,8 +12,8 @@
 
 #include <wx/listctrl.h>
 
+#include "foundation/DirectoryNames.h"
 #include "foundation/VrnStringsW_vlv.h"
-#include "rename/ClashCheck.h"
 
 class wxImageList;
 class wxStaticText;
