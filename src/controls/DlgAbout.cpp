@@ -77,7 +77,10 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxPoint& pos)
     delete second;
   }
 
-  freeware_ = AddText(column, "Freeware for lifetime.", large, wxALL | wxALIGN_CENTER_HORIZONTAL);
+  // The licence line in the bold body font: at the larger size it would not
+  // fit the box's width.
+  licence_ = AddText(column, "Free software under the GNU GPL, version 3 or later.", bold,
+                     wxALL | wxALIGN_CENTER_HORIZONTAL);
   AddText(column, wxString::FromUTF8("\xC2\xA9 2026 The Tavirune developers."), normal,
           wxALL | wxALIGN_CENTER_HORIZONTAL);
   AddText(column, "File/directory renaming utility.\nSupports Unicode.", large, wxALL | wxALIGN_CENTER_HORIZONTAL)

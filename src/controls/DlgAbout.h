@@ -24,7 +24,7 @@ public:
 
   VrnURLPanel* LinkPanel() const { return link_; }
   wxGenericStaticText* VersionText() const { return version_; }
-  wxGenericStaticText* FreewareText() const { return freeware_; }
+  wxGenericStaticText* LicenceText() const { return licence_; }
 
   // The rings just inside the client area, from the outside in.
   static wxColour RingColour(int ring);
@@ -41,7 +41,7 @@ private:
 
   VrnURLPanel* link_ = nullptr;
   wxGenericStaticText* version_ = nullptr;
-  wxGenericStaticText* freeware_ = nullptr;
+  wxGenericStaticText* licence_ = nullptr;
   wxPoint requested_;
   wxTimer warpTimer_;
   bool dragging_ = false;

@@ -125,6 +125,21 @@ TEST_F(AboutBoxTest, ABoxOfItsOwnLooksAndSizeWithThePointerAtItsCentre) {
   EXPECT_EQ(DlgAbout::RingColour(2), wxColour(238, 238, 238));
 }
 
+TEST_F(AboutBoxTest, TheLicenceLineNamesTheGplAndFitsTheBox) {
+  wxString licence;
+  wxRect line, box;
+  EXPECT_TRUE(WithAboutBox([&](DlgAbout& about) {
+    licence = about.LicenceText()->GetLabel();
+    line = about.LicenceText()->GetScreenRect();
+    box = about.GetScreenRect();
+    sim_.Char(WXK_ESCAPE);
+  }));
+  EXPECT_EQ(licence, "Free software under the GNU GPL, version 3 or later.");
+  // Whole on one line, inside the rings.
+  EXPECT_GE(line.x, box.x + 3);
+  EXPECT_LE(line.GetRight(), box.GetRight() - 3);
+}
+
 TEST_F(AboutBoxTest, ReleasingTheButtonOverTheVersionRowClosesTheBox) {
   EXPECT_TRUE(WithAboutBox([&](DlgAbout& box) {
     EXPECT_EQ(box.VersionText()->GetLabel(), "0.3.4.9 - Nova");
@@ -163,7 +178,7 @@ TEST_F(AboutBoxTest, TheUnderlineGoesWhenThePointerLeavesTheLinkForAnotherText) 
     hovered = WaitFor([link] { return link->Hover(); });
     underlined = link->LinkText()->GetFont().GetUnderlined() && link->LinkText()->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
     EXPECT_EQ(link->LinkText()->GetForegroundColour(), wxColour(0, 0, 255));
-    sim_.MouseMove(CentreOf(box.FreewareText()));
+    sim_.MouseMove(CentreOf(box.LicenceText()));
     WaitFor([link] { return !link->Hover(); });
     afterHover = link->Hover();
     afterUnderline = link->LinkText()->GetFont().GetUnderlined();
@@ -181,7 +196,7 @@ TEST_F(AboutBoxTest, DraggingATextMovesTheBoxAndTheNextBoxOpensThere) {
   bool openAfterDrag = false;
   EXPECT_TRUE(WithAboutBox([&](DlgAbout& box) {
     before = box.GetScreenPosition();
-    const wxPoint from = CentreOf(box.FreewareText());
+    const wxPoint from = CentreOf(box.LicenceText());
     sim_.MouseMove(from);
     WaitFor([] { return false; }, 100);
     sim_.MouseDown();
