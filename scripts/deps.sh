@@ -12,6 +12,7 @@ packages=(
   xvfb xauth dbus dbus-x11 xfonts-base openbox libx11-dev libxtst-dev
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
   desktop-file-utils appstream man-db groff-base file xdotool
+  lintian dpkg-dev bsdextrautils
 )
 
 missing=()
