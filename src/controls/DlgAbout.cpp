@@ -77,9 +77,9 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxPoint& pos)
     delete second;
   }
 
-  // The licence line in the bold body font: at the larger size it would not
-  // fit the box's width.
-  licence_ = AddText(column, "Free software under the GNU GPL, version 3 or later.", bold,
+  // The licence line in the body font: larger or bold, it would not fit the
+  // box's width.
+  licence_ = AddText(column, "Free software under the GNU GPL, version 3 or later.", normal,
                      wxALL | wxALIGN_CENTER_HORIZONTAL);
   AddText(column, wxString::FromUTF8("\xC2\xA9 2026 The Tavirune developers."), normal,
           wxALL | wxALIGN_CENTER_HORIZONTAL);

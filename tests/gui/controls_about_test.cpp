@@ -127,17 +127,24 @@ TEST_F(AboutBoxTest, ABoxOfItsOwnLooksAndSizeWithThePointerAtItsCentre) {
 
 TEST_F(AboutBoxTest, TheLicenceLineNamesTheGplAndFitsTheBox) {
   wxString licence;
-  wxRect line, box;
+  wxRect box;
+  int textWidth = 0, left = 0, right = 0;
   EXPECT_TRUE(WithAboutBox([&](DlgAbout& about) {
-    licence = about.LicenceText()->GetLabel();
-    line = about.LicenceText()->GetScreenRect();
+    wxGenericStaticText* line = about.LicenceText();
+    licence = line->GetLabel();
+    // The text as drawn in the line's font, centred where the line is.
+    textWidth = line->GetTextExtent(licence).x;
+    const wxRect at = line->GetScreenRect();
+    left = at.x + at.width / 2 - textWidth / 2;
+    right = left + textWidth;
     box = about.GetScreenRect();
     sim_.Char(WXK_ESCAPE);
   }));
   EXPECT_EQ(licence, "Free software under the GNU GPL, version 3 or later.");
   // Whole on one line, inside the rings.
-  EXPECT_GE(line.x, box.x + 3);
-  EXPECT_LE(line.GetRight(), box.GetRight() - 3);
+  EXPECT_GT(textWidth, 0);
+  EXPECT_GE(left, box.x + 3);
+  EXPECT_LE(right, box.GetRight() - 3);
 }
 
 TEST_F(AboutBoxTest, ReleasingTheButtonOverTheVersionRowClosesTheBox) {
