@@ -27,14 +27,23 @@ files() {
   done | cut -c3-
 }
 
-missing=0
+# The files whose first five lines lack the line, in one pass.
+lacking() {
+  files | tr '\n' '\0' | xargs -0 -r awk -v id="$id" '
+    FNR == 1 { if (NR > 1 && !seen) print prev; seen = 0; prev = FILENAME }
+    FNR <= 5 && index($0, id) { seen = 1 }
+    END { if (NR > 0 && !seen) print prev }'
+}
+
+if $check; then
+  missing=$(lacking)
+  [ -z "$missing" ] && exit 0
+  sed 's/^/no licence line: /' <<<"$missing"
+  echo "$(wc -l <<<"$missing") file(s) without \"$id\"; scripts/spdx.sh adds it"
+  exit 1
+fi
+
 while IFS= read -r f; do
-  head -5 "$f" | grep -qF "$id" && continue
-  if $check; then
-    echo "no licence line: $f"
-    missing=$((missing + 1))
-    continue
-  fi
   case $f in
     *.cpp|*.h|*.c) line="// $id" ;;
     *) line="# $id" ;;
@@ -48,10 +57,4 @@ while IFS= read -r f; do
   chmod --reference="$f" "$tmp"
   mv "$tmp" "$f"
   echo "added: $f"
-done < <(files)
-
-if $check && [ "$missing" -ne 0 ]; then
-  echo "$missing file(s) without \"$id\"; scripts/spdx.sh adds it"
-  exit 1
-fi
-exit 0
+done < <(lacking)
