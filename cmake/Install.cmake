@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where (any --prefix and DESTDIR), and the Debian
 # package that `cpack -G DEB` builds from the same rules.
 set(TAVIRUNE_HOMEPAGE "https://tavirune.org/" CACHE STRING "The web address shown in the About box")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Tavirune needs on Debian 12.
 # Idempotent: packages already installed are skipped, and apt-get is not
 # touched at all when nothing is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as a packager would: a Release build for /usr
 # with Debian's hardening flags (dpkg-buildflags, all hardening features),
 # then cpack -G DEB, which strips the programs. Usage: scripts/package.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test: unit,
 # command-line, fuzz (bounded) and GUI tests, the last under Xvfb. Then the
 # sanitizer run: the unit, command-line and GUI tests (and the two programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry point: the toolkit creates the application object.
 // --version alone is answered before the toolkit starts, so that it works
 // without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: a borderless white box with the logo, the version, a short
 // description and the web link, framed by three grey rings. Any text or the

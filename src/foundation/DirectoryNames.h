@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of one directory as a hash set, and the last directory's names
 // kept while it does not change. The listing fills one as it goes; the clash

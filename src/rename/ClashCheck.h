@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which rows of a rename preview would fail because their new name is taken
 // when their turn comes.

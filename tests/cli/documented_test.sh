@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tavirune-cli's --help, its manual page and its bash completion know the
 # same commands and options.
 #   documented_test.sh TAVIRUNE-CLI MANUAL-PAGE COMPLETION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch run in the real program, cut off by SIGKILL in the middle of a
 // renumbering chain; the next start asks whether to return the renamed
 // entries, and a yes given with a real key press brings every name and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tavirune PATH` and the hand-over to a running instance, with the real
 // program under Xvfb; and opening a path in a main window of this process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands on real directories: Copy Name and the clipboard, Run
 // Associated and Open With Notepad launching a registered test application
 // with odd names, Delist, Refresh, Explore Here and Properties over a stub

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box and Credits, opened from the main window's Help menu and
 // driven with real pointer and key events while the box runs modally.
 #include <cstdlib>

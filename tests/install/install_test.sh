@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR (and once more under another
 # --prefix) and checks the result as the desktop and a user meet it: the
 # desktop entry and AppStream file validate, every icon size is there, both

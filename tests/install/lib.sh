@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the installation and package tests share: counting checks, and
 # starting an installed program to see it open its help book on F1.
 # Source it after setting work (a scratch folder) and pids=() .

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, as a packager and a user meet it.
 #   package_test.sh build SOURCE-DIR PACKAGE-DIR
 #     builds it with scripts/package.sh (a Release build for /usr) in PACKAGE-DIR

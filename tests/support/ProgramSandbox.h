@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real program started from a GUI test, as a user starts it but in
 // folders of its own: a temporary folder with its home (and the XDG folders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the GUI tests: isolates the user folders and the session bus,
 // starts the toolkit without entering its main loop, and runs the tests on
 // the GUI thread.
