@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times tavirune-cli list, preview and rename on N files against floors
 // measured in the same run on the same directory: a plain readdir + stat +
 // sort loop for listing, and a plain renameat2(RENAME_NOREPLACE) loop for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host services on 100,000 entries of one directory, each against a floor
 // measured in the same run on the same directory:
 //   rename:  DirectoryRenamer (UTF-16 names in, conversion, checks) against a

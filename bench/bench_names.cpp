@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New names per second for a million synthetic names in each rename mode,
 // against a floor measured in the same run: copying each name into a new
 // std::u16string (what any computation that returns a fresh name costs at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate storage filled the way a directory read fills it: 100,000
 // names in arbitrary order, each inserted at its sorted place with its
 // record, then iterated, re-sorted by size and emptied. The floor, measured

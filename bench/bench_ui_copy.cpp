@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying a tree of 10,000 files (1 GB in all) into another folder through
 // host::TransferEntries, against `cp -r` of the same tree measured in the
 // same run; then the same copy under the progress window, and how long a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reload of a large directory in the candidate list, against the core
 // listing of the same directory (read, filter, sort) measured in the same run.
 // Run under a display (xvfb-run). Usage: bench_ui_list [N]   (default 100000)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peek beside the candidate list, measured in the main window:
 //  1. a 6000 x 4000 JPEG: the time from the selection change to the picture
 //     shown, against a plain full decode of the same file into a wxImage;

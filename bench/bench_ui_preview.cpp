@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time the program takes to show the rename preview of 100,000 files,
 // against the core's preview of the same candidates measured in the same run.
 //

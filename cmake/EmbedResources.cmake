@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns every file under a folder into a byte array compiled into the program.
 # generated/resources.h declares FindResource(name) -> {data, size}.
 function(tavirune_embed_resources out_var dir)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*.png ${DIR}/*.xpm ${DIR}/*.ico)
 list(SORT files)
 set(body "// Generated: the files under resources/ as byte arrays.\n#include \"resources.h\"\n#include <cstring>\n\nnamespace {\n")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Zips the HTML pages of resources/help into the help book tvr_USA.htb, beside
 # the executables, where the program looks for it in a build tree.
 set(HELP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/resources/help)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Tavirune needs on Debian 12.
 # Idempotent: packages already installed are skipped, and apt-get is not
 # touched at all when nothing is missing.
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 xfonts-base openbox libx11-dev libxtst-dev
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
   desktop-file-utils appstream man-db groff-base file xdotool
+  lintian dpkg-dev bsdextrautils
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the committed PNGs of the artwork from their SVG sources. Run it
 # after changing an SVG under resources/ (needs rsvg-convert, librsvg2-bin).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test: unit,
 # command-line, fuzz (bounded) and GUI tests, the last under Xvfb. Then the
 # sanitizer run: the unit, command-line and GUI tests (and the two programs
@@ -38,8 +39,11 @@ home=$(mktemp -d /tmp/tavirune-ci-home-XXXXXX)
 trap 'kill "$asan_build" 2>/dev/null || true; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" \
   XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+# The outer session bus starts no service installed on the machine either;
+# the GUI tests make their own (tests/support/session-bus.conf).
+bus="$PWD/tests/support/session-bus.conf"
 status=0
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session --config-file="$bus" -- \
   ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
 
 echo
@@ -68,7 +72,7 @@ asan="$asan:log_path=$reports/asan"
 (cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure -j"$(nproc)" -L '^(unit|cli)$' "$@") \
   >build-asan/unit-cli.log 2>&1 &
 unit_cli=$!
-(cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+(cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session --config-file="$bus" -- \
   ctest --output-on-failure -j"$(nproc)" -L '^gui$' "$@") || status=$?
 wait "$unit_cli" || status=$?
 echo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font encodings the candidates-list tool row offers, with their names.
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: construction, window composition, show and close.
 #include "app/MainFrame.h"
 

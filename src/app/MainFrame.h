@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one top-level window: the directory browser and candidate list on the
 // left, the mode notebook, the peek area and the rename panel on the right,

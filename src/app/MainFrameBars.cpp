@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: tool bar, status bar, the candidates-list tool row and the two
 // pop-up menus.
 #include <wx/artprov.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the directory panel on the left and the browsing controls in it.
 #include <wx/listctrl.h>
 #include <wx/menu.h>

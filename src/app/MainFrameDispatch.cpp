@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the command dispatch and the view toggles.
 #include <wx/fontdlg.h>
 #include <wx/infobar.h>

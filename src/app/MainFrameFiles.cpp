@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the file commands and disk operations over the window's parts.
 #include "app/MainFrameFiles.h"
 

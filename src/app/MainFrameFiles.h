@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's side of the file commands and disk operations: they run
 // over the window's lists, status bar, options and menu.

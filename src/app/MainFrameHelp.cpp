@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the Help menu (help book, credits, About box).
 #include "app/MainFrame.h"
 #include "controls/DlgAbout.h"

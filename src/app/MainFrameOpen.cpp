@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: opening a path given on the command line or handed over by a
 // later start of the program.
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the peek beside the candidate list, reached through PeekHost.
 #include <wx/listctrl.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the preferences dialog and how its changes take effect.
 #include <algorithm>
 

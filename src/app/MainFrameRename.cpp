@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the rename command over the window's parts.
 #include "app/MainFrameRename.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's side of renaming: the rename command, Undo Multiple and
 // Undo Single run over the window's lists, rename controls, status bar and

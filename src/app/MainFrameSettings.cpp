@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainFrame: the settings file and the text state file, read while the
 // window is built and written when it closes.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: registers the image formats, applies the
 // single-instance policy and creates the main window.

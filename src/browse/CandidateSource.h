@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the rename candidates of one directory, without any window: the
 // entries that pass the exclusion switches, the file/directory test and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the directory list, computed without a window: the path rows
 // from the drive down to the current directory, then its sub-directories.

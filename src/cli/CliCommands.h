@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of tavirune-cli. Each returns the process exit status:
 // 0 all done, 1 nothing to do or refused, 3 some renames failed.

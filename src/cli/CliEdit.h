@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tavirune-cli edit: the candidates' names (after the options' rename) in the
 // user's text editor, one per line; every changed line is renamed through

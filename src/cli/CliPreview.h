@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview of a command-line run, kept small: a row is the candidate's
 // own name (the listing outlives the run and never changes during it) and

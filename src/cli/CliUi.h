@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename run's user on the command line: messages and status texts go
 // to standard error, renamed pairs to standard output, questions are

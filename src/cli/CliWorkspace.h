@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The candidates of one directory, for a rename run on the command line.
 #include <string>

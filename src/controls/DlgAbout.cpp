@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/DlgAbout.h"
 
 #include <algorithm>
@@ -77,7 +78,10 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxPoint& pos)
     delete second;
   }
 
-  freeware_ = AddText(column, "Freeware for lifetime.", large, wxALL | wxALIGN_CENTER_HORIZONTAL);
+  // The licence line in the body font: larger or bold, it would not fit the
+  // box's width.
+  licence_ = AddText(column, "Free software under the GNU GPL, version 3 or later.", normal,
+                     wxALL | wxALIGN_CENTER_HORIZONTAL);
   AddText(column, wxString::FromUTF8("\xC2\xA9 2026 The Tavirune developers."), normal,
           wxALL | wxALIGN_CENTER_HORIZONTAL);
   AddText(column, "File/directory renaming utility.\nSupports Unicode.", large, wxALL | wxALIGN_CENTER_HORIZONTAL)

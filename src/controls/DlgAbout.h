@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: a borderless white box with the logo, the version, a short
 // description and the web link, framed by three grey rings. Any text or the
@@ -24,7 +25,7 @@ public:
 
   VrnURLPanel* LinkPanel() const { return link_; }
   wxGenericStaticText* VersionText() const { return version_; }
-  wxGenericStaticText* FreewareText() const { return freeware_; }
+  wxGenericStaticText* LicenceText() const { return licence_; }
 
   // The rings just inside the client area, from the outside in.
   static wxColour RingColour(int ring);
@@ -41,7 +42,7 @@ private:
 
   VrnURLPanel* link_ = nullptr;
   wxGenericStaticText* version_ = nullptr;
-  wxGenericStaticText* freeware_ = nullptr;
+  wxGenericStaticText* licence_ = nullptr;
   wxPoint requested_;
   wxTimer warpTimer_;
   bool dragging_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks for one line of text: a prompt, a text field, OK and Cancel.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message dialog every message and question of the program is shown in:
 // an icon chosen by the style, the text, an optional "Don't show this message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help book "tvr_USA.htb": an HTML book (a zip of HTML pages with a
 // contents and an index file) shown by the toolkit's help viewer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The painters every owner-drawn list and combo box of the program uses
 // for its rows.

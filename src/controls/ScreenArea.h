@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where windows may go: the work area of a screen (the screen less its
 // panels), and a rectangle moved and shrunk to lie on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bordered panel showing one line of text centred (the key a shortcut
 // editor captures, for one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A virtual list box whose rows carry a check mark (the rename preview, the
 // double-click action list). In radio mode at most one row is checked and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A virtual list box of texts with an icon each (the extension filter list).
 #include <string>

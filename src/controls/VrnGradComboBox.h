@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history combo box: most recent text first, limited to a maximum count,
 // rows painted by DrawComboItem.

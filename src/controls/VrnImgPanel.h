@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel showing one picture, fitted into its client area (never enlarged)
 // and centred on its background colour. A background colour with alpha 0

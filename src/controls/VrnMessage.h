@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message functions. Every message and question goes through
 // ShowMessage; the core's ShowCoreMessage reaches it once the application has

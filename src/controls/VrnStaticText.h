@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A static text that paints its own label, centred by default, and greys it
 // out with an etched look when disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A web link in a white panel with a thin border: the text sits centred,
 // shows a hand cursor, turns underlined, bold and blue while the pointer is

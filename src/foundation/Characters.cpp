@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/Characters.h"
 
 std::size_t CharacterCount(std::u16string_view text) {

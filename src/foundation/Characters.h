@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Characters as the user counts them: a surrogate pair (a character outside
 // the Basic Multilingual Plane, such as an emoji) is one character, never two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Extension lists as the filter box keeps them: "exe;com;cmd".
 #include <string>

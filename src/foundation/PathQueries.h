@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Path helpers that ask the file system (through the host layer).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text-only helpers for internal (Windows-form) paths: nothing here touches
 // the file system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One keyed value of a settings section: either a byte blob or a text.
 #include <cstdint>

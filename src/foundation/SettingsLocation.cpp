@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/SettingsLocation.h"
 
 #include "host/Directory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A numbered section of the settings file: integer values and blob or text
 // entries, each by key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reader and writer of the binary settings file (Tavirune.ini).
 //

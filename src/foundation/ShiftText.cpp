@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/ShiftText.h"
 
 char16_t ShiftUnit(char16_t c) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reversible scrambling of UTF-16 text: every unit c becomes c + K when
 // c < K, else c - K. With K = 0x8000 applying it twice gives the text back.

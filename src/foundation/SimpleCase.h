@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Case folding for name matching: the simple upper-case mapping of single
 // UTF-16 units. One unit always maps to one unit, so a folded copy has the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text state file (Tavirune.str): the current directory, the From and To
 // texts and histories, the directory histories, the interposer lists and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The general string list: texts with a plain data word each (an integer or
 // a pointer the list does not own). Data words compare as unsigned numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common machinery of the string lists: a chain of segments holding
 // VrnStrW items by pointer, with 64-bit counts and indices, an iteration

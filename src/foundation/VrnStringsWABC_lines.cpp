@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines in and out of the string lists: splitting, joining, line files.
 #include <new>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparison, binary search, finding and sorting of the string lists.
 #include <algorithm>
 

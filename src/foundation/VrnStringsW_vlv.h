@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list behind the candidate list: each item is an entry name whose data
 // word owns the entry's CandidateRecord. In compare-by-data mode the

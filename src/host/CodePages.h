@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MultiByteToWideChar / WideCharToMultiByte / GetACP for the code pages the
 // program reads: 437, 932 (CP932: 0x5C stays a backslash), 949, 1252,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process's current directory with Windows semantics: every drive keeps
 // its own current directory, "D:" makes drive D's last directory current, and

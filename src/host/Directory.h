@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Directory listing (FindFirstFileW / FindNextFileW) and entry queries on
 // internal paths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drive letters on this host. C: is "/"; the volumes a desktop shows the user
 // (removable media, network shares, other mounted disks) get D: ... Z: in the

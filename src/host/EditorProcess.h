@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text editor run on a file in this terminal, and the temporary file it
 // edits. Nothing here runs a shell: the file reaches the editor as one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bounded reads of the start of a file, for a quick look at files the user
 // selects. Only regular files are read: opening a named pipe or a device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SHGetFileInfoW's type name, by file name only (no disk access): the shared
 // MIME database's description of the type guessed from the name, cached per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hint for short processes that build large lists (a command-line batch of
 // 100,000 names): the memory the heap hands out is backed by large pages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small value types shared by every host service: error results, entry
 // attributes in the Win32 bit layout the rest of the program tests, and the

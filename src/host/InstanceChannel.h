@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a later start of the program hands a path to the instance that is
 // already running: a Unix socket in the user's instance folder (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MoveFileW: renames or moves an entry and never replaces an existing one.
 // renameat2(RENAME_NOREPLACE) where the file system supports it; otherwise a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion between the host's file names (bytes, usually UTF-8) and the
 // program's internal names (UTF-16).

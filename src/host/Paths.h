@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal paths are Windows-form paths ("C:\home\me\x"); this file maps them
 // to host paths and back through the drive map (see Drives.h): C: is the host

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Process-level facts: the executable's path, environment, special folders.
 #include <optional>

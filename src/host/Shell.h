@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's shell services on internal paths: open with the associated
 // application, open a folder, show an entry in the file manager or its

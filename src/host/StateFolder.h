@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of state files the program keeps for itself (the rename journal):
 // opened once, locked against other processes with flock, and written only

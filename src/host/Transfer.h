@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copying and moving entries into another directory (what SHFileOperationW
 // does for the copy and move commands), with progress, cancel and a question

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows wildcard matching of file names, as a directory search matches them:
 // "*" any run of characters, "?" one character (a run of "?" also matches

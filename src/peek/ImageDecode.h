@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoding a picture file at the size it is shown. A JPEG is decoded at a
 // reduced scale by libjpeg itself (through GdkPixbuf), which is where large

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image pane of the peek and the worker that decodes pictures for it.
 //

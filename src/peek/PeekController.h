@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The peek: what the main window shows beside the candidate list for the
 // selected entry. A text file (by its extension) is read, decoded and shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the peek needs from the window that holds it: the candidate list, the
 // options, the status bar and the places for its panes. The main window

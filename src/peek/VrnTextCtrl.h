@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text pane of the peek: multi-line, read-only, web links detected and
 // clickable, a selection that stays visible when the pane loses the focus,

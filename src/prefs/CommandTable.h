@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thirty menu commands that can carry a keyboard shortcut, in their fixed
 // order. Command id = kFirstId + index.

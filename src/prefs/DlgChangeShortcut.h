@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Captures a key combination for one command. Every key pressed while the
 // dialog is open is taken as part of the shortcut, Enter, Escape and Tab

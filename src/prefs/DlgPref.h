@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preferences dialog: a tree of seven pages on the left and Help, Apply,
 // OK and Cancel below. Pages are built when first shown and apply their

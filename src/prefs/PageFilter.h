@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Filter": the extension filters of the candidate list, with add, edit,
 // remove, default and reordering.

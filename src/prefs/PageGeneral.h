@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "General": the candidate list's double-click action, general switches, the
 // history sizes and the general interposer.

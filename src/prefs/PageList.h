@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "List": which entries the directory list and the candidate list leave out.
 #include <array>

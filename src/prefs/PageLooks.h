@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Looks": the six colours of the scheme, with export to and import from a
 // colour settings file, and the gradient buttons switch.

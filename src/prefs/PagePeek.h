@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Peek": the text and image peek switches, the text extensions, the default
 // encoding, the peek sizes and the image viewer's extensions.

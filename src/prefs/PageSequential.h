@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Sequential": the interposer between number and replacing string, and the
 // minimum count of sequential digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Shortcut": the thirty commands with their shortcuts, edited on a working
 // table that OK or Apply hands to the main window.

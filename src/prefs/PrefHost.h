@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the preferences dialog edits and how its changes take effect: the
 // main window implements this, a test may implement it with a recorder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One page of the preferences dialog. The page window exists from the start;
 // its controls are built the first time it is shown, then filled from the

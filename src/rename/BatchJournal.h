@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets a rename batch be written down before anything changes on disk, so it
 // can be undone from another process, also after a crash halfway through,

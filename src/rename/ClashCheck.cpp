@@ -1,34 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename/ClashCheck.h"
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
-#include <cstring>
 #include <string>
 
-#include "foundation/SimpleCase.h"
-#include "host/Directory.h"
 #include "rename/PreviewRow.h"
 
 namespace {
+
+using NameTable::RefOf;
+using NameTable::SameHash;
+using NameTable::SlotOf;
+using NameTable::TableSize;
 
 std::u16string Decimal(std::int64_t n) {
   const std::string s = std::to_string(n);
   return std::u16string(s.begin(), s.end());
 }
-
-// A power of two at least twice n (and at least 16).
-std::size_t TableSize(std::size_t n) { return std::bit_ceil(std::max<std::size_t>(16, n * 2)); }
-
-// A slot of an open-addressing table: the upper half of a hash above a
-// 32-bit reference + 1; 0 is an empty slot.
-constexpr std::uint64_t SlotOf(std::uint64_t hash, std::uint32_t ref) {
-  return (hash & 0xFFFFFFFF00000000ull) | (static_cast<std::uint64_t>(ref) + 1);
-}
-constexpr bool SameHash(std::uint64_t slot, std::uint64_t hash) {
-  return (slot & 0xFFFFFFFF00000000ull) == (hash & 0xFFFFFFFF00000000ull);
-}
-constexpr std::uint32_t RefOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot & 0xFFFFFFFFu) - 1; }
 
 // What became of a directory entry's name during the batch so far.
 constexpr std::int64_t kStillThere = -2;
@@ -50,114 +39,6 @@ std::u16string Reason(const RowClash& clash) {
 std::u16string CountLabel(std::int64_t clashes) { return Decimal(clashes) + u" clash(es)"; }
 
 }  // namespace clashtext
-
-DirectoryNames::DirectoryNames(bool caseSensitive) : caseSensitive_(caseSensitive) {}
-
-std::optional<DirectoryNames> DirectoryNames::Read(std::u16string_view internalDir) {
-  host::DirectoryReader reader(internalDir, u"*", host::EntryDetail::Names);
-  if (!reader.ok()) return std::nullopt;
-  DirectoryNames names;
-  host::DirEntry entry;
-  while (reader.Next(entry)) names.Add(entry.name);
-  if (reader.error() != host::Error::None) return std::nullopt;
-  names.LearnCase(internalDir);
-  return names;
-}
-
-void DirectoryNames::LearnCase(std::u16string_view internalDir) {
-  for (std::int64_t i = 0; i < Count(); ++i)
-    for (char16_t c : Name(i))
-      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-        caseSensitive_ = host::NamesKeepCase(internalDir, Name(i));
-        tableStale_ = true;
-        return;
-      }
-}
-
-void DirectoryNames::Add(std::u16string_view name) {
-  starts_.push_back(static_cast<std::uint32_t>(chars_.size()));
-  chars_ += name;
-  tableStale_ = true;
-}
-
-std::u16string_view DirectoryNames::NameAt(std::uint32_t i) const {
-  const std::size_t begin = starts_[i];
-  const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : chars_.size();
-  return std::u16string_view(chars_).substr(begin, end - begin);
-}
-
-std::uint64_t DirectoryNames::Hash(std::u16string_view name) const {
-  // Four UTF-16 units at a time, as one 64-bit word (folded unit by unit
-  // where case does not count): a name costs a few multiplications, not one
-  // per unit.
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = 0x243F6A8885A308D3ull ^ (name.size() * kMul);
-  const char16_t* p = name.data();
-  std::size_t n = name.size();
-  auto mix = [&h](std::uint64_t word) { h = std::rotl((h ^ word) * kMul, 29); };
-  if (caseSensitive_) {
-    for (; n >= 4; p += 4, n -= 4) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      mix(word);
-    }
-    std::uint64_t tail = 0;
-    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(p[i]) << (16 * i);
-    if (n > 0) mix(tail);
-  } else {
-    while (n > 0) {
-      const std::size_t take = n < 4 ? n : 4;
-      std::uint64_t word = 0;
-      for (std::size_t i = 0; i < take; ++i) word |= static_cast<std::uint64_t>(SimpleUpper(p[i])) << (16 * i);
-      mix(word);
-      p += take;
-      n -= take;
-    }
-  }
-  // The slot is picked by the low bits, the tag by the high ones: spread
-  // every bit over both.
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return h;
-}
-
-bool DirectoryNames::Same(std::u16string_view a, std::u16string_view b) const {
-  if (a.size() != b.size()) return false;
-  if (caseSensitive_) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && SimpleUpper(a[i]) != SimpleUpper(b[i])) return false;
-  return true;
-}
-
-std::vector<std::uint64_t> NameFilter::Sized(std::size_t count) {
-  return std::vector<std::uint64_t>(std::bit_ceil(std::max<std::size_t>(64, count * 16)) / 64, 0);
-}
-
-void DirectoryNames::BuildTable() const {
-  slots_.assign(TableSize(starts_.size()), 0);
-  filter_ = NameFilter::Sized(starts_.size());
-  const std::size_t mask = slots_.size() - 1;
-  for (std::uint32_t i = 0; i < starts_.size(); ++i) {
-    const std::uint64_t hash = Hash(NameAt(i));
-    NameFilter::Add(filter_, hash);
-    std::size_t s = hash & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = SlotOf(hash, i);
-  }
-  tableStale_ = false;
-}
-
-std::int64_t DirectoryNames::Find(std::u16string_view name, std::uint64_t hash) const {
-  if (starts_.empty()) return -1;
-  if (tableStale_) BuildTable();
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask)
-    if (SameHash(slots_[s], hash) && Same(NameAt(RefOf(slots_[s])), name)) return RefOf(slots_[s]);
-  return -1;
-}
 
 // The directory entries some row wants as its new name, with what became of
 // each during the batch so far. Small: only entries whose name a row wants
@@ -202,43 +83,6 @@ private:
   const DirectoryNames& directory_;
   std::vector<Entry> slots_;
 };
-
-std::uint64_t DirectoryNamesCache::SettledStamp(std::u16string_view internalDir) {
-  host::DirEntry entry;
-  if (!host::QueryEntry(internalDir, entry) || entry.lastWriteTime == 0) return 0;
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-  return entry.lastWriteTime < host::FileTimeFromUnix(seconds - 2, 0) ? entry.lastWriteTime : 0;
-}
-
-std::shared_ptr<const DirectoryNames> DirectoryNamesCache::Get(std::u16string_view internalDir,
-                                                               const ListedNames* listed) {
-  host::DirEntry entry;
-  const bool stamped = host::QueryEntry(internalDir, entry) && entry.lastWriteTime != 0;
-  if (names_ && stamped && entry.lastWriteTime == stamp_ && internalDir == directory_) return names_;
-  // A listing that began after the directory's last change met every name
-  // it has now.
-  if (listed && listed->names && listed->stamp != 0 && stamped && listed->stamp == entry.lastWriteTime &&
-      listed->directory == internalDir) {
-    names_ = listed->names;
-    directory_ = internalDir;
-    stamp_ = listed->stamp;
-    return names_;
-  }
-  // A change within the file system's clock tick of this read would leave
-  // the time as it is: a directory changed moments ago is read again next time.
-  const std::uint64_t settled = SettledStamp(internalDir);
-  std::optional<DirectoryNames> read = DirectoryNames::Read(internalDir);
-  names_ = read ? std::make_shared<const DirectoryNames>(std::move(*read)) : nullptr;
-  directory_ = internalDir;
-  stamp_ = settled;
-  if (settled == 0) {
-    std::shared_ptr<const DirectoryNames> once = names_;
-    names_.reset();
-    return once;
-  }
-  return names_;
-}
 
 const RowClash* RowClashes::Find(std::int64_t row) const {
   const auto at = std::lower_bound(entries_.begin(), entries_.end(), row,

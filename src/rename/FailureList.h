@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full paths of the entries whose disk rename failed in the current run.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Letter case of names: full Unicode case mapping and word and sentence
 // boundaries, from ICU, on the program's UTF-16 text. Mapping uses the root

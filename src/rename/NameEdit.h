@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New names edited as text, one line per row: splitting the text into lines
 // and what refuses a line. Used by the preview's text editor and by the

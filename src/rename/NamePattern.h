@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A regular expression for the From text: PCRE2's 16-bit library on the
 // program's own UTF-16 names, with Unicode properties, JIT where the machine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computation of new names: one old name and the options of a run give
 // the new name, or no new name.

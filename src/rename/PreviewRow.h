@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a rename preview: one per candidate that gets a new name.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename command around the two phases of a run: preview, let the user
 // confirm, execute, and tell the outcome. The confirmation is the caller's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps rename batches in files, so that a later process can undo the last
 // one, whichever front end ran it. Two files in the journal folder:

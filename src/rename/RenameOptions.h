@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vocabulary of one rename: modes, scope and range choices with their list
 // texts and internal codes, the sequential and conditional settings, and the

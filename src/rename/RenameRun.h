@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename run: validates the options, computes the new name of every
 // candidate into a preview (preview phase), and renames the checked rows on

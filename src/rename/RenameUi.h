@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the rename run needs from the person in front of it: messages and
 // questions, the status bar, the keyboard focus on an input, the undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the rename run reads and drives besides the user: the candidate list,
 // the directory list and the filter box. The main window implements it over

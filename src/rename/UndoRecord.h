@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last batch that renamed at least one entry: where it ran, whether it
 // renamed directories, and the names before and after, pair by pair.

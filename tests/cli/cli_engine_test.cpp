@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavirune-cli as a black box on temporary directories: what it lists,
 // previews and renames, that undo brings every name back byte for byte, also
 // after a batch cut off halfway, and that nothing is ever lost.

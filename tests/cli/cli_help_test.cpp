@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavirune-cli as a well-behaved command-line tool (--help, --version), and
 // the worked examples of the help book: every one of them is run here and
 // must come out as the book shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the colour settings importer. Besides not
 // crashing, a file it accepts must give the same colours again after being
 // written out and read back, and a refused file must leave the result alone.

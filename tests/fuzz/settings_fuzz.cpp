@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings reader. Besides not crashing, what
 // was read must write out and read back to the very same bytes, and every
 // lookup must stay within the caller's record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it while browsing: status texts of the
 // history buttons, the path label and the path box, the directory list's
 // scroll position, Name Length after a rename, a refused filter, the undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch run in the real program, cut off by SIGKILL in the middle of a
 // renumbering chain; the next start asks whether to return the renamed
 // entries, and a yes given with a real key press brings every name and every
@@ -29,6 +30,7 @@
 #include "foundation/TextState.h"
 #include "host/FileIo.h"
 #include "host/Paths.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestEnv.h"
 
 extern char** environ;
@@ -38,69 +40,12 @@ namespace {
 
 using Snapshot = std::map<std::string, std::string>;
 
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    wxTheApp->ProcessPendingEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+bool WaitUntil(const std::function<bool()>& done, int ms) { return testenv::WaitWithEvents(done, ms); }
 
-// Runs a helper program to its end; its standard output, or nothing when it failed.
-std::optional<std::string> Output(std::vector<std::string> args) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  std::string out;
-  char buffer[512];
-  for (ssize_t n; spawned == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-  close(pipeEnds[0]);
-  int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
-  return out;
-}
-
-// Where a shown window of the display lies (its whole title matched by the pattern).
-struct Place {
-  int x = 0, y = 0, width = 0, height = 0;
-  wxPoint Centre() const { return wxPoint(x + width / 2, y + height / 2); }
-};
-std::optional<Place> ShownWindow(const std::string& title) {
-  // xdotool reads the pattern as an extended regular expression.
-  const auto out = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "getwindowgeometry",
-                           "--shell"});
-  if (!out) return std::nullopt;
-  Place p;
-  auto value = [&](const std::string& key) {
-    const auto at = out->find("\n" + key + "=");
-    return at == std::string::npos ? -1 : std::stoi(out->substr(at + key.size() + 2));
-  };
-  p.x = value("X");
-  p.y = value("Y");
-  p.width = value("WIDTH");
-  p.height = value("HEIGHT");
-  if (p.width <= 0 || p.height <= 0) return std::nullopt;
-  return p;
-}
-
+using Place = testenv::ScreenPlace;
+std::optional<Place> ShownWindow(const std::string& title) { return testenv::ShownWindow(title); }
 std::optional<Place> WaitForWindow(const std::string& title, int ms = 60000) {
-  std::optional<Place> place;
-  WaitUntil([&] { return (place = ShownWindow(title)).has_value(); }, ms);
-  return place;
+  return testenv::WaitForShownWindow(title, ms);
 }
 
 // 'T' while the process is stopped, 0 once it is gone.
@@ -115,8 +60,7 @@ protected:
   void SetUp() override {
     // The toolkit lets children be reaped unseen; this test waits for its own.
     previousChildHandler_ = signal(SIGCHLD, SIG_DFL);
-    for (const char* sub : {"runtime", "settings", "home", "work"}) fs::create_directories(root_.path() / sub);
-    chmod((root_.path() / "runtime").c_str(), 0700);
+    fs::create_directories(Work());
   }
   void TearDown() override {
     for (pid_t pid : running_) {
@@ -167,32 +111,8 @@ protected:
   }
 
   pid_t Start(const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> store = {TAVIRUNE_EXE_PATH, Work().string()};
-    std::vector<char*> argv;
-    for (auto& a : store) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path home = root_.path() / "home";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string_view v(*e);
-      if (v.starts_with("HOME=") || v.starts_with("XDG_") || v.starts_with("TAVIRUNE_") ||
-          v.starts_with("DESKTOP_STARTUP_ID="))
-        continue;
-      env.emplace_back(v);
-    }
-    env.push_back("HOME=" + home.string());
-    env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
-    env.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
-    env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
-    env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
-    env.push_back("XDG_RUNTIME_DIR=" + (root_.path() / "runtime").string());
-    env.push_back("TAVIRUNE_SETTINGS_DIR=" + (root_.path() / "settings").string());
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, TAVIRUNE_EXE_PATH, nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid = root_.Spawn(TAVIRUNE_EXE_PATH, {Work().string()}, extraEnv);
+    EXPECT_NE(pid, 0);
     running_.push_back(pid);
     return pid;
   }
@@ -204,7 +124,7 @@ protected:
 
   // Presses keys into whichever window is shown under the pointer.
   void PointAt(const Place& window) {
-    sim_.MouseMove(window.Centre());
+    sim_.MouseMove(window.CentreX(), window.CentreY());
     WaitUntil([] { return false; }, 200);
   }
   void Press(int key, int modifiers = wxMOD_NONE) {
@@ -219,7 +139,7 @@ protected:
     return s;
   }
 
-  testenv::TempDir root_;
+  testenv::ProgramSandbox root_;
   std::vector<pid_t> running_;
   sighandler_t previousChildHandler_ = SIG_DFL;
   wxUIActionSimulator sim_;

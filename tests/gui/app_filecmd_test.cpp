@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window routes the file commands: a double-click on a candidate
 // runs the chosen double-click command, the Delete key delists, F5
 // refreshes, and Copy To reaches the disk operation with the menu's label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in-process: first start, stored state, view toggles and
 // the rename panel's page rules.
 #include <gtest/gtest.h>

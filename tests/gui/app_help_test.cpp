@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help book from the main window: F1 opens it with every chapter in its
 // contents; a missing book asks before looking again and then warns.
 #include <gtest/gtest.h>

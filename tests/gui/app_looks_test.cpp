@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window looks on a stock GTK desktop: every tool and button has
 // a picture of its own, the Conditional 1 row fits its page without GTK
 // complaining, every tool is on the bar or behind its overflow arrow at the

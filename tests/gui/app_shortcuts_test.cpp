@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortcuts of the thirty menu commands on a real menu bar.
 #include <gtest/gtest.h>
 #include <memory>

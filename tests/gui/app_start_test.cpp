@@ -1,9 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tavirune PATH` and the hand-over to a running instance, with the real
 // program under Xvfb; and opening a path in a main window of this process.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +20,9 @@
 #include "foundation/TextState.h"
 #include "host/Paths.h"
 #include "support/ControlsExpect.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestEnv.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,8 +37,7 @@ protected:
   void SetUp() override {
     // The toolkit lets children be reaped unseen; these tests want their exit status.
     previousChildHandler_ = signal(SIGCHLD, SIG_DFL);
-    for (const char* sub : {"runtime", "settings", "home", "x/inner", "y z"}) fs::create_directories(root_.path() / sub);
-    chmod((root_.path() / "runtime").c_str(), 0700);
+    for (const char* sub : {"x/inner", "y z"}) fs::create_directories(root_.path() / sub);
     root_.MakeFile("x/a.txt", "a");
     root_.MakeFile("y z/b.txt", "b");
   }
@@ -55,32 +53,11 @@ protected:
   // (the toolkit in this process may reap children before waitpid sees them).
   // The path arguments reach the program as arguments, never as shell text.
   pid_t Start(const std::vector<std::string>& args, const std::string& statusName = "status") {
-    std::vector<std::string> store = {"/bin/sh", "-c", "\"$0\" \"$@\"; echo $? > \"$TAVIRUNE_TEST_STATUS\"",
-                                      TAVIRUNE_EXE_PATH};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : store) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path home = root_.path() / "home";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string_view v(*e);
-      if (v.starts_with("HOME=") || v.starts_with("XDG_") || v.starts_with("TAVIRUNE_SETTINGS_DIR=") ||
-          v.starts_with("DESKTOP_STARTUP_ID="))
-        continue;
-      env.emplace_back(v);
-    }
-    env.push_back("HOME=" + home.string());
-    env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
-    env.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
-    env.push_back("XDG_RUNTIME_DIR=" + (root_.path() / "runtime").string());
-    env.push_back("TAVIRUNE_SETTINGS_DIR=" + (root_.path() / "settings").string());
-    env.push_back("TAVIRUNE_TEST_STATUS=" + (root_.path() / statusName).string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), envp.data()), 0);
+    std::vector<std::string> shellArgs = {"-c", "\"$0\" \"$@\"; echo $? > \"$TAVIRUNE_TEST_STATUS\"", TAVIRUNE_EXE_PATH};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    const pid_t pid =
+        root_.Spawn("/bin/sh", shellArgs, {"TAVIRUNE_TEST_STATUS=" + (root_.path() / statusName).string()});
+    EXPECT_NE(pid, 0);
     running_.push_back(pid);
     return pid;
   }
@@ -116,7 +93,7 @@ protected:
   }
   std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.string()); }
 
-  testenv::TempDir root_;
+  testenv::ProgramSandbox root_;
   std::vector<pid_t> running_;
   sighandler_t previousChildHandler_ = SIG_DFL;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user starts it, on screens of their own under a window
 // manager: where its windows go, what it remembers of them, Stay On Top at
 // start, and an end by SIGTERM while a dialog is open.

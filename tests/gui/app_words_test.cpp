@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text a person reads speaks this desktop: host paths, no drive
 // letters, no backslash separators, no words of another system. The walk
 // goes through the main window, its history menus, the preview, a failure

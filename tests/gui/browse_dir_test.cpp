@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory list, its path label and edit field, the drop target and the
 // history commands, on real temporary directories.
 #include <wx/menu.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk operations on real directories: Copy and Move To Directory with
 // a taken name answered Skip or Cancel, the same-directory warning and
 // "Move There On Copy/Move To"; Delete From Disk into the temporary home's

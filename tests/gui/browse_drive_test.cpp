@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive selector with a drive map of test volumes.
 #include "browse_fixture.h"
 #include "controls/WxText.h"

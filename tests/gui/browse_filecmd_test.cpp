@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands on real directories: Copy Name and the clipboard, Run
 // Associated and Open With Notepad launching a registered test application
 // with odd names, Delist, Refresh, Explore Here and Properties over a stub
@@ -316,6 +317,28 @@ TEST_F(FileCommandTest, ExploreAndPropertiesAskTheFileManagerOverTheBus) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], std::vector<std::string>{tmp.path().string()});
   EXPECT_TRUE(answers.shown.empty());
+}
+
+// The stand-in above must be the only file manager on the bus: the tests'
+// bus starts none of the services installed on the machine (a real file
+// manager would take org.freedesktop.FileManager1 first).
+TEST(PrivateSessionBusTest, OffersNoServiceInstalledOnTheMachine) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  ASSERT_NE(bus, nullptr) << (error ? error->message : "");
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "ListActivatableNames", nullptr,
+                                                G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  ASSERT_NE(reply, nullptr) << (error ? error->message : "");
+  std::vector<std::string> names;
+  GVariantIter* iter = nullptr;
+  const gchar* name = nullptr;
+  g_variant_get(reply, "(as)", &iter);
+  while (g_variant_iter_next(iter, "&s", &name)) names.emplace_back(name);
+  g_variant_iter_free(iter);
+  g_variant_unref(reply);
+  g_object_unref(bus);
+  EXPECT_EQ(names, std::vector<std::string>{"org.freedesktop.DBus"});
 }
 
 TEST_F(FileCommandTest, DoubleClickRunsTheChosenCommandOrSaysNoneIsChosen) {

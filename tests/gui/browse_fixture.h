@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame holding the browsing controls linked the way the main window links
 // them, on real temporary directories, with every message recorded.

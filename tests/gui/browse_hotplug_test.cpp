@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive selector while volumes come and go: rows follow the mounts, and a
 // drive whose volume is gone is not ready, even though its mount folder is left.
 #include <sys/stat.h>

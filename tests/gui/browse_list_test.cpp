@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate list and the filter box on real directories.
 #include <fstream>
 #include <regex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive selector on a machine with one more volume than it has: a
 // tmpfs mounted where the desktop shows removable media, made in a private
 // mount namespace of this test process, so nothing is mounted outside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box and Credits, opened from the main window's Help menu and
 // driven with real pointer and key events while the box runs modally.
 #include <cstdlib>
@@ -125,6 +126,28 @@ TEST_F(AboutBoxTest, ABoxOfItsOwnLooksAndSizeWithThePointerAtItsCentre) {
   EXPECT_EQ(DlgAbout::RingColour(2), wxColour(238, 238, 238));
 }
 
+TEST_F(AboutBoxTest, TheLicenceLineNamesTheGplAndFitsTheBox) {
+  wxString licence;
+  wxRect box;
+  int textWidth = 0, left = 0, right = 0;
+  EXPECT_TRUE(WithAboutBox([&](DlgAbout& about) {
+    wxGenericStaticText* line = about.LicenceText();
+    licence = line->GetLabel();
+    // The text as drawn in the line's font, centred where the line is.
+    textWidth = line->GetTextExtent(licence).x;
+    const wxRect at = line->GetScreenRect();
+    left = at.x + at.width / 2 - textWidth / 2;
+    right = left + textWidth;
+    box = about.GetScreenRect();
+    sim_.Char(WXK_ESCAPE);
+  }));
+  EXPECT_EQ(licence, "Free software under the GNU GPL, version 3 or later.");
+  // Whole on one line, inside the rings.
+  EXPECT_GT(textWidth, 0);
+  EXPECT_GE(left, box.x + 3);
+  EXPECT_LE(right, box.GetRight() - 3);
+}
+
 TEST_F(AboutBoxTest, ReleasingTheButtonOverTheVersionRowClosesTheBox) {
   EXPECT_TRUE(WithAboutBox([&](DlgAbout& box) {
     EXPECT_EQ(box.VersionText()->GetLabel(), "0.3.4.9 - Nova");
@@ -163,7 +186,7 @@ TEST_F(AboutBoxTest, TheUnderlineGoesWhenThePointerLeavesTheLinkForAnotherText) 
     hovered = WaitFor([link] { return link->Hover(); });
     underlined = link->LinkText()->GetFont().GetUnderlined() && link->LinkText()->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
     EXPECT_EQ(link->LinkText()->GetForegroundColour(), wxColour(0, 0, 255));
-    sim_.MouseMove(CentreOf(box.FreewareText()));
+    sim_.MouseMove(CentreOf(box.LicenceText()));
     WaitFor([link] { return !link->Hover(); });
     afterHover = link->Hover();
     afterUnderline = link->LinkText()->GetFont().GetUnderlined();
@@ -181,7 +204,7 @@ TEST_F(AboutBoxTest, DraggingATextMovesTheBoxAndTheNextBoxOpensThere) {
   bool openAfterDrag = false;
   EXPECT_TRUE(WithAboutBox([&](DlgAbout& box) {
     before = box.GetScreenPosition();
-    const wxPoint from = CentreOf(box.FreewareText());
+    const wxPoint from = CentreOf(box.LicenceText());
     sim_.MouseMove(from);
     WaitFor([] { return false; }, 100);
     sim_.MouseDown();

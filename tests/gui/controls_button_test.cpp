@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gradient button: its painted face, its looks and its exact-fit size.
 #include <gtest/gtest.h>
 

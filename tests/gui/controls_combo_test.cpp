@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history combo box and the row painters.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image panel: loading by the first bytes, fitting without enlarging,
 // and the two notices around a load.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner-drawn list boxes and the self-drawn static text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialog, the message functions and the input dialog.
 #include <gtest/gtest.h>
 

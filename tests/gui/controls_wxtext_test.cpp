@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crossing between the program's UTF-16 text and wxString.
 #include <gtest/gtest.h>
 

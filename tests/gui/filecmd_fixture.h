@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window holding the two browsing lists, a menu with the file commands and
 // a status bar, standing in for the main window behind FileCommandHost; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regular expressions, Match Case and letter case in the real main window,
 // driven with the keyboard as a user does: the check boxes by their
 // mnemonics, the texts typed, F9 for the preview, Enter in it, Undo Multiple

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview dialog on its own: counts and labels, the check list's keys
 // and clicks, "Check All / None", "Full Path" and the look-up of the
 // selected row's entry in the candidate list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename flow in the real main window: "&Preview Result" on the rename
 // panel, the preview dialog, Rename Now, the status bar, the Undo commands in
 // the menu, and the preview dialog's placement kept across runs.

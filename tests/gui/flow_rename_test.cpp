@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename command end to end on real directories: preview in the dialog,
 // rows unchecked, Rename Now, the failure report, cancel, the directory
 // check, directory renaming, and Undo Multiple.

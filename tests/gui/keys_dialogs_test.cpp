@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard in dialogs, typed through the X server: mnemonics and the
 // default button of our buttons, the preview dialog's keys, "+" on both check
 // lists, and the To box after its warning.

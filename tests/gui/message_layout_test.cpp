@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialog as it is shown: every word of a long text on screen,
 // no empty band under the text, placed over its window and on the screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as the lists and labels show them: control characters visible, long
 // names cut short with an ellipsis and whole in a tooltip.
 #include <gtest/gtest.h>

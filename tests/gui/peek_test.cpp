@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peek beside the candidate list, driven as a user drives it: clicks on
 // the candidates, the Down and Space keys, a click on the size caption to
 // re-peek, and the text pane's context menu.

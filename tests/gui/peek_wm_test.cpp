@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peek as a user meets it when the program starts, on a screen of its
 // own under a window manager: the failure message of a broken picture that is
 // selected at start opens in front of the main window and takes the keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences dialog on a recording host: what each page shows on a
 // first start, what OK, Apply and Cancel hand back, and every refusal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences dialog over the real main window: shortcuts, colours and
 // the dialog's stored place survive a restart; Cancel leaves everything alone.
 #include <gtest/gtest.h>

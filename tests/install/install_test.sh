@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR (and once more under another
 # --prefix) and checks the result as the desktop and a user meet it: the
 # desktop entry and AppStream file validate, every icon size is there, both
@@ -14,9 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+source "$(dirname "$0")/lib.sh"
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 root="$work/dest"
@@ -24,7 +23,7 @@ DESTDIR="$root" cmake --install "$build" >"$work/install.log" 2>&1 || { cat "$wo
 inst="$root$prefix"
 share="$inst/share"
 
-for f in bin/tavirune bin/tavirune-cli share/tavirune/tvr_USA.htb share/man/man1/tavirune.1 share/man/man1/tavirune-cli.1 \
+for f in bin/tavirune bin/tavirune-cli share/tavirune/tvr_USA.htb share/man/man1/tavirune.1.gz share/man/man1/tavirune-cli.1.gz share/doc/tavirune/copyright \
          share/applications/org.tavirune.Tavirune.desktop share/metainfo/org.tavirune.Tavirune.metainfo.xml \
          share/bash-completion/completions/tavirune-cli share/icons/hicolor/scalable/apps/tavirune.svg; do
   [ -e "$inst/$f" ] && pass "installed $f" || fail "missing $prefix/$f"
@@ -37,7 +36,11 @@ grep -qx 'MimeType=inode/directory;' "$share/applications/org.tavirune.Tavirune.
 
 out=$(appstreamcli validate --no-net "$share/metainfo/org.tavirune.Tavirune.metainfo.xml" 2>&1)
 [ $? -eq 0 ] && pass "appstreamcli validate" || fail "appstreamcli validate: $out"
-grep -q '<caption>' "$share/metainfo/org.tavirune.Tavirune.metainfo.xml" || fail "no screenshot caption"
+meta="$share/metainfo/org.tavirune.Tavirune.metainfo.xml"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$meta" || fail "project_license is not GPL-3.0-or-later"
+grep -q '<metadata_license>FSFAP</metadata_license>' "$meta" || fail "metadata_license is not FSFAP"
+# No screenshot until it has a real address.
+! grep -q '<screenshot' "$meta" || fail "a screenshot entry without a real address"
 grep -q '<release version="[0-9.]*"' "$share/metainfo/org.tavirune.Tavirune.metainfo.xml" || fail "no release entry"
 
 for size in 16 32 48 64 128 256; do
@@ -50,9 +53,12 @@ for size in 16 32 48 64 128 256; do
 done
 
 for page in tavirune tavirune-cli; do
-  errors=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1" 2>&1 >"$work/$page.txt")
+  errors=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" 2>&1 >"$work/$page.txt")
   [ $? -eq 0 ] && [ -z "$errors" ] && grep -q NAME "$work/$page.txt" && pass "man $page" || fail "man $page: $errors"
 done
+# The manual names where this installation keeps the help book.
+grep -qF "$prefix/share/tavirune/tvr_USA.htb" "$work/tavirune.txt" && pass "man tavirune names the help book's path" \
+  || fail "man tavirune does not name $prefix/share/tavirune/tvr_USA.htb"
 
 got=$(bash -c 'source "$1"; COMP_WORDS=(tavirune-cli preview --sc); COMP_CWORD=2; _tavirune_cli; echo "${COMPREPLY[*]}"' _ \
         "$share/bash-completion/completions/tavirune-cli" 2>&1)
@@ -66,41 +72,7 @@ cmake --install "$build" --prefix "$work/opt" >"$work/install2.log" 2>&1 && [ -x
   && [ -f "$work/opt/share/tavirune/tvr_USA.htb" ] && pass "--prefix" || fail "cmake --install --prefix"
 
 # The installed program, started with a folder, opens its help book on F1.
-home="$work/home"
-mkdir -p "$home" "$work/folder"
-waitfor() {  # waitfor SECONDS WINDOW-NAME-PATTERN
-  local until=$((SECONDS + $1))
-  while [ $SECONDS -lt $until ]; do
-    xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
 for exe in "$inst/bin/tavirune" "$work/opt/bin/tavirune"; do
-  rm -rf "$home"/.config "$home"/.local
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" "$exe" "$work/folder" >"$work/run.log" 2>&1 &
-  pid=$!
-  pids+=("$pid")
-  if win=$(waitfor 30 '^Tavirune v'); then
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-    xdotool key --clearmodifiers F1
-    if waitfor 20 '^Tavirune Help - Getting started$' >/dev/null; then
-      pass "help book from $exe"
-    else
-      fail "F1 opened no help book in $exe ($(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
-    fi
-  else
-    fail "$exe showed no window: $(cat "$work/run.log")"
-  fi
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  [ -f "$home/.config/tavirune/Tavirune.ini" ] && pass "settings in the user's folder" \
-    || fail "settings not in ~/.config/tavirune: $(ls "$(dirname "$exe")")"
+  check_help_book "$exe"
 done
-
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all install checks passed"
+finish

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers for the program's own dialogs in GUI tests:
 //   wxTEST_DIALOG(ShowMessage(...), wxExpectModal<DlgVrnMsg>(wxID_YES));

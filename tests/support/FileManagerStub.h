@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in file manager on the session bus: owns org.freedesktop.FileManager1,
 // answers ShowFolders, ShowItems and ShowItemProperties, and records each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stands in for the message box while it lives: records every message the
 // code under test shows and answers each with one fixed button.

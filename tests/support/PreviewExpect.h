@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the rename preview dialog in GUI tests:
 //   wxTEST_DIALOG(OnRenameCommand(), wxExpectModal<DlgRenPreview>([](DlgRenPreview* d) { ...; return kRenameNow; }));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The raw byte names in a directory, read straight from the host with no
 // decoding, so tests see exactly what a rename left on disk.

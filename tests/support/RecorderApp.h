@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desktop application registered for the tests only: a .desktop file in
 // the temporary XDG_DATA_HOME/applications, made the default for some

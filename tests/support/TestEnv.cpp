@@ -1,10 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestEnv.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +48,45 @@ void IsolateUserFolders() {
   // tests keep them in the temporary home instead.
   fs::create_directories(home / ".config/tavirune");
   setenv("TAVIRUNE_SETTINGS_DIR", (home / ".config/tavirune").c_str(), 1);
+}
+
+bool StartPrivateSessionBus(const char* configFile) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  const std::string config = std::string("--config-file=") + configFile;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    // The bus goes when the test process goes, however it ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    close(out[0]);  // first: it may be descriptor 3
+    if (out[1] != 3) {
+      dup2(out[1], 3);
+      close(out[1]);
+    }
+    execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", "--nopidfile", "--print-address=3",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // The daemon prints its address once it listens.
+  std::string address;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
+  close(out[0]);
+  if (address.empty()) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fprintf(stderr, "cannot start dbus-daemon %s (status %d)\n", config.c_str(), status);
+    return false;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  // No stopping it at exit: the process's own connection to it would take
+  // the bus's end for its own (GLib ends the process then). It goes when
+  // the process has gone (PR_SET_PDEATHSIG above).
+  return true;
 }
 
 const fs::path& TestHome() { return HomeSlot(); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <filesystem>
 #include <string>
@@ -7,6 +8,14 @@ namespace testenv {
 // Points HOME and the XDG folders at a fresh temporary directory, so that no
 // test reads or writes the user's own settings. Called once by the test mains.
 void IsolateUserFolders();
+
+// Starts a session bus of the test process's own from the configuration
+// file given (one that lets only the tests' own services be started) and
+// points DBUS_SESSION_BUS_ADDRESS at it, for this process and the programs
+// it starts. The bus ends with the process, also when it crashes. Called
+// by the main of the tests that use the bus, before any thread starts.
+// Returns false (and says why on standard error) when no bus could be had.
+bool StartPrivateSessionBus(const char* configFile);
 
 // The temporary home made by IsolateUserFolders().
 const std::filesystem::path& TestHome();

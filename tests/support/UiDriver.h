@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives real windows as a user does: keys and clicks go through the X server
 // (wxUIActionSimulator), and the test waits, with the event loop running,

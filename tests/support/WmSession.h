@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A screen of a given size with a window manager on it (Xvfb and openbox),
 // and the program started there as a user starts it. Tests look at its

@@ -1,5 +1,9 @@
-// The main of the GUI tests: isolates the user folders, starts the toolkit
-// without entering its main loop, and runs the tests on the GUI thread.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main of the GUI tests: isolates the user folders and the session bus,
+// starts the toolkit without entering its main loop, and runs the tests on
+// the GUI thread.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -20,6 +24,11 @@ public:
 int main(int argc, char** argv) {
   testenv::IsolateUserFolders();
   testing::InitGoogleTest(&argc, argv);
+  // No service installed on the machine may answer on the bus in place of
+  // a test's stand-in.
+  if (!testenv::StartPrivateSessionBus(TAVIRUNE_TEST_BUS_CONFIG)) return 1;
+  // That bus has no accessibility service to start; no test needs one.
+  setenv("NO_AT_BRIDGE", "1", 1);
   wxApp::SetInstance(new GuiTestApp);
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which preview rows would fail because their new name is taken when their
 // turn comes: tables of directories and rows, and a real directory read once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour settings file: its exact bytes, what an import accepts and what
 // it refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the directory list, the path label and the input box's targets,
 // without a window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guessing a text file's encoding from its first bytes.
 #include <gtest/gtest.h>
 

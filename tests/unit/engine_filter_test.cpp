@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filter texts, the pattern lists they become, and which directory entries
 // a pattern list admits.
 #include <gtest/gtest.h>

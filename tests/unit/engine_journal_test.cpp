@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch journal: what a later process finds to undo after a finished
 // batch, after a batch or an undo cut off halfway (chains included), after a
 // partial undo, and from a damaged file; and that the plan is on the disk

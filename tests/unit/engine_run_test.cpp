@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename run against a recorder that answers from a script, on real
 // files in a temporary directory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's stored state: option words, integer options and the text state file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Directory history: the backward and forward lists without a window.
 #include <gtest/gtest.h>
 

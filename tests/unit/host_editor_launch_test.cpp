@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Open With Text Editor" without a graphical text editor registered on the
 // desktop: $VISUAL or $EDITOR split into words without a shell, the file one
 // more word, in a terminal window unless the desktop knows the program as a

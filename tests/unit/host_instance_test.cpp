@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over channel between two starts of the program, and how a path or
 // URI from the command line becomes a host path.
 #include <gtest/gtest.h>

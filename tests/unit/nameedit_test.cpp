@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New names edited as text: lines, counts and the lines that are refused.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New-name computation and the rename options it works on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regular expressions, Match Case and letter case in the new-name
 // computation: each is off by default and leaves every other result alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text peek's reading side: bounded reads of real files, the stages of a
 // re-peek, and turning bytes of each encoding into text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store against files built byte by byte from the file layout.
 #include <gtest/gtest.h>
 

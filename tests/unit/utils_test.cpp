@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared formatting, validation, path, image and list helpers.
 #include <gtest/gtest.h>
 

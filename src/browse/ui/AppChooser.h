@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own dialog for choosing an application for a file that has
 // none (GTK's application chooser for the file's content type). It runs on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small pictures of the browsing controls: icons from the desktop's icon
 // theme where one fits, and the few variants we derive from them (a faded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/ui/CandidateLoadingWindow.h"
 
 #include <wx/dcbuffer.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small borderless window that shows progress while a large directory is
 // read into the candidate list. No events are processed while it is shown,

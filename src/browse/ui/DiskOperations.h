@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands that change the disk besides renaming: copy or move the
 // selected candidate into another directory (under a progress window, never

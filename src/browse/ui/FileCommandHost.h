@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file commands and disk operations need from the main window: the
 // two lists, the status bar, the options and the menu. The main window

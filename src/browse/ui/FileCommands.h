@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands on the selected rename candidate or directory: copy its name,
 // run it with its application, open it in the text editor, delist it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the user sees while entries are copied or moved: after a blink, a
 // window with the entry being worked on, bytes done of the total, and

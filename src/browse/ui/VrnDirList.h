@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory list of the browser: the path from the drive down to the
 // current directory, then the current directory's sub-directories. It owns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drive selector above the directory list: one row per drive of the
 // host's drive map, with the drive's picture and "C: [label]".

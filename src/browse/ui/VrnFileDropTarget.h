@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dropped on the main window: the first one leads to its directory
 // (a dropped directory to itself). The owner is told with a notification

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/ui/VrnFileListView.h"
 
 bool VrnFileListView::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, wxWindowID id,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The candidate list: a virtual report list over the entries of one
 // directory. The entries live in a sorted list of names with a record each;
@@ -12,8 +13,8 @@
 
 #include <wx/listctrl.h>
 
+#include "foundation/DirectoryNames.h"
 #include "foundation/VrnStringsW_vlv.h"
-#include "rename/ClashCheck.h"
 
 class wxImageList;
 class wxStaticText;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extension filter box under the candidate list: each row is a filter
 // ("*" or "htm;html") with the icon of its first extension; picking a row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notification the browsing controls send to the window that owns them:
 // the sender's window id, what happened (a code) and an integer or text value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading side of the text peek: how many bytes a peek, a re-peek and a
 // reload read, turning the bytes into text by their encoding, and the state

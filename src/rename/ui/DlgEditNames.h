@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Edit as Text": the new names of the preview in a plain text editor, one
 // per line in row order, with the old names beside them for reference. OK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain text shown in a dialog: a read-only multi-line box filling the
 // dialog and an OK button 100 pixels wide below it. The list of entries a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal dialog between computing new names and renaming on disk: one
 // checked row per candidate that would be renamed, the old name of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename mode notebook: the pages "Common", "Sequential" and
 // "Conditional 1", with the From and To boxes that move to whichever page is

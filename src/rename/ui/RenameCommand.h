@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rename command of the program: compute the preview into the preview
 // dialog, let the user uncheck rows and confirm, rename the checked rows, and

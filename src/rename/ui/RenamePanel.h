@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lower part of the rename controls: the candidate count, "Clear Text",
 // the scope and range lists that apply to every mode, the name length, the

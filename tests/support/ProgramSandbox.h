@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The real program started from a GUI test, as a user starts it but in
+// folders of its own: a temporary folder with its home (and the XDG folders
+// in it), its runtime folder and its settings folder; and looking for its
+// windows on the display.
+//
+//   testenv::ProgramSandbox root;
+//   const pid_t pid = root.Spawn(TAVIRUNE_EXE_PATH, {folder}, {"TAVIRUNE_STOP_AFTER=3"});
+//   auto main = testenv::WaitForShownWindow("Tavirune v.*");
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TestEnv.h"
+
+namespace testenv {
+
+class ProgramSandbox : public TempDir {
+public:
+  // Makes home/, runtime/ (only for its owner, as XDG wants it) and settings/.
+  ProgramSandbox();
+
+  std::filesystem::path Home() const { return path() / "home"; }
+  std::filesystem::path Runtime() const { return path() / "runtime"; }
+  std::filesystem::path Settings() const { return path() / "settings"; }
+
+  // This process's environment without the user's folders, the program's
+  // own variables (TAVIRUNE_...) and a desktop's start-up id; with HOME, the
+  // XDG folders and TAVIRUNE_SETTINGS_DIR in the sandbox, then extra
+  // ("NAME=value" each).
+  std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
+  // Starts the program file with the arguments in Environment(extra): its
+  // process id, or 0 when it could not be started.
+  pid_t Spawn(const std::string& exe, const std::vector<std::string>& args,
+              const std::vector<std::string>& extra = {}) const;
+};
+
+// Runs a helper program to its end: its standard output, or nothing when it
+// could not run or failed.
+std::optional<std::string> RunForOutput(std::vector<std::string> args);
+
+// Where a shown window of the display lies.
+struct ScreenPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  int CentreX() const { return x + width / 2; }
+  int CentreY() const { return y + height / 2; }
+};
+// A shown window whose whole title matches the pattern (an extended regular
+// expression), as xdotool finds it; any program's.
+std::optional<ScreenPlace> ShownWindow(const std::string& titlePattern);
+// Waits for such a window while this process's events run: at most ms.
+std::optional<ScreenPlace> WaitForShownWindow(const std::string& titlePattern, int ms = 60000);
+
+// Waits until done() holds, this process's pending events handled meanwhile:
+// at most ms. Returns done().
+bool WaitWithEvents(const std::function<bool()>& done, int ms);
+
+}  // namespace testenv
