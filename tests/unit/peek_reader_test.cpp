@@ -80,19 +80,42 @@ TEST(PeekDecode, RtfShowsNothingAndAnUnknownCodePageFallsBackToTheLastGoodOne) {
   EXPECT_FALSE(none.decoded);
 }
 
-TEST(PeekDecode, OnlyLongRunsWithoutABreakGetZeroWidthSpaces) {
-  std::u16string prose = u"words with spaces\r\nand lines";
+// A word too long for its line would be wrapped inside with a hyphen drawn
+// that is not in the file: such runs may wrap after every character.
+TEST(PeekDecode, OnlyRunsLongerThanAWordGetZeroWidthSpacesAfterEachCharacter) {
+  std::u16string prose = u"words with spaces\r\nand lines, a well-known twenty-four-letter ABCDEFGHIJKLMNOPQRSTUVWX";
   for (int i = 0; i < 200; ++i) prose += u" more words";
   const std::u16string before = prose;
-  peek::BreakLongRuns(prose);
+  EXPECT_TRUE(peek::BreakLongRuns(prose).empty());
   EXPECT_EQ(prose, before);
 
+  // A run of 27 characters (the full stop included) may wrap after each but the last.
+  std::u16string word = u"a Rentenversicherungsbeitrag. b";
+  const auto wordAt = peek::BreakLongRuns(word);
+  EXPECT_EQ(wordAt.size(), 26u);
+  EXPECT_EQ(word.substr(0, 4), u"a R\u200B");
+  EXPECT_EQ(word.substr(word.size() - 5), u"g\u200B. b");
+  for (std::size_t i : wordAt) EXPECT_EQ(word[i], u'\u200B');
+  std::erase(word, u'\u200B');
+  EXPECT_EQ(word, u"a Rentenversicherungsbeitrag. b");
+
+  // A long blob: every character but the last is followed by one; the
+  // answered places are exactly where they went; no pair is split.
   std::u16string blob(2500, u'Q');
-  peek::BreakLongRuns(blob);
-  ASSERT_EQ(blob.size(), 2502u);
-  EXPECT_EQ(blob[1000], u'\u200B');
-  EXPECT_EQ(blob[2001], u'\u200B');
+  const auto at = peek::BreakLongRuns(blob);
+  ASSERT_EQ(blob.size(), 4999u);
+  ASSERT_EQ(at.size(), 2499u);
+  for (std::size_t k = 0; k < at.size(); ++k) EXPECT_EQ(at[k], 2 * k + 1);
   EXPECT_EQ(std::count(blob.begin(), blob.end(), u'Q'), 2500);
+
+  std::u16string pairs;
+  for (int i = 0; i < 30; ++i) pairs += u"\U0001F600";  // 60 units, 30 characters
+  const auto pairAt = peek::BreakLongRuns(pairs);
+  EXPECT_EQ(pairAt.size(), 29u);
+  for (std::size_t i : pairAt) {
+    EXPECT_TRUE(pairs[i - 1] >= 0xDC00 && pairs[i - 1] <= 0xDFFF);
+    EXPECT_TRUE(pairs[i + 1] >= 0xD800 && pairs[i + 1] <= 0xDBFF);
+  }
 }
 
 TEST(PeekNames, ExtensionsAndNamesCompareWithoutCase) {

@@ -177,31 +177,42 @@ std::vector<std::size_t> BreakLongRuns(std::u16string& text) {
   const auto breaks = [](char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == kZeroWidthSpace || c == u'-';
   };
-  std::size_t run = 0;
-  std::size_t longRuns = 0;
-  for (char16_t c : text) {
-    run = breaks(c) ? 0 : run + 1;
-    if (run == kLongRun) {
-      ++longRuns;
-      run = 0;
+  // The runs to break, as [begin, end) pairs, and how many spaces they take.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  std::size_t added = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (breaks(text[i])) {
+      ++i;
+      continue;
     }
+    std::size_t end = i;
+    while (end < text.size() && !breaks(text[end])) ++end;
+    if (end - i > kWrapRun) {
+      runs.emplace_back(i, end);
+      added += end - i - 1;
+    }
+    i = end;
   }
   std::vector<std::size_t> inserted;
-  if (longRuns == 0) return inserted;
+  if (runs.empty()) return inserted;
+  inserted.reserve(added);
   std::u16string out;
-  out.reserve(text.size() + longRuns);
-  run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    out += c;
-    run = breaks(c) ? 0 : run + 1;
-    // Never between the two halves of a surrogate pair.
-    if (run >= kLongRun && !(c >= 0xD800 && c <= 0xDBFF)) {
-      inserted.push_back(out.size());
-      out += kZeroWidthSpace;
-      run = 0;
+  out.reserve(text.size() + added);
+  std::size_t copied = 0;
+  for (const auto& [begin, end] : runs) {
+    out.append(text, copied, begin - copied);
+    for (std::size_t i = begin; i < end; ++i) {
+      const char16_t c = text[i];
+      out += c;
+      // Never after the run's last character, nor between the two halves of a surrogate pair.
+      if (i + 1 < end && !(c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)) {
+        inserted.push_back(out.size());
+        out += kZeroWidthSpace;
+      }
     }
+    copied = end;
   }
+  out.append(text, copied, std::u16string::npos);
   text = std::move(out);
   return inserted;
 }

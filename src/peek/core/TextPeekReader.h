@@ -56,13 +56,17 @@ struct DecodedText {
 DecodedText DecodePeekBytes(std::string_view bytes, std::int32_t encoding, std::int32_t defaultCodePage,
                             std::int32_t lastGood);
 
-// The text pane lays out a line that offers no place to wrap in time that
-// grows with the square of its length (a 64 KB run of base64 takes seconds).
-// This inserts a zero-width space after every kLongRun characters of such a
-// run; text with ordinary spaces and line ends is left as it is. Answers
-// where the spaces went (indexes into the text as it is afterwards), so that
-// a copy of the text can leave them out again.
-inline constexpr std::size_t kLongRun = 1000;
+// The text pane wraps a word too long for its line inside the word, and the
+// toolkit then draws a hyphen there that is not in the file (GTK 3 offers no
+// way to turn that off); a line that offers no place to wrap at all is also
+// laid out in time that grows with the square of its length (a 64 KB run of
+// base64 takes seconds). So every run of more than kWrapRun characters
+// without a place to wrap gets a zero-width space after each of its
+// characters: the pane then wraps it anywhere, without a hyphen, and fast.
+// Words of ordinary length are left as they are and wrap whole. Answers where
+// the spaces went (indexes into the text as it is afterwards), so that a copy
+// of the text can leave them out again.
+inline constexpr std::size_t kWrapRun = 24;
 std::vector<std::size_t> BreakLongRuns(std::u16string& text);
 
 // Options the reader follows.
