@@ -35,6 +35,7 @@
 #include "support/MessageRecorder.h"
 #include "support/PreviewExpect.h"
 #include "support/TestEnv.h"
+#include "support/UiDriver.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +177,7 @@ public:
     if (dynamic_cast<CandidateLoadingWindow*>(window)) {
       if (loadingPaints++ == 0) {
         rowsAtFirstLoadingPaint = frame_->FileList()->Count();
+        loadingRect = window->GetScreenRect();
         // Something in the main window needs drawing while the folder is read.
         frame_->Panel()->Refresh();
       }
@@ -187,6 +189,7 @@ public:
   int loadingPaints = 0;
   std::int64_t rowsAtFirstLoadingPaint = -1;
   int framePaintsMeanwhile = 0;
+  wxRect loadingRect;
 
 private:
   MainFrame* frame_;
@@ -196,6 +199,9 @@ TEST_F(BrowsingTest, LoadingWindowShowsWhileALargeFolderIsReadAndTheMainWindowSt
   const fs::path big = work_.MakeDir("big");
   for (int i = 0; i < 3000; ++i) work_.MakeFile("big/entry " + std::to_string(i) + ".txt");
   Open(work_.path());
+  // A window smaller than three fifths of the screen, away from its centre.
+  frame_->SetSize(wxRect(30, 40, 640, 560));
+  testenv::RunUntil([this] { return frame_->GetScreenRect() == wxRect(30, 40, 640, 560); }, 2000);
   PaintWatch watch(frame_);
   ASSERT_TRUE(frame_->DirList()->SetDirectoryW(Internal(big), true));
   EXPECT_EQ(frame_->FileList()->Count(), 3000);
@@ -204,6 +210,10 @@ TEST_F(BrowsingTest, LoadingWindowShowsWhileALargeFolderIsReadAndTheMainWindowSt
   // It is up while the folder is still being read, before any row is listed.
   EXPECT_EQ(watch.rowsAtFirstLoadingPaint, 0);
   EXPECT_GT(watch.framePaintsMeanwhile, 0) << "the main window was not drawn while the folder was read";
+  // Within the main window, across its middle.
+  const wxRect f = frame_->GetScreenRect(), l = watch.loadingRect;
+  EXPECT_TRUE(f.Contains(l)) << l.x << "," << l.y << " " << l.width << "x" << l.height;
+  EXPECT_NEAR(l.x + l.width / 2, f.x + f.width / 2, 2);
 }
 
 // ---- The path label ----
