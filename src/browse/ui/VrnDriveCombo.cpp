@@ -5,6 +5,7 @@
 
 #include "browse/ui/BrowseArt.h"
 #include "browse/ui/VrnDirList.h"
+#include "controls/ComboKeys.h"
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -59,6 +60,7 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
   }
   if (letter) SelectRowOnly(letter);
   Bind(wxEVT_COMBOBOX, &VrnDriveCombo::OnPicked, this);
+  CloseListOnEscape(this);
   // Volumes come and go while the program runs: the rows follow them.
   watching = this;
   host::WatchMounts([this] { FillDrives(); });
