@@ -84,8 +84,12 @@ TEST(MessageLayout, LongTextsAreShownWholeWithinTheScreen) {
 }
 
 TEST(MessageLayout, NoEmptyBandUnderTheText) {
+  // The Undo Multiple question of twelve pairs, as the core writes it (CR LF, tabs).
+  wxString undo = "12 names will be returned to their original ones as shown below :\r\n\r\n";
+  for (int i = 0; i < 9; ++i) undo += wxString::Format("holiday_%02d.jpg\t->\tIMG_40%02d.JPG\r\n", i, i);
+  undo += "...\r\n...\r\n...\r\n\r\nProceed?";
   const wxString texts[] = {"One line.", "First line\n\nThird line, a little longer.",
-                            "Line 1\nLine 2\nLine 3\nLine 4\nLine 5\nLine 6\nLine 7\nLine 8"};
+                            "Line 1\nLine 2\nLine 3\nLine 4\nLine 5\nLine 6\nLine 7\nLine 8", undo};
   for (const wxString& text : texts) {
     SCOPED_TRACE(text.ToStdString());
     DlgVrnMsg dialog(nullptr, "t", wxOK | wxICON_INFORMATION, text, true, nullptr);
@@ -95,6 +99,12 @@ TEST(MessageLayout, NoEmptyBandUnderTheText) {
     const int textBottom = dialog.TextControl()->GetRect().GetBottom();
     // Between the text's last line and the button: the strip and the borders only.
     EXPECT_LT(ok->GetRect().y - textBottom, 60);
+    // Shown, the label is no taller than the toolkit draws its lines: no empty line under the last.
+    dialog.Show();
+    testenv::Settle(50);
+    const int drawn = dialog.TextControl()->GetBestSize().y;
+    EXPECT_LT(dialog.TextControl()->GetSize().y - drawn, dialog.GetCharHeight()) << drawn;
+    dialog.Hide();
   }
 }
 
