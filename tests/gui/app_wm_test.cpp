@@ -249,6 +249,30 @@ TEST(WindowPlacement, StayOnTopStoredOnIsAppliedAtStart) {
   }
 }
 
+TEST(WindowPlacement, EveryBarShownAtStartIsLaidOutWithoutAToolkitWarning) {
+  // While the window manager decides the frame, GTK shows the window once at
+  // a few pixels; no bar may be laid out at that size.
+  SESSION(wm, 1366, 768);
+  for (bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised);
+    Scene s;
+    if (maximised)
+      s.Bits({optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar, optbit::kViewDirInput,
+              optbit::kMaximized});
+    else
+      s.Bits({optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar, optbit::kViewDirInput});
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    const Window main = wm.FindWindow(kMainTitle);
+    ASSERT_NE(main, 0u);
+    wm.SettledFrame(main);
+    wm.Pause(500);
+    EXPECT_TRUE(EndedCleanly(wm.Signal(SIGTERM)));
+    const std::string errors = wm.ProgramErrors();
+    EXPECT_EQ(errors.find("Gtk-WARNING"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Gtk-CRITICAL"), std::string::npos) << errors;
+  }
+}
+
 // ---------------------------------------------------------------- the preferences dialog's place
 
 TEST(PreferencesPlacement, OpensWhereItWasLeftAndOnTheScreenWhenThatIsOffIt) {
