@@ -7,3 +7,10 @@ class wxComboCtrl;
 // window around the box does not see the key (a dialog would be cancelled),
 // and the keyboard stays with the box.
 void CloseListOnEscape(wxComboCtrl* combo);
+
+class wxOwnerDrawnComboBox;
+
+// A menu key (Alt with a letter, no Ctrl) pressed while the box has the
+// keyboard goes to the window's menus: the box does not take the letter to
+// look for a row.
+void LeaveMenuKeysToTheWindow(wxOwnerDrawnComboBox* combo);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -123,6 +124,44 @@ protected:
   wxGUIEventLoop loop_;
   MainFrame* frame_ = nullptr;
 };
+
+// ---- The drive selector leaves the menu keys to the menus ----
+
+TEST_F(BrowsingTest, AfterTheDriveListIsClosedWithEscapeTheMenuKeysOpenTheirMenus) {
+  Open(work_.MakeDir("start"));
+  auto* drives = dynamic_cast<wxComboCtrl*>(wxWindow::FindWindowById(11331, frame_));
+  ASSERT_NE(drives, nullptr);
+  wxMenuBar* bar = frame_->GetMenuBar();
+  wxMenu* opened = nullptr;
+  frame_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    if (!opened) opened = event.GetMenu();
+    event.Skip();
+  });
+  const struct {
+    char key;
+    const char* menu;
+  } rows[] = {{'F', "File"}, {'V', "View"}, {'H', "Help"}};
+  wxUIActionSimulator sim;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.menu);
+    const int index = bar->FindMenu(row.menu);
+    ASSERT_NE(index, wxNOT_FOUND);
+    const wxString drive = drives->GetValue();
+    Click(drives);
+    ASSERT_TRUE(testenv::RunUntil([&] { return drives->IsPopupShown(); }, 3000));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(testenv::RunUntil([&] { return !drives->IsPopupShown(); }, 3000));
+    Pump();
+    opened = nullptr;
+    sim.Char(row.key, wxMOD_ALT);
+    EXPECT_TRUE(testenv::RunUntil([&] { return opened != nullptr; }, 3000));
+    EXPECT_EQ(opened, bar->GetMenu(index));
+    // The menu closes again; the letter picked no drive.
+    sim.Char(WXK_ESCAPE);
+    Pump();
+    EXPECT_EQ(drives->GetValue(), drive);
+  }
+}
 
 // ---- Back, Forward, the two history menus and Parent tell the status bar ----
 

@@ -41,6 +41,7 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
                            const wxPoint& pos, const wxSize& size) {
   if (!wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY))
     return false;
+  LeaveMenuKeysToTheWindow(this);
   messageFlag_ = messageFlag;
   using namespace browseart;
   bitmaps_[kRemovable] = ThemeIcon({"drive-removable-media", "media-removable", "drive-harddisk"});
