@@ -13,6 +13,7 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
@@ -206,7 +207,7 @@ bool MainFrame::Show(bool show) {
     if (bits_.Test(optbit::kMaximized)) Maximize(true);
     // Until the window manager has maximised it, sizes seen are not the normal rectangle.
     awaitingMaximize_ = bits_.Test(optbit::kMaximized);
-    HideMenuBarUntilSized();
+    HideBarsUntilSized();
     const bool result = wxFrame::Show(true);
     Update();
     Layout();
@@ -216,33 +217,47 @@ bool MainFrame::Show(bool show) {
 }
 
 // Under a window manager that tells the size of its decorations, GTK shows a
-// new window once at a few pixels before its own size arrives. A menu bar
-// cannot shrink below its items and says so on the terminal; kept hidden
-// until the window is wide enough for it, it is never laid out that small.
-void MainFrame::HideMenuBarUntilSized() {
+// new window once at a few pixels before its own size arrives. A menu bar or
+// a tool bar cannot shrink below its items and says so on the terminal; kept
+// hidden until the window is wide enough for them, they are never laid out
+// that small.
+void MainFrame::HideBarsUntilSized() {
   wxMenuBar* bar = GetMenuBar();
-  if (!bar || !bar->IsShown()) return;
+  const bool menus = bar && bar->IsShown();
+  const bool tools = toolBar_ && toolBar_->IsShown();
+  if (!menus && !tools) return;
   int needed = 0;
-  gtk_widget_get_preferred_width(bar->GetHandle(), &needed, nullptr);
-  bar->Show(false);
-  // Whatever the window manager does, the menus come back.
-  menuBarBack_ = std::make_unique<wxTimer>(this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMenuBarAgain(); }, menuBarBack_->GetId());
-  menuBarBack_->StartOnce(2000);
+  for (wxWindow* w : std::initializer_list<wxWindow*>{menus ? bar : nullptr, tools ? toolBar_ : nullptr}) {
+    if (!w) continue;
+    int minimum = 0;
+    gtk_widget_get_preferred_width(w->GetHandle(), &minimum, nullptr);
+    needed = std::max(needed, minimum);
+    w->Show(false);
+  }
+  // Whatever the window manager does, the bars come back.
+  barsBack_ = std::make_unique<wxTimer>(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowBarsAgain(); }, barsBack_->GetId());
+  barsBack_->StartOnce(2000);
   Bind(wxEVT_SIZE, [this, needed](wxSizeEvent& event) {
     event.Skip();
-    if (!menuBarBack_) return;
+    if (!barsBack_) return;
     // The size event comes before GTK has laid the window out at that size.
     CallAfter([this, needed] {
-      if (gtk_widget_get_allocated_width(GetHandle()) >= needed) ShowMenuBarAgain();
+      if (gtk_widget_get_allocated_width(GetHandle()) >= needed) ShowBarsAgain();
     });
   });
 }
 
-void MainFrame::ShowMenuBarAgain() {
-  if (!menuBarBack_) return;
-  menuBarBack_.reset();
-  if (wxMenuBar* bar = GetMenuBar(); bar && !bar->IsShown()) bar->Show(true);
+void MainFrame::ShowBarsAgain() {
+  if (!barsBack_) return;
+  barsBack_.reset();
+  wxMenuBar* bar = GetMenuBar();
+  if (bar && !bar->IsShown()) bar->Show(true);
+  // Unless the user has turned it off meanwhile.
+  if (toolBar_ && !toolBar_->IsShown() && bar && bar->IsChecked(cmd::ViewToolBar)) {
+    toolBar_->Show(true);
+    SendSizeEvent();
+  }
 }
 
 void MainFrame::SetStatusText(const wxString& text, int number) {

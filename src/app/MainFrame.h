@@ -74,8 +74,8 @@ public:
 
   bool Show(bool show = true) override;
   // The menu bar stays hidden until the window has its first real size.
-  void HideMenuBarUntilSized();
-  void ShowMenuBarAgain();
+  void HideBarsUntilSized();
+  void ShowBarsAgain();
   // Goes to a folder, or to a file's folder with that file selected (the
   // command line's path); a path that does not exist is a warning.
   bool OpenPath(const std::u16string& internalPath, bool addToHistory);
@@ -260,7 +260,7 @@ private:
   bool restoring_ = false;
   wxRect restoreTarget_;
   std::unique_ptr<wxTimer> restoreCheck_;
-  std::unique_ptr<wxTimer> menuBarBack_;  // set while the menu bar waits for the first real size
+  std::unique_ptr<wxTimer> barsBack_;  // set while the menu and tool bars wait for the first real size
   bool centreOnShow_ = false;  // no stored rectangle: centred on the screen once shown
   void TrackNormalRect();
   bool directoryMode_ = false;

@@ -111,6 +111,9 @@ wxImage IconFor(long style) {
 wxSizer* StripRow(wxWindow* parent, const char* picture) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* image = new VrnImgPanel(parent);
+  // A picture: Tab goes past it (the toolkit's own Tab order asks the widget).
+  image->DisableFocusFromKeyboard();
+  image->SetCanFocus(false);
   image->SetBackgroundColour(*wxWHITE);
   if (image->SetImage(LoadEmbeddedImage(picture))) image->SetMinSize(image->GetSize());
   row->Add(image, 0, wxALIGN_CENTER_VERTICAL);
@@ -150,6 +153,8 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   // The message row: icon, spacer, text.
   messageRow_ = new wxBoxSizer(wxHORIZONTAL);
   iconPanel_ = new VrnImgPanel(this);
+  iconPanel_->DisableFocusFromKeyboard();
+  iconPanel_->SetCanFocus(false);
   iconPanel_->SetBackgroundColour(*wxWHITE);
   if (iconPanel_->SetImage(IconFor(style)))
     iconPanel_->SetMinSize(iconPanel_->GetSize());
@@ -212,6 +217,8 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
     textRowItem = label;
   }
   textControl_->SetBackgroundColour(*wxWHITE);
+  textControl_->DisableFocusFromKeyboard();  // Tab goes between the buttons only
+  textControl_->SetCanFocus(false);
   messageRow_->Add(textRowItem, 1, wxALIGN_CENTER_VERTICAL);
   root->Add(messageRow_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
 
@@ -293,6 +300,15 @@ void DlgVrnMsg::ApplySize(bool multiLine, int textWidth, const wxRect& area) {
     // empty band under the text.
     SetClientSize(std::max(width, needed.x), needed.y);
   }
+  // The caption is read in full: the window manager draws it in a bold font,
+  // beside the window's icon and its close box.
+  wxFont titleFont = GetFont().Bold();
+  titleFont.SetFractionalPointSize(titleFont.GetFractionalPointSize() * 1.1);
+  int titleWidth = 0, titleHeight = 0;
+  GetTextExtent(GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr, &titleFont);
+  const int captionWidth = titleWidth + 4 * titleHeight + 48;
+  const int frameWidth = GetSize().x - GetClientSize().x;
+  if (GetSize().x < captionWidth) SetClientSize(std::min(captionWidth, area.width) - frameWidth, GetClientSize().y);
   SetMinSize(GetSize());
 }
 

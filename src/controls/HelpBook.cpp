@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/HelpBook.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -9,9 +12,12 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/module.h>
+#include <wx/splitter.h>
 #include <wx/treectrl.h>
 
+#include "controls/ScreenArea.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "foundation/PathText.h"
@@ -26,6 +32,13 @@ namespace {
 std::u16string& PathOverride() {
   static std::u16string path;
   return path;
+}
+
+// The size of the help window: as asked at first, then as the user left it
+// (for this run).
+wxSize& HelpWindowSize() {
+  static wxSize size(900, 640);
+  return size;
 }
 
 std::unique_ptr<wxHtmlHelpController>& FrameViewer() {
@@ -112,12 +125,58 @@ void Display(wxHtmlHelpController& viewer, const wxString& topic) {
   if (topic.empty() || !viewer.Display(topic)) viewer.DisplayContents();
 }
 
-wxTreeCtrl* FindContentsTree(wxWindow* parent) {
+template <class T>
+T* FindChildOf(wxWindow* parent) {
   for (wxWindow* child : parent->GetChildren()) {
-    if (auto* tree = dynamic_cast<wxTreeCtrl*>(child)) return tree;
-    if (wxTreeCtrl* deeper = FindContentsTree(child)) return deeper;
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+    if (T* deeper = FindChildOf<T>(child)) return deeper;
   }
   return nullptr;
+}
+
+wxTreeCtrl* FindContentsTree(wxWindow* parent) { return FindChildOf<wxTreeCtrl>(parent); }
+
+// Wide enough for the longest title of the contents, within half the window.
+void FitContentsPane(wxHtmlHelpFrame* frame, wxTreeCtrl* tree) {
+  auto* splitter = FindChildOf<wxSplitterWindow>(frame);
+  if (!splitter || !splitter->IsSplit()) return;
+  int widest = 0;
+  std::function<void(wxTreeItemId, int)> visit = [&](wxTreeItemId item, int depth) {
+    if (!(item == tree->GetRootItem() && tree->HasFlag(wxTR_HIDE_ROOT)))
+      widest = std::max(widest, tree->GetTextExtent(tree->GetItemText(item)).x + depth * static_cast<int>(tree->GetIndent()));
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+      visit(child, depth + 1);
+  };
+  if (tree->GetRootItem().IsOk()) visit(tree->GetRootItem(), 0);
+  // Room for the expander and the borders of the tab and the tree.
+  const int wanted = widest + static_cast<int>(tree->GetIndent()) + 40;
+  const int most = splitter->GetClientSize().x / 2;
+  const int sash = std::clamp(wanted, 180, std::max(180, most));
+  // The help window puts the sash back where its settings say on its own
+  // occasions: they say the same.
+  if (wxHtmlHelpWindow* help = frame->GetHelpWindow()) help->GetCfgData().sashpos = sash;
+  splitter->SetSashPosition(sash);
+}
+
+// The help window's place: over the main window (the window the help was
+// asked from), wholly on its screen, at the size asked or last left.
+void PlaceHelpFrame(wxTopLevelWindow* frame, wxWindow* parent) {
+  wxWindow* over = parent ? wxGetTopLevelParent(parent) : wxTheApp->GetTopWindow();
+  if (over == frame) over = nullptr;
+  const wxRect area = over ? WorkAreaOf(over) : WorkAreaOf(frame);
+  const wxSize size = HelpWindowSize();
+  const wxRect base = over ? over->GetScreenRect() : area;
+  const wxRect fitted = FitOnArea(base.x + (base.width - size.x) / 2, base.y + (base.height - size.y) / 2, size.x,
+                                  size.y, area, frame->GetMinSize());
+  frame->SetSize(fitted);
+  HoldPlaceWhenShown(frame, [frame, over] {
+    wxRect around = over ? over->GetScreenRect() : WorkAreaOf(frame);
+    const wxSize now = frame->GetSize();
+    const wxRect fit = FitOnArea(around.x + (around.width - now.x) / 2, around.y + (around.height - now.y) / 2,
+                                 now.x, now.y, WorkAreaOf(frame));
+    return fit.GetPosition();
+  });
 }
 
 bool InModalDialog(wxWindow* parent) {
@@ -149,9 +208,10 @@ void OpenBook(wxWindow* parent, const std::u16string& path, const wxString& topi
     }
   }
   const bool fresh = !viewer->GetFrame();
-  if (fresh) viewer->SetFrameParameters("Tavirune Help - %s", wxSize(900, 640));
+  if (fresh) viewer->SetFrameParameters("Tavirune Help - %s", HelpWindowSize());
   Display(*viewer, topic);
   if (wxHtmlHelpFrame* frame = viewer->GetFrame(); frame && fresh) {
+    PlaceHelpFrame(frame, parent);
     // The book's chapters are listed open, not folded under the book.
     if (wxTreeCtrl* tree = FindContentsTree(frame)) {
       const wxTreeItemId root = tree->GetRootItem();
@@ -159,7 +219,15 @@ void OpenBook(wxWindow* parent, const std::u16string& path, const wxString& topi
       wxTreeItemIdValue cookie;
       for (wxTreeItemId book = tree->GetFirstChild(root, cookie); book.IsOk(); book = tree->GetNextChild(root, cookie))
         tree->Expand(book);
+      frame->Layout();
+      FitContentsPane(frame, tree);
+      // Once more when the window has its size on screen.
+      frame->CallAfter([frame, tree] { FitContentsPane(frame, tree); });
     }
+    frame->Bind(wxEVT_CLOSE_WINDOW, [frame](wxCloseEvent& event) {
+      event.Skip();
+      if (!frame->IsIconized() && !frame->IsMaximized()) HelpWindowSize() = frame->GetSize();
+    });
     // Destroyed without being closed (the toolkit's shutdown): tell the
     // viewer, so that it never reaches for the window again.
     frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {

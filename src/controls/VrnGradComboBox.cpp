@@ -5,6 +5,7 @@
 
 #include <wx/textctrl.h>
 
+#include "controls/ComboKeys.h"
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/SimpleCase.h"
@@ -33,6 +34,7 @@ VrnGradComboBox::VrnGradComboBox(wxWindow* parent, wxWindowID id, long style, co
   itemHeight_ = GetCharHeight() + 4;
   if (size == wxDefaultSize) SetInitialSize(wxSize(-1, BoxHeight()));
   Bind(wxEVT_TEXT_ENTER, &VrnGradComboBox::OnTextEnter, this);
+  CloseListOnEscape(this);
 }
 
 int VrnGradComboBox::BoxHeight() const {

@@ -122,7 +122,10 @@ void DlgChangeShortcut::HandleKey(int key) {
 
 void DlgChangeShortcut::OnOk() {
   const int conflict = FindShortcutConflict(candidate_, table_);
-  if (conflict >= 0) {
+  const wxString refusal = ShortcutRefusal(candidate_);
+  if (!refusal.empty()) {
+    prefpage::Ask(this, gradient_, wxOK | wxICON_EXCLAMATION, refusal, kCaption);
+  } else if (conflict >= 0) {
     const wxMenuItem* item = table_[conflict].item;
     prefpage::Ask(this, gradient_, wxOK | wxICON_EXCLAMATION,
                   wxString::Format("The shortcut is already assigned to [%s]\n\nPlease try different one.",

@@ -10,8 +10,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
+#include <wx/treectrl.h>
 
 #include "controls/HelpBook.h"
+#include "controls/ScreenArea.h"
 #include "controls/wxXiButton.h"
 #include "prefs/CommandTable.h"
 #include "prefs/PageFilter.h"
@@ -36,7 +38,8 @@ constexpr wxWindowID kButtonIds[4] = {wxID_HELP, wxID_APPLY, wxID_OK, wxID_CANCE
 DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
     : wxDialog(parent, wxID_ANY, CommandTable::Text(CommandTable::IndexOf(cmd::Preferences)), pos, wxSize(700, 500),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      host_(host) {
+      host_(host),
+      requested_(pos) {
   gradient_ = host_.PrefBits().Test(optbit::kUseGradientButtons);
   auto* box = new wxBoxSizer(wxVERTICAL);
   book_ = new VrnTreebook(this, wxID_ANY);
@@ -67,21 +70,53 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
   SetSizer(box);
   SetMinSize(wxSize(600, 420));
   SetSize(wxSize(700, 500));
-  if (pos == wxDefaultPosition) CentreOnParent();
+  if (pos == wxDefaultPosition) {
+    CentreOnParent();
+  } else {
+    Move(pos);
+  }
   Layout();
   SetAffirmativeId(wxID_OK);
   SetEscapeId(wxID_CANCEL);
+  ButtonOf(wxID_OK)->SetDefault();
+  // Enter in the page tree presses OK too: the tree has nothing to open with it.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    wxWindow* focus = FindFocus();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() && focus &&
+        focus == book_->GetTreeCtrl()) {
+      wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+      click.SetEventObject(ButtonOf(wxID_OK));
+      ProcessWindowEvent(click);
+      return;
+    }
+    event.Skip();
+  });
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, wxID_APPLY);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHelpBook(this, HelpTopic(CurrentPage())); }, wxID_HELP);
   Bind(wxEVT_CLOSE_WINDOW, &DlgPref::OnCloseBox, this);
+  book_->Bind(wxEVT_NAVIGATION_KEY, &DlgPref::OnBookNavigation, this);
   SelectPage(page);
   book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
     e.Skip();
     if (e.GetEventObject() == book_) OnPageChanged();
   });
+}
+
+int DlgPref::ShowModal() {
+  // A window manager may place a new dialog where it likes whatever place it
+  // asked for; the dialog goes back to where the user left it.
+  if (requested_ != wxDefaultPosition)
+    CallAfter([this] {
+      // A place stored on another screen, or for a larger dialog: it still lies on this one.
+      const wxRect wanted(requested_, GetSize());
+      const wxPoint at = FitOnArea(wanted, WorkAreaNear(wanted), GetMinSize()).GetPosition();
+      if (GetPosition() != at) Move(at);
+    });
+  return wxDialog::ShowModal();
 }
 
 wxXiButton* DlgPref::ButtonOf(wxWindowID id) const {
@@ -102,22 +137,80 @@ void DlgPref::SelectPage(int page) {
   ShowPage(page);
 }
 
+void DlgPref::OnBookNavigation(wxNavigationKeyEvent& event) {
+  // The book is no container of its own: without this, Tab leaves the tree
+  // for the buttons and never reaches the controls of the page shown.
+  wxWindow* from = event.GetCurrentFocus();
+  wxWindow* tree = book_->GetTreeCtrl();
+  wxWindow* page = book_->GetCurrentPage();
+  if (event.IsWindowChange() || !page) {
+    event.Skip();
+    return;
+  }
+  const bool fromPage = from && (from == page || page->IsDescendant(from));
+  if (from == tree && event.GetDirection()) {
+    page->SetFocusFromKbd();  // its first control
+    return;
+  }
+  if (fromPage && !event.GetDirection()) {
+    tree->SetFocusFromKbd();
+    return;
+  }
+  if (fromPage || from == tree) {
+    // On to the buttons (or back from the tree to them): the dialog goes on from the book.
+    event.SetCurrentFocus(book_);
+    HandleWindowEvent(event);
+    return;
+  }
+  event.Skip();
+}
+
 void DlgPref::OnPageChanged() { ShowPage(CurrentPage()); }
 
 void DlgPref::ShowPage(int page) {
   if (levels_[page] == 0) {
     pages_[page]->Build();
     levels_[page] = 1;
+    // The book worked out its Tab order while the page was empty, which left
+    // the page out of it: it is worked out again now the page has controls.
+    pages_[page]->MoveAfterInTabOrder(book_->GetTreeCtrl());
   }
   if (levels_[page] < 2) {
     pages_[page]->Fill();
     levels_[page] = 2;
   }
   ColourPage(page);
+  FitMinimumToPage(page);
   // A page the book has not sized yet is laid out when it gets its size.
   const wxSize size = pages_[page]->GetSize();
   if (size.x > 0 && size.y > 0) pages_[page]->Layout();
   mayClose_ = true;
+}
+
+void DlgPref::FitMinimumToPage(int page) {
+  // The dialog's minimum shows the whole page: fonts and themes differ, so
+  // the page's own needs decide. Only a screen too small for it leaves the
+  // page to scroll.
+  wxSizer* sizer = pages_[page]->GetSizer();
+  const wxSize client = pages_[page]->GetClientSize();
+  if (!sizer) return;
+  if (client.x <= 0 || client.y <= 0) {
+    // Not sized by the book yet: once it is.
+    CallAfter([this, page] {
+      if (pages_[page]->GetClientSize().x > 0) FitMinimumToPage(page);
+    });
+    return;
+  }
+  const wxSize size = GetSize(), least = GetMinSize();
+  const wxSize atLeast(client.x - (size.x - least.x), client.y - (size.y - least.y));
+  const wxSize need = sizer->GetMinSize();
+  if (need.x <= atLeast.x && need.y <= atLeast.y) return;
+  const wxRect area = WorkAreaOf(this);
+  const wxSize newLeast(std::min(least.x + std::max(0, need.x - atLeast.x), std::max(least.x, area.width)),
+                        std::min(least.y + std::max(0, need.y - atLeast.y), std::max(least.y, area.height)));
+  SetMinSize(newLeast);
+  if (size.x < newLeast.x || size.y < newLeast.y)
+    SetSize(wxSize(std::max(size.x, newLeast.x), std::max(size.y, newLeast.y)));
 }
 
 void DlgPref::ColourPage(int page) {

@@ -47,6 +47,8 @@ public:
   void RecolourPage(PrefPage* page);
   wxXiButton* ButtonOf(wxWindowID id) const;
 
+  int ShowModal() override;
+
   // The help book's topic of a page, which the Help button opens.
   static wxString HelpTopic(int page);
 
@@ -54,11 +56,13 @@ private:
   void OnPageChanged();
   void ShowPage(int page);
   void ColourPage(int page);
+  void FitMinimumToPage(int page);
   void ApplyPages();
   void OnOk();
   void OnApply();
   void OnCancel();
   void OnCloseBox(wxCloseEvent& event);
+  void OnBookNavigation(wxNavigationKeyEvent& event);
 
   PrefHost& host_;
   bool gradient_ = false;
@@ -68,4 +72,5 @@ private:
   std::array<wxXiButton*, 4> buttons_{};
   int result_ = kNone;
   bool mayClose_ = true;
+  wxPoint requested_ = wxDefaultPosition;
 };

@@ -15,7 +15,10 @@
 #include "prefs/DlgPref.h"
 
 PrefPage::PrefPage(wxWindow* parent, DlgPref& dialog)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), dialog_(dialog) {}
+    : dialog_(dialog) {
+  Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxVSCROLL | wxHSCROLL);
+  SetScrollRate(8, 8);
+}
 
 PrefHost& PrefPage::Host() { return dialog_.Host(); }
 bool PrefPage::Gradient() const { return dialog_.Gradient(); }

@@ -2,18 +2,20 @@
 #pragma once
 // One page of the preferences dialog. The page window exists from the start;
 // its controls are built the first time it is shown, then filled from the
-// main window's values, and applied on OK or Apply once filled.
+// main window's values, and applied on OK or Apply once filled. A page that
+// needs more room than the dialog gives it scrolls.
 #include <string>
 #include <vector>
 
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "prefs/ColourFile.h"
 
 class DlgPref;
 class PrefHost;
 
-class PrefPage : public wxPanel {
+class PrefPage : public wxScrolled<wxPanel> {
 public:
   PrefPage(wxWindow* parent, DlgPref& dialog);
 

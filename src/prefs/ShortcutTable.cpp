@@ -144,6 +144,25 @@ int FindShortcutConflict(const ShortcutEntry& candidate, const ShortcutTable& ta
   return -1;
 }
 
+wxString ShortcutRefusal(const ShortcutEntry& candidate) {
+  const int key = candidate.keyCode;
+  if (key == 0) return {};
+  const wxString text = "[" + ShortcutText(candidate) + "]";
+  switch (key) {
+    case WXK_TAB: case WXK_NUMPAD_TAB: case WXK_RETURN: case WXK_NUMPAD_ENTER: case WXK_ESCAPE:
+    case WXK_SPACE: case WXK_NUMPAD_SPACE: case WXK_LEFT: case WXK_RIGHT: case WXK_UP: case WXK_DOWN:
+    case WXK_NUMPAD_LEFT: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN:
+      return text + " cannot be a shortcut: the lists and fields of the main window use this key to move and "
+                    "to confirm.\n\nPlease try different one.";
+    default: break;
+  }
+  const bool types = (key > 32 && key < WXK_START && key != 127) || (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9);
+  if (types && !(candidate.flags & (shortcut::kCtrl | shortcut::kAlt)))
+    return text + " cannot be a shortcut: it types text in the fields of the main window.\n\n"
+                  "Please hold Ctrl or Alt with it.";
+  return {};
+}
+
 void BuildShortcutsFromMenu(ShortcutTable& table, wxMenuBar* menuBar) {
   for (int i = 0; i < CommandTable::kCount; ++i) {
     ShortcutEntry& e = table[i];

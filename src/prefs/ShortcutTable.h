@@ -69,6 +69,12 @@ void ClearAllShortcuts(ShortcutTable& table);
 // same modifiers and the same key (letters compared case-blind); -1 if none.
 int FindShortcutConflict(const ShortcutEntry& candidate, const ShortcutTable& table);
 
+// Why a candidate cannot work as a shortcut of the main window, whose lists
+// and fields take these keys first: a key that types text (a character or a
+// keypad digit, alone or with Shift), or a key that moves or confirms (Tab,
+// Enter, Escape, Space, the arrows) whatever the modifiers. Empty when it can.
+wxString ShortcutRefusal(const ShortcutEntry& candidate);
+
 // Fills the table from the shortcuts the menu bar's labels carry now.
 void BuildShortcutsFromMenu(ShortcutTable& table, wxMenuBar* menuBar);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -36,6 +37,7 @@
 #include "support/MessageRecorder.h"
 #include "support/PreviewExpect.h"
 #include "support/TestEnv.h"
+#include "support/UiDriver.h"
 
 namespace fs = std::filesystem;
 
@@ -124,6 +126,44 @@ protected:
   MainFrame* frame_ = nullptr;
 };
 
+// ---- The drive selector leaves the menu keys to the menus ----
+
+TEST_F(BrowsingTest, AfterTheDriveListIsClosedWithEscapeTheMenuKeysOpenTheirMenus) {
+  Open(work_.MakeDir("start"));
+  auto* drives = dynamic_cast<wxComboCtrl*>(wxWindow::FindWindowById(11331, frame_));
+  ASSERT_NE(drives, nullptr);
+  wxMenuBar* bar = frame_->GetMenuBar();
+  wxMenu* opened = nullptr;
+  frame_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    if (!opened) opened = event.GetMenu();
+    event.Skip();
+  });
+  const struct {
+    char key;
+    const char* menu;
+  } rows[] = {{'F', "File"}, {'V', "View"}, {'H', "Help"}};
+  wxUIActionSimulator sim;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.menu);
+    const int index = bar->FindMenu(row.menu);
+    ASSERT_NE(index, wxNOT_FOUND);
+    const wxString drive = drives->GetValue();
+    Click(drives);
+    ASSERT_TRUE(testenv::RunUntil([&] { return drives->IsPopupShown(); }, 3000));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(testenv::RunUntil([&] { return !drives->IsPopupShown(); }, 3000));
+    Pump();
+    opened = nullptr;
+    sim.Char(row.key, wxMOD_ALT);
+    EXPECT_TRUE(testenv::RunUntil([&] { return opened != nullptr; }, 3000));
+    EXPECT_EQ(opened, bar->GetMenu(index));
+    // The menu closes again; the letter picked no drive.
+    sim.Char(WXK_ESCAPE);
+    Pump();
+    EXPECT_EQ(drives->GetValue(), drive);
+  }
+}
+
 // ---- Back, Forward, the two history menus and Parent tell the status bar ----
 
 TEST_F(BrowsingTest, HistoryButtonsAndParentPutTheirTextsInStatusField1) {
@@ -177,6 +217,7 @@ public:
     if (dynamic_cast<CandidateLoadingWindow*>(window)) {
       if (loadingPaints++ == 0) {
         rowsAtFirstLoadingPaint = frame_->FileList()->Count();
+        loadingRect = window->GetScreenRect();
         // Something in the main window needs drawing while the folder is read.
         frame_->Panel()->Refresh();
       }
@@ -188,6 +229,7 @@ public:
   int loadingPaints = 0;
   std::int64_t rowsAtFirstLoadingPaint = -1;
   int framePaintsMeanwhile = 0;
+  wxRect loadingRect;
 
 private:
   MainFrame* frame_;
@@ -197,6 +239,9 @@ TEST_F(BrowsingTest, LoadingWindowShowsWhileALargeFolderIsReadAndTheMainWindowSt
   const fs::path big = work_.MakeDir("big");
   for (int i = 0; i < 3000; ++i) work_.MakeFile("big/entry " + std::to_string(i) + ".txt");
   Open(work_.path());
+  // A window smaller than three fifths of the screen, away from its centre.
+  frame_->SetSize(wxRect(30, 40, 640, 560));
+  testenv::RunUntil([this] { return frame_->GetScreenRect() == wxRect(30, 40, 640, 560); }, 2000);
   PaintWatch watch(frame_);
   ASSERT_TRUE(frame_->DirList()->SetDirectoryW(Internal(big), true));
   EXPECT_EQ(frame_->FileList()->Count(), 3000);
@@ -205,6 +250,10 @@ TEST_F(BrowsingTest, LoadingWindowShowsWhileALargeFolderIsReadAndTheMainWindowSt
   // It is up while the folder is still being read, before any row is listed.
   EXPECT_EQ(watch.rowsAtFirstLoadingPaint, 0);
   EXPECT_GT(watch.framePaintsMeanwhile, 0) << "the main window was not drawn while the folder was read";
+  // Within the main window, across its middle.
+  const wxRect f = frame_->GetScreenRect(), l = watch.loadingRect;
+  EXPECT_TRUE(f.Contains(l)) << l.x << "," << l.y << " " << l.width << "x" << l.height;
+  EXPECT_NEAR(l.x + l.width / 2, f.x + f.width / 2, 2);
 }
 
 // ---- The path label ----

@@ -225,4 +225,85 @@ TEST_F(HelpBookTest, AFifoOrADeviceInPlaceOfTheBookIsRefusedWithoutWaiting) {
   }
 }
 
+TEST_F(HelpBookTest, OpensAtItsSizeCentredOverTheMainWindowWithReadableContents) {
+  Open();
+  frame_->SetSize(wxRect(60, 40, 1000, 760));
+  WaitFor([this] { return frame_->GetScreenRect() == wxRect(60, 40, 1000, 760); });
+  wxSize expected(900, 640);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "as asked" : "as it was left");
+    ShowHelpBook(frame_);  // as Help... does
+    ASSERT_TRUE(WaitFor([] {
+      return HelpBookViewer() && HelpBookViewer()->GetFrame() && HelpBookViewer()->GetFrame()->IsShownOnScreen();
+    }));
+    wxHtmlHelpFrame* help = HelpBookViewer()->GetFrame();
+    WaitFor([help, expected] { return help->GetSize() == expected; });
+    EXPECT_EQ(help->GetSize(), expected);
+    const wxRect h = help->GetScreenRect(), f = frame_->GetScreenRect();
+    EXPECT_NEAR(h.x + h.width / 2, f.x + f.width / 2, 4) << h.x << "," << h.y;
+    EXPECT_NEAR(h.y + h.height / 2, f.y + f.height / 2, 4) << h.x << "," << h.y;
+    // Every title of the contents lies within the tree's width.
+    auto* tree = FindChild<wxTreeCtrl>(help);
+    ASSERT_NE(tree, nullptr);
+    wxArrayString seen;
+    std::function<void(wxTreeItemId)> check = [&](wxTreeItemId item) {
+      if (item != tree->GetRootItem() || !(tree->GetWindowStyle() & wxTR_HIDE_ROOT)) {
+        wxRect text;
+        if (tree->GetBoundingRect(item, text, true)) {
+          seen.Add(tree->GetItemText(item));
+          EXPECT_LE(text.GetRight(), tree->GetClientSize().x) << tree->GetItemText(item);
+        }
+      }
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie)) check(c);
+    };
+    // The pane is laid out once the window has its size.
+    WaitFor([&] {
+      wxRect last;
+      wxTreeItemIdValue cookie;
+      wxTreeItemId book = tree->GetFirstChild(tree->GetRootItem(), cookie);
+      return book.IsOk() && tree->GetBoundingRect(tree->GetLastChild(book), last, true) &&
+             tree->GetClientSize().x > last.GetRight();
+    });
+    check(tree->GetRootItem());
+    EXPECT_NE(seen.Index("Where settings and the undo journal live"), wxNOT_FOUND) << wxJoin(seen, '|');
+    // Left at another size, it opens at that size the next time.
+    expected = wxSize(840, 600);
+    help->SetSize(expected);
+    WaitFor([help, expected] { return help->GetSize() == expected; });
+    help->Close(true);
+    WaitFor([] { return !HelpBookViewer()->GetFrame(); });
+  }
+}
+
+TEST_F(HelpBookTest, TheBookSaysWhatTheProgramDoes) {
+  // What a page must say, and what it must no longer say.
+  const struct {
+    const char* page;
+    std::vector<const char*> says;
+    std::vector<const char*> never;
+  } cases[] = {
+      {"prefs.html",
+       {"A key already given to another command is refused", "Tab, Enter, Escape, Space and the arrow keys",
+        "needs Ctrl or Alt", "in every mode"},
+       {"is taken from it", "in the Common and Conditional 1 modes"}},
+      {"browser.html", {"Reload As (Encoding)"}, {"encoding box", ".. row"}},
+      {"sequential.html", {"1 - Interposer between whole replacing string & remainders applies here too"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    ShowHelpBook(nullptr, c.page);
+    ASSERT_TRUE(WaitFor([] { return HelpBookViewer() && HelpBookViewer()->GetFrame(); }));
+    auto* page = FindChild<wxHtmlWindow>(HelpBookViewer()->GetFrame()->GetHelpWindow());
+    ASSERT_NE(page, nullptr);
+    WaitFor([&] { return page->GetOpenedPage().Contains(c.page); });
+    wxString text = page->ToText();
+    text.Replace("\n", " ");
+    while (text.Replace("  ", " ")) {
+    }
+    for (const char* phrase : c.says) EXPECT_TRUE(text.Contains(phrase)) << phrase;
+    for (const char* phrase : c.never) EXPECT_FALSE(text.Contains(phrase)) << phrase;
+  }
+}
+
 }  // namespace

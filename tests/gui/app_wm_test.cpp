@@ -250,6 +250,71 @@ TEST(WindowPlacement, StayOnTopStoredOnIsAppliedAtStart) {
   }
 }
 
+TEST(WindowPlacement, EveryBarShownAtStartIsLaidOutWithoutAToolkitWarning) {
+  // While the window manager decides the frame, GTK shows the window once at
+  // a few pixels; no bar may be laid out at that size.
+  SESSION(wm, 1366, 768);
+  for (bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised);
+    Scene s;
+    if (maximised)
+      s.Bits({optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar, optbit::kViewDirInput,
+              optbit::kMaximized});
+    else
+      s.Bits({optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar, optbit::kViewDirInput});
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    const Window main = wm.FindWindow(kMainTitle);
+    ASSERT_NE(main, 0u);
+    wm.SettledFrame(main);
+    wm.Pause(500);
+    EXPECT_TRUE(EndedCleanly(wm.Signal(SIGTERM)));
+    const std::string errors = wm.ProgramErrors();
+    EXPECT_EQ(errors.find("Gtk-WARNING"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Gtk-CRITICAL"), std::string::npos) << errors;
+  }
+}
+
+// ---------------------------------------------------------------- the preferences dialog's place
+
+TEST(PreferencesPlacement, OpensWhereItWasLeftAndOnTheScreenWhenThatIsOffIt) {
+  SESSION(wm, 1366, 768);
+  const XRect area = wm.WorkArea();
+  struct Case {
+    std::array<std::int32_t, 2> stored;
+    bool exact;  // false: off the screen, so anywhere on it
+  };
+  const Case cases[] = {{{310, 170}, true}, {{40, 200}, true}, {{5000, 4000}, false}, {{-3000, 50}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored[0]) + "," + std::to_string(c.stored[1]));
+    Scene s;
+    s.Words<2>(1, u"prf", c.stored);
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    const Window main = wm.FindWindow(kMainTitle);
+    ASSERT_NE(main, 0u);
+    wm.SettledFrame(main);
+    ASSERT_TRUE(wm.Activate(main));
+    wm.Key("o", {"Alt_L"});
+    wm.Pause(200);
+    wm.Key("Return");  // Preferences, the first command of the Options menu
+    const Window prefs = wm.FindWindow("Preferences");
+    ASSERT_NE(prefs, 0u);
+    const XRect frame = wm.SettledFrame(prefs);
+    EXPECT_TRUE(frame.Within(area)) << Show(frame);
+    if (c.exact) {
+      EXPECT_NEAR(frame.x, c.stored[0], 2) << Show(frame);
+      EXPECT_NEAR(frame.y, c.stored[1], 2) << Show(frame);
+    }
+    wm.Key("Escape");
+    EXPECT_TRUE(wm.WindowGone(prefs));
+    EXPECT_TRUE(EndedCleanly(wm.Signal(SIGTERM)));
+    // Where it was closed is what is kept.
+    const auto saved = s.Read<2>(1, u"prf");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NEAR((*saved)[0], frame.x, 2);
+    EXPECT_NEAR((*saved)[1], frame.y, 2);
+  }
+}
+
 // ---------------------------------------------------------------- the preview's placement record
 
 TEST(PreviewPlacement, ClosedMaximisedOpensMaximisedAndTheFirstRunSavesIt) {

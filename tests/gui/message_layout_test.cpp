@@ -3,12 +3,16 @@
 // no empty band under the text, placed over its window and on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "controls/DlgVrnMsg.h"
 #include "controls/VrnMessage.h"
@@ -81,8 +85,12 @@ TEST(MessageLayout, LongTextsAreShownWholeWithinTheScreen) {
 }
 
 TEST(MessageLayout, NoEmptyBandUnderTheText) {
+  // The Undo Multiple question of twelve pairs, as the core writes it (CR LF, tabs).
+  wxString undo = "12 names will be returned to their original ones as shown below :\r\n\r\n";
+  for (int i = 0; i < 9; ++i) undo += wxString::Format("holiday_%02d.jpg\t->\tIMG_40%02d.JPG\r\n", i, i);
+  undo += "...\r\n...\r\n...\r\n\r\nProceed?";
   const wxString texts[] = {"One line.", "First line\n\nThird line, a little longer.",
-                            "Line 1\nLine 2\nLine 3\nLine 4\nLine 5\nLine 6\nLine 7\nLine 8"};
+                            "Line 1\nLine 2\nLine 3\nLine 4\nLine 5\nLine 6\nLine 7\nLine 8", undo};
   for (const wxString& text : texts) {
     SCOPED_TRACE(text.ToStdString());
     DlgVrnMsg dialog(nullptr, "t", wxOK | wxICON_INFORMATION, text, true, nullptr);
@@ -92,7 +100,50 @@ TEST(MessageLayout, NoEmptyBandUnderTheText) {
     const int textBottom = dialog.TextControl()->GetRect().GetBottom();
     // Between the text's last line and the button: the strip and the borders only.
     EXPECT_LT(ok->GetRect().y - textBottom, 60);
+    // Shown, the label is no taller than the toolkit draws its lines: no empty line under the last.
+    dialog.Show();
+    testenv::Settle(50);
+    const int drawn = dialog.TextControl()->GetBestSize().y;
+    EXPECT_LT(dialog.TextControl()->GetSize().y - drawn, dialog.GetCharHeight()) << drawn;
+    dialog.Hide();
   }
+}
+
+TEST(MessageLayout, TheCaptionIsReadInFullUpToTheScreensWidth) {
+  const wxString titles[] = {"Tavirune - t",
+                             "Tavirune - Copy To Directory - the folder you chose could not be reached at all",
+                             wxString('W', 600)};
+  for (const wxString& title : titles) {
+    SCOPED_TRACE(title.Left(40).ToStdString());
+    DlgVrnMsg dialog(nullptr, title, wxOK | wxICON_INFORMATION, "Done.", true, nullptr);
+    wxFont bold = dialog.GetFont().Bold();
+    int width = 0, height = 0;
+    dialog.GetTextExtent(title, &width, &height, nullptr, nullptr, &bold);
+    // The caption, and room for the window's icon and close box beside it.
+    EXPECT_GE(dialog.GetSize().x, std::min(width + 2 * height, WorkArea().width));
+    EXPECT_LE(dialog.GetSize().x, WorkArea().width);
+  }
+}
+
+TEST(MessageLayout, TabVisitsTheButtonsOnlyNotThePictures) {
+  DlgVrnMsg dialog(nullptr, "t", wxYES_NO | wxCANCEL | wxICON_QUESTION, "Proceed?", true, nullptr);
+  dialog.Show();
+  testenv::Settle(100);
+  wxUIActionSimulator sim;
+  sim.MouseMove(dialog.GetScreenRect().GetTopLeft() + wxPoint(dialog.GetSize().x / 2, 10));
+  dialog.Buttons().front()->SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == dialog.Buttons().front(); }));
+  std::set<wxWindow*> visited;
+  for (int i = 0; i < 8; ++i) {
+    sim.Char(WXK_TAB);
+    testenv::Settle(10);
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(dynamic_cast<wxXiButton*>(focus), nullptr) << focus->GetClassInfo()->GetClassName();
+    visited.insert(focus);
+  }
+  EXPECT_EQ(visited.size(), 3u);  // Yes, No and Cancel, round and round
+  dialog.Hide();
 }
 
 TEST(MessageLayout, OpensCentredOverItsWindowAndOnTheScreen) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,12 @@
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/filedlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include "app/MainMenuBar.h"
@@ -228,7 +233,11 @@ protected:
 TEST_F(PrefDialogTest, FirstStartShowsTheDefaultOfEveryOption) {
   Open(DlgPref::kGeneral);
   EXPECT_EQ(dialog_->GetTitle(), "Preferences...");
-  EXPECT_EQ(dialog_->GetSize(), wxSize(700, 500));
+  // 700 x 500, unless the page shown needs more in this font: then as much as it needs.
+  const wxSize least = dialog_->GetMinSize();
+  EXPECT_GE(least.x, 600);
+  EXPECT_GE(least.y, 420);
+  EXPECT_EQ(dialog_->GetSize(), wxSize(std::max(700, least.x), std::max(500, least.y)));
   EXPECT_EQ(dialog_->Book()->GetPageCount(), 7u);
   const char* titles[] = {"General", "Filter", "Sequential", "Shortcut", "Peek", "Looks", "List"};
   for (int i = 0; i < 7; ++i) {
@@ -303,6 +312,131 @@ TEST_F(PrefDialogTest, FirstStartShowsTheDefaultOfEveryOption) {
   EXPECT_EQ(host_->bits.words[1] & ~0x0u, 0u);
   EXPECT_FALSE(host_->Called("shortcuts")) << "the Shortcut page was never shown";
   EXPECT_FALSE(host_->Called("filters"));
+}
+
+// The controls of a page a user can reach: shown, enabled, taking the
+// keyboard; texts, frames and pictures are not.
+void CollectControls(wxWindow* parent, std::vector<wxWindow*>& out) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (!child->IsShown()) continue;
+    const bool passive = dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxStaticBox*>(child) ||
+                         dynamic_cast<wxStaticBitmap*>(child);
+    const bool control = dynamic_cast<wxControl*>(child) || dynamic_cast<wxListCtrl*>(child);
+    if (control && !passive) {
+      if (child->IsEnabled() && child->AcceptsFocusFromKeyboard()) out.push_back(child);
+      continue;  // a control's own parts are the control
+    }
+    CollectControls(child, out);
+  }
+}
+
+TEST_F(PrefDialogTest, TabReachesEveryControlOfEveryPageAndEnterPressesOk) {
+  for (int p = 0; p < DlgPref::kPageCount; ++p) {
+    SCOPED_TRACE(p);
+    Open(p);
+    wxUIActionSimulator sim;
+    sim.MouseMove(dialog_->GetScreenRect().GetTopLeft() + wxPoint(10, 10));
+    dialog_->Book()->GetTreeCtrl()->SetFocus();
+    Settle();
+    std::vector<wxWindow*> controls;
+    CollectControls(dialog_->PageAt(p), controls);
+    ASSERT_FALSE(controls.empty());
+    std::set<wxWindow*> reached;
+    bool radioReached = false, hasRadio = false;
+    for (wxWindow* c : controls) hasRadio = hasRadio || dynamic_cast<wxRadioButton*>(c);
+    for (int i = 0; i < static_cast<int>(controls.size()) + 8; ++i) {
+      Press(WXK_TAB);
+      for (wxWindow* w = wxWindow::FindFocus(); w && w != dialog_; w = w->GetParent()) {
+        reached.insert(w);
+        if (dynamic_cast<wxRadioButton*>(w)) radioReached = true;
+      }
+    }
+    ASSERT_TRUE(dialog_->IsShown());
+    for (wxWindow* c : controls) {
+      // Radio buttons take one Tab stop per group, the chosen one.
+      if (dynamic_cast<wxRadioButton*>(c)) continue;
+      EXPECT_TRUE(reached.count(c)) << c->GetClassInfo()->GetClassName() << " \"" << c->GetLabel() << "\"";
+    }
+    if (hasRadio) {
+      EXPECT_TRUE(radioReached);
+    }
+    // Back in the tree, Enter presses OK.
+    dialog_->Book()->GetTreeCtrl()->SetFocus();
+    Settle();
+    Press(WXK_RETURN);
+    EXPECT_FALSE(dialog_->IsShown());
+    EXPECT_EQ(dialog_->ResultCode(), DlgPref::kOk);
+    dialog_->Destroy();
+    dialog_ = nullptr;
+    Settle();
+  }
+}
+
+void CollectShown(wxWindow* parent, std::vector<wxWindow*>& out) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (!child->IsShown()) continue;
+    if (child->GetChildren().empty() || dynamic_cast<wxControl*>(child))
+      out.push_back(child);
+    else
+      CollectShown(child, out);
+  }
+}
+
+TEST_F(PrefDialogTest, EveryPageShowsEveryControlAtTheDialogsMinimumSize) {
+  for (int p = 0; p < DlgPref::kPageCount; ++p) {
+    SCOPED_TRACE(p);
+    Open(p);
+    dialog_->SetSize(dialog_->GetMinSize());
+    Settle(20);
+    PrefPage* page = dialog_->PageAt(p);
+    std::vector<wxWindow*> shown;
+    CollectShown(page, shown);
+    ASSERT_FALSE(shown.empty());
+    for (wxWindow* w : shown) {
+      // Scrolled to where the control is, as Tab or the scroll bar would.
+      int unitX = 1, unitY = 1;
+      page->GetScrollPixelsPerUnit(&unitX, &unitY);
+      const wxPoint view = page->GetViewStart();
+      const wxPoint inVirtual = page->ScreenToClient(w->GetScreenPosition()) +
+                                wxPoint(view.x * std::max(unitX, 1), view.y * std::max(unitY, 1));
+      if (unitX > 0 || unitY > 0)
+        page->Scroll(unitX > 0 ? inVirtual.x / unitX : -1, unitY > 0 ? inVirtual.y / unitY : -1);
+      Settle(2);
+      const wxRect r(page->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+      const wxSize client = page->GetClientSize();
+      const wxString what = wxString(w->GetClassInfo()->GetClassName()) + " \"" + w->GetLabel() + "\"";
+      EXPECT_GE(r.x, 0) << what;
+      EXPECT_GE(r.y, 0) << what;
+      EXPECT_LE(r.GetRight(), client.x) << what;
+      if (r.height <= client.y) {
+        EXPECT_LE(r.GetBottom(), client.y) << what;
+      }
+    }
+    dialog_->Destroy();
+    dialog_ = nullptr;
+    Settle();
+  }
+}
+
+TEST_F(PrefDialogTest, EscapeInAnOpenListClosesTheListOnlyAndKeepsTheEdits) {
+  Open(DlgPref::kGeneral);
+  auto* general = static_cast<PageGeneral*>(dialog_->PageAt(DlgPref::kGeneral));
+  const bool wasOn = general->InterposerBox()->GetValue();
+  if (!wasOn) Click(general->InterposerBox());  // an edit, and the boxes below it are enabled
+  general->InterposerCombo()->SetValue("edited");
+  VrnGradComboBox* combo = general->PositionCombo();
+  ASSERT_TRUE(combo->IsEnabled());
+  Click(combo);
+  ASSERT_TRUE(combo->IsPopupShown());
+  Press(WXK_ESCAPE);
+  EXPECT_FALSE(combo->IsPopupShown());
+  EXPECT_TRUE(dialog_->IsShown());
+  EXPECT_TRUE(general->InterposerBox()->GetValue());
+  EXPECT_EQ(general->InterposerCombo()->GetValue(), "edited");
+  // With the list closed, Escape cancels the dialog as before.
+  Press(WXK_ESCAPE);
+  EXPECT_FALSE(dialog_->IsShown());
+  EXPECT_EQ(dialog_->ResultCode(), DlgPref::kCancel);
 }
 
 TEST_F(PrefDialogTest, PeekSizesAreStoredInBytesAndHalfAKilobyteShowsAgain) {
@@ -616,6 +750,58 @@ TEST_F(ChangeShortcutTest, OkRefusesTheCommandsOwnShortcutAndAComboWithoutKey) {
   editor_ = nullptr;
   Settle();  // a dialog is deleted when the toolkit is idle
   EXPECT_EQ(DlgChangeShortcut::RememberedPosition(), where);
+}
+
+TEST_F(ChangeShortcutTest, OkRefusesAKeyTheMainWindowsListsAndFieldsTakeFirstAndSaysWhy) {
+  struct Case {
+    std::vector<int> held;
+    int key;
+    const char* shown;
+    const char* reason;  // nullptr: accepted
+  };
+  const char* const types = "types text";
+  const char* const moves = "to move and to confirm";
+  const Case cases[] = {
+      {{}, 'Q', "[Q]", types},
+      {{WXK_SHIFT}, 'Q', "[Shift+Q]", types},
+      {{}, '7', "[7]", types},
+      {{}, ',', "[,]", types},
+      {{}, WXK_TAB, "[TAB]", moves},
+      {{}, WXK_RETURN, "[ENTER]", moves},
+      {{}, WXK_ESCAPE, "[ESC]", moves},
+      {{}, WXK_SPACE, "[SPACE]", moves},
+      {{WXK_CONTROL}, WXK_LEFT, "[Ctrl+LEFT]", moves},
+      {{}, WXK_DOWN, "[DOWN]", moves},
+      {{WXK_ALT}, WXK_TAB, "[Alt+TAB]", moves},
+      {{WXK_CONTROL}, 'Q', "[Ctrl+Q]", nullptr},
+      {{WXK_ALT}, '7', "[Alt+7]", nullptr},
+      {{}, WXK_F11, "[F11]", nullptr},
+      {{}, WXK_INSERT, "[INS]", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    OpenEditor(7);
+    for (int m : c.held) Down(m);
+    Down(c.key);
+    Up(c.key);
+    for (auto m = c.held.rbegin(); m != c.held.rend(); ++m) Up(*m);
+    ASSERT_EQ(Shown(), c.shown);
+    if (c.reason) {
+      wxString title, text;
+      wxTEST_DIALOG(Click(editor_->OkButton()), ExpectMessage(wxID_OK, &title, &text));
+      EXPECT_EQ(title, "Tavirune - Change Shortcut");
+      EXPECT_TRUE(text.StartsWith(wxString(c.shown) + " cannot be a shortcut")) << text;
+      EXPECT_NE(text.find(c.reason), wxString::npos) << text;
+      EXPECT_TRUE(editor_->IsShown());
+    } else {
+      Click(editor_->OkButton());
+      EXPECT_FALSE(editor_->IsShown());
+      EXPECT_EQ(editor_->GetReturnCode(), wxID_OK);
+    }
+    editor_->Destroy();
+    editor_ = nullptr;
+    Settle();
+  }
 }
 
 TEST_F(PrefDialogTest, ShortcutPageEditsAWorkingTableThatOnlyOkHandsBack) {

@@ -25,6 +25,7 @@
 #include "host/Paths.h"
 #include "prefs/DlgPref.h"
 #include "prefs/PageLooks.h"
+#include "prefs/PageSequential.h"
 #include "prefs/PageShortcut.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
@@ -199,6 +200,30 @@ TEST_F(PrefFrameTest, ADarkSchemeReachesEveryPaneAndIsThereAfterARestart) {
   Open();
   check();
   EXPECT_EQ(frame_->ColourScheme()[colours::kGradientInitial], colours::Rgb(60, 70, 120));
+}
+
+TEST_F(PrefFrameTest, TheLzBoxIsDrawnDisabledAsSoonAsAlwaysUseCustomDigitsLocksIt) {
+  Open();
+  frame_->Notebook()->SetSelection(1);  // Sequential
+  Settle();
+  wxCheckBox* lz = frame_->Notebook()->LeadingZerosBox();
+  ASSERT_NE(lz, nullptr);
+  wxWindow* page = lz->GetParent();
+  const wxColour fg = page->GetForegroundColour(), bg = page->GetBackgroundColour();
+  const wxColour greyed((fg.Red() + bg.Red()) / 2, (fg.Green() + bg.Green()) / 2, (fg.Blue() + bg.Blue()) / 2);
+  ASSERT_NE(fg, greyed);
+  for (bool lock : {true, false}) {
+    SCOPED_TRACE(lock ? "locked" : "unlocked");
+    OpenPrefs(DlgPref::kSequential);
+    auto* sequential = static_cast<PageSequential*>(dialog_->PageAt(DlgPref::kSequential));
+    ASSERT_EQ(sequential->DigitsBox()->GetValue(), !lock);
+    Click(sequential->DigitsBox());
+    Click(dialog_->ButtonOf(wxID_OK));
+    ClosePrefs();
+    EXPECT_EQ(lz->IsEnabled(), !lock);
+    // Without a restart and without a colour change.
+    EXPECT_EQ(lz->GetForegroundColour(), lock ? greyed : fg);
+  }
 }
 
 // Looks at the dialog the Preferences command opens, moves to another page and cancels.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browse/ui/CandidateLoadingWindow.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/settings.h>
@@ -17,8 +19,21 @@ CandidateLoadingWindow::CandidateLoadingWindow(wxWindow* parent, bool directoryM
   const wxRect screen = wxDisplay(parent ? wxDisplay::GetFromWindow(parent) : 0).GetGeometry();
   int pixel = font.GetPixelSize().GetHeight();
   if (pixel <= 0) pixel = GetCharHeight();
-  SetSize(screen.GetWidth() * 3 / 5, pixel * 2 + 12);
-  CentreOnScreen();
+  // Over the main window and within it, however small the window or large the screen.
+  wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
+  int width = screen.GetWidth() * 3 / 5;
+  if (top && top->IsShown()) {
+    const wxRect owner = top->GetScreenRect();
+    width = std::max(120, std::min(width, owner.width - 24));
+    SetSize(width, pixel * 2 + 12);
+    wxPoint at(owner.x + (owner.width - width) / 2, owner.y + (owner.height - GetSize().y) / 2);
+    at.x = std::clamp(at.x, screen.x, std::max(screen.x, screen.GetRight() + 1 - width));
+    at.y = std::clamp(at.y, screen.y, std::max(screen.y, screen.GetBottom() + 1 - GetSize().y));
+    Move(at);
+  } else {
+    SetSize(width, pixel * 2 + 12);
+    CentreOnScreen();
+  }
   Bind(wxEVT_PAINT, &CandidateLoadingWindow::OnPaint, this);
 }
 

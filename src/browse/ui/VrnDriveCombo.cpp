@@ -6,6 +6,7 @@
 
 #include "browse/ui/BrowseArt.h"
 #include "browse/ui/VrnDirList.h"
+#include "controls/ComboKeys.h"
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -41,6 +42,7 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
                            const wxPoint& pos, const wxSize& size) {
   if (!wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY))
     return false;
+  LeaveMenuKeysToTheWindow(this);
   messageFlag_ = messageFlag;
   using namespace browseart;
   bitmaps_[kRemovable] = ThemeIcon({"drive-removable-media", "media-removable", "drive-harddisk"});
@@ -60,6 +62,7 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
   }
   if (letter) SelectRowOnly(letter);
   Bind(wxEVT_COMBOBOX, &VrnDriveCombo::OnPicked, this);
+  CloseListOnEscape(this);
   // Volumes come and go while the program runs: the rows follow them.
   watching = this;
   host::WatchMounts([this] { MountsChanged(); });

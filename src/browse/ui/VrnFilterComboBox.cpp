@@ -6,6 +6,7 @@
 #include "browse/FilterPatterns.h"
 #include "browse/ui/BrowseArt.h"
 #include "browse/ui/VrnFileListViewABC.h"
+#include "controls/ComboKeys.h"
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -24,6 +25,7 @@ bool VrnFilterComboBox::Create(wxWindow* parent, unsigned char messageFlag, VrnF
   rowHeight_ = std::max(pixel + 4, 16) + 4;
   FillFilters({u"*"});
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { ApplyFilter(e.GetSelection(), false); });
+  CloseListOnEscape(this);
   return true;
 }
 

@@ -178,6 +178,19 @@ void ModeNotebook::SetAlwaysCustomDigits(bool on) {
   if (!lz_) return;
   if (on) lz_->SetValue(true);
   lz_->Enable(!on);
+  GreyLeadingZerosBox();
+}
+
+void ModeNotebook::GreyLeadingZerosBox() {
+  // A colour scheme gives the box a text colour of its own, which the toolkit
+  // then uses whether the box is enabled or not: a locked box is greyed here.
+  wxWindow* page = lz_->GetParent();
+  if (!page->UseForegroundColour()) return;
+  const wxColour fg = page->GetForegroundColour(), bg = page->GetBackgroundColour();
+  lz_->SetForegroundColour(lz_->IsEnabled() ? fg
+                                            : wxColour((fg.Red() + bg.Red()) / 2, (fg.Green() + bg.Green()) / 2,
+                                                       (fg.Blue() + bg.Blue()) / 2));
+  lz_->Refresh();
 }
 
 void ModeNotebook::BuildSequentialControls() {

@@ -87,6 +87,7 @@ public:
   std::function<void(bool)> onTextsPresent;
 
 private:
+  void GreyLeadingZerosBox();
   void BuildSequentialControls();
   void BuildConditionalControls();
   void LayoutPage(int page);
