@@ -54,19 +54,33 @@ void VrnTextCtrl::Clear() {
   wxTextCtrl::Clear();
 }
 
+wxString VrnTextCtrl::FileRange(long from, long to) const {
+  const wxString shown = GetRange(from, to);
+  const auto first = std::lower_bound(inserted_.begin(), inserted_.end(), from);
+  const auto last = std::lower_bound(inserted_.begin(), inserted_.end(), to);
+  if (first == last) return shown;
+  // Copied piece by piece between the inserted spaces: a long run may hold
+  // one after every character.
+  wxString text;
+  text.reserve(shown.length());
+  std::size_t copied = 0;
+  for (auto it = first; it != last; ++it) {
+    const std::size_t at = static_cast<std::size_t>(*it - from);
+    if (at >= shown.length()) break;
+    text.append(shown, copied, at - copied);
+    copied = at + 1;
+  }
+  if (copied < shown.length()) text.append(shown, copied, wxString::npos);
+  return text;
+}
+
+wxString VrnTextCtrl::FileText() const { return FileRange(0, GetLastPosition()); }
+
 void VrnTextCtrl::Copy() {
   long from = 0, to = 0;
   GetSelection(&from, &to);
   if (from >= to) return;
-  wxString text = GetRange(from, to);
-  // Last first, so that the earlier positions stay where they are.
-  const auto first = std::lower_bound(inserted_.begin(), inserted_.end(), from);
-  const auto last = std::lower_bound(inserted_.begin(), inserted_.end(), to);
-  for (auto it = last; it != first;) {
-    --it;
-    const std::size_t at = static_cast<std::size_t>(*it - from);
-    if (at < text.length()) text.erase(at, 1);
-  }
+  const wxString text = FileRange(from, to);
   wxClipboardLocker lock;
   if (!lock) return;
   wxTheClipboard->SetData(new wxTextDataObject(text));

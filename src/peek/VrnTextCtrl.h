@@ -28,7 +28,10 @@ public:
   void Clear() override;
   // The selection, as it is in the file, onto the clipboard (also Ctrl+C).
   void Copy() override;
+  // The text shown, as it is in the file (without the inserted spaces).
+  wxString FileText() const;
 
 private:
+  wxString FileRange(long from, long to) const;
   std::vector<long> inserted_;  // positions of the inserted spaces, in characters
 };

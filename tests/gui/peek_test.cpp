@@ -116,7 +116,8 @@ protected:
   std::u16string Internal(const fs::path& p) const { return host::PathToInternal(p.string()); }
   VrnFileListView* List() const { return frame_->FileList(); }
   PeekController* Peek() const { return frame_->Peek(); }
-  wxString Text() const { return Peek()->TextPane() ? Peek()->TextPane()->GetValue() : wxString(); }
+  // The text as the file holds it: the pane may hold spaces of its own to wrap at.
+  wxString Text() const { return Peek()->TextPane() ? Peek()->TextPane()->FileText() : wxString(); }
   wxString Status(int field) const { return frame_->GetStatusBar()->GetStatusText(field); }
   wxString Caption() const { return frame_->Panel()->RepeekCaption()->Caption(); }
   std::int64_t Reads() const { return Peek()->Reader().ReadsPerformed(); }
