@@ -29,6 +29,11 @@ VrnTextCtrl::VrnTextCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 void VrnTextCtrl::SetColours(const wxColour& text, const wxColour& background) {
   if (text.IsOk()) SetForegroundColour(text);
   if (background.IsOk()) SetBackgroundColour(background);
+  // The text already shown keeps the colours it was put in with: it takes
+  // the new ones too, as does all text to come.
+  const wxTextAttr style(GetForegroundColour(), GetBackgroundColour());
+  SetDefaultStyle(style);
+  if (GetLastPosition() > 0) SetStyle(0, GetLastPosition(), style);
   Refresh();
 }
 

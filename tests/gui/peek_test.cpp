@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/clrpicker.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/image.h>
@@ -31,12 +32,16 @@
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
+#include "controls/wxXiButton.h"
 #include "foundation/Message.h"
 #include "host/Paths.h"
 #include "peek/PeekController.h"
 #include "peek/PeekHost.h"
 #include "peek/VrnTextCtrl.h"
 #include "prefs/CommandTable.h"
+#include "prefs/DlgPref.h"
+#include "prefs/PageLooks.h"
+#include "prefs/PrefPage.h"
 #include "rename/ui/RenamePanel.h"
 #include "support/ControlsExpect.h"
 #include "support/MessageRecorder.h"
@@ -142,6 +147,16 @@ protected:
     Settle(50);
   }
 
+  // A real click in the middle of a window.
+  void ClickOn(wxWindow* w) {
+    w->Update();
+    Settle(10);
+    sim_.MouseMove(CentreOnScreen(w));
+    Settle(10);
+    sim_.MouseClick();
+    Settle(20);
+  }
+
   void ClickCaption() {
     sim_.MouseMove(CentreOnScreen(frame_->Panel()->RepeekCaption()));
     Settle(30);
@@ -165,6 +180,56 @@ protected:
   MainFrame* frame_ = nullptr;
   wxUIActionSimulator sim_;
 };
+
+// The colours the pane gives its text at these places, as "fg/bg" each.
+std::vector<std::string> ColoursAt(VrnTextCtrl* pane, std::initializer_list<long> places) {
+  std::vector<std::string> out;
+  for (long at : places) {
+    wxTextAttr style;
+    pane->GetStyle(at, style);
+    out.push_back((style.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX) + "/" +
+                   style.GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX))
+                      .ToStdString());
+  }
+  return out;
+}
+
+// A new colour scheme, set in Preferences with the mouse, recolours the text
+// already shown, not only the pane behind it, and the text peeked next.
+TEST_F(PeekTest, ANewSchemeRecoloursTheShownTextAtOnce) {
+  Enter(work_.path());
+  Click("ten.log");
+  ASSERT_EQ(Peek()->Shown(), PeekPane::Text);
+  VrnTextCtrl* pane = Peek()->TextPane();
+  const long end = pane->GetLastPosition() - 1;
+  ASSERT_GT(end, 10);
+
+  const wxColour text(250, 220, 40), back(20, 40, 90);
+  const std::string wanted = (text.GetAsString(wxC2S_HTML_SYNTAX) + "/" + back.GetAsString(wxC2S_HTML_SYNTAX)).ToStdString();
+  auto* dialog = new DlgPref(frame_, *frame_, wxPoint(30, 30), DlgPref::kLooks);
+  dialog->Show();
+  Settle(40);
+  auto* looks = static_cast<PageLooks*>(dialog->PageAt(DlgPref::kLooks));
+  looks->Picker(colours::kForeground)->SetColour(back);
+  looks->Picker(colours::kBackground)->SetColour(text);
+  ClickOn(looks->SwapPanes());  // the swap puts them the right way round
+  ASSERT_TRUE(WaitFor([&] { return looks->Picker(colours::kForeground)->GetColour() == text; }));
+  ClickOn(dialog->ButtonOf(wxID_OK));
+  const std::int32_t applied = colours::Rgb(text.Red(), text.Green(), text.Blue());
+  const bool changed = WaitFor([&] { return frame_->ColourScheme()[colours::kForeground] == applied; });
+  dialog->Destroy();
+  Settle(40);
+
+  ASSERT_TRUE(changed) << "OK did not apply the scheme";
+  ASSERT_EQ(frame_->ColourScheme()[colours::kBackground], colours::Rgb(back.Red(), back.Green(), back.Blue()));
+  ASSERT_EQ(Peek()->TextPane(), pane);
+  EXPECT_EQ(ColoursAt(pane, {0, end / 2, end}), std::vector<std::string>(3, wanted));
+  // And a text peeked afterwards.
+  Click("ansi.txt");
+  Click("ten.log");
+  ASSERT_EQ(Peek()->Shown(), PeekPane::Text);
+  EXPECT_EQ(ColoursAt(Peek()->TextPane(), {0, 5}), std::vector<std::string>(2, wanted));
+}
 
 TEST_F(PeekTest, AnEmptyTextFileReadsNothing) {
   testenv::MessageRecorder recorder;
