@@ -1177,7 +1177,20 @@ TEST_F(EditTest, CtrlCOnTheTerminalReachesTheEditor) {
   pid_t foreground = 0;
   for (int i = 0; i < 500 && (ioctl(master, TIOCGPGRP, &foreground) != 0 || foreground != shell); ++i) usleep(10000);
   ASSERT_EQ(foreground, shell);
-  ASSERT_EQ(write(master, "\x03", 1), 1);  // Ctrl-C
+  // Ctrl-C. The editor's shell may be between its report and its last
+  // command, where it only notes the interrupt: pressed again, as a user
+  // would, until the program has ended.
+  siginfo_t ended{};
+  for (int press = 0; press < 30; ++press) {
+    ASSERT_EQ(write(master, "\x03", 1), 1);
+    for (int i = 0; i < 100; ++i) {
+      ended.si_pid = 0;
+      if (waitid(P_PID, cli, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == cli) break;
+      usleep(10000);
+    }
+    if (ended.si_pid == cli) break;
+  }
+  ASSERT_EQ(ended.si_pid, cli) << "Ctrl-C did not end the editor";
   CliResult r = Wait(cli);
   close(master);
   EXPECT_EQ(r.status, 1) << r.err;
