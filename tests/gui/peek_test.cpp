@@ -208,7 +208,9 @@ TEST_F(PeekTest, ANewSchemeRecoloursTheShownTextAtOnce) {
   const std::string wanted = (text.GetAsString(wxC2S_HTML_SYNTAX) + "/" + back.GetAsString(wxC2S_HTML_SYNTAX)).ToStdString();
   auto* dialog = new DlgPref(frame_, *frame_, wxPoint(30, 30), DlgPref::kLooks);
   dialog->Show();
-  Settle(40);
+  // A slow start (a sanitizer build) maps the dialog later: the clicks wait for it.
+  ASSERT_TRUE(WaitFor([&] { return dialog->IsShownOnScreen(); }, 20000));
+  Settle(100);
   auto* looks = static_cast<PageLooks*>(dialog->PageAt(DlgPref::kLooks));
   looks->Picker(colours::kForeground)->SetColour(back);
   looks->Picker(colours::kBackground)->SetColour(text);
