@@ -74,6 +74,10 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
     CentreOnParent();
   } else {
     Move(pos);
+    // A window manager may place a new dialog where it likes whatever place
+    // it asked for, and under load it does so late: the dialog goes back to
+    // where the user left it (a place off this screen still lies on it).
+    HoldPlaceWhenShown(this, [this] { return requested_; }, true);
   }
   Layout();
   SetAffirmativeId(wxID_OK);
@@ -104,19 +108,6 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
     e.Skip();
     if (e.GetEventObject() == book_) OnPageChanged();
   });
-}
-
-int DlgPref::ShowModal() {
-  // A window manager may place a new dialog where it likes whatever place it
-  // asked for; the dialog goes back to where the user left it.
-  if (requested_ != wxDefaultPosition)
-    CallAfter([this] {
-      // A place stored on another screen, or for a larger dialog: it still lies on this one.
-      const wxRect wanted(requested_, GetSize());
-      const wxPoint at = FitOnArea(wanted, WorkAreaNear(wanted), GetMinSize()).GetPosition();
-      if (GetPosition() != at) Move(at);
-    });
-  return wxDialog::ShowModal();
 }
 
 wxXiButton* DlgPref::ButtonOf(wxWindowID id) const {

@@ -47,8 +47,6 @@ public:
   void RecolourPage(PrefPage* page);
   wxXiButton* ButtonOf(wxWindowID id) const;
 
-  int ShowModal() override;
-
   // The help book's topic of a page, which the Help button opens.
   static wxString HelpTopic(int page);
 
