@@ -48,13 +48,11 @@ std::u16string Internal(const fs::path& p) { return host::PathToInternal(p.strin
 class BrowsingTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     wxEventLoopBase::SetActive(&loop_);
   }
   void TearDown() override {
     if (frame_) Close();
     wxEventLoopBase::SetActive(nullptr);
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
 
   // Starts the program's window in dir, with the candidates tool row shown.
@@ -120,7 +118,7 @@ protected:
   }
   wxString Status() const { return frame_->GetStatusBar()->GetStatusText(1); }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   wxGUIEventLoop loop_;
   MainFrame* frame_ = nullptr;

@@ -4,9 +4,7 @@
 // entries, and a yes given with a real key press brings every name and every
 // file's bytes back, nothing replaced.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +31,6 @@
 #include "support/ProgramSandbox.h"
 #include "support/TestEnv.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -122,15 +119,9 @@ protected:
     std::erase(running_, pid);
   }
 
-  // Presses keys into whichever window is shown under the pointer.
-  void PointAt(const Place& window) {
-    sim_.MouseMove(window.CentreX(), window.CentreY());
-    WaitUntil([] { return false; }, 200);
-  }
-  void Press(int key, int modifiers = wxMOD_NONE) {
-    sim_.Char(key, modifiers);
-    WaitUntil([] { return false; }, 100);
-  }
+  // Keys go to whichever window is shown under the pointer.
+  void PointAt(const Place& window) { keys_.PointAt(window); }
+  void Press(int key, int modifiers = wxMOD_NONE) { keys_.Press(key, modifiers); }
 
   Snapshot Take() const {
     Snapshot s;
@@ -142,7 +133,7 @@ protected:
   testenv::ProgramSandbox root_;
   std::vector<pid_t> running_;
   sighandler_t previousChildHandler_ = SIG_DFL;
-  wxUIActionSimulator sim_;
+  testenv::ScreenKeys keys_;
 };
 
 std::string Numbered(int n) {
@@ -243,22 +234,9 @@ TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
   {
     // The command line is built beside the program.
     const std::string cliPath = (fs::path(TAVIRUNE_EXE_PATH).parent_path() / "tavirune-cli").string();
-    std::vector<std::string> store = {cliPath, "rename", "--from", "p", "--to", "q", Work().string()};
-    std::vector<char*> argv;
-    for (auto& a : store) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + (root_.path() / "home").string(),
-                                    "XDG_STATE_HOME=" + (root_.path() / "home/.local/state").string(),
-                                    "TAVIRUNE_CLI_STOP_AFTER=40"};
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t cli = 0;
-    ASSERT_EQ(posix_spawn(&cli, cliPath.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t cli = root_.Spawn(cliPath, {"rename", "--from", "p", "--to", "q", Work().string()},
+                                  {"TAVIRUNE_CLI_STOP_AFTER=40"}, {.out = "/dev/null"});
+    ASSERT_NE(cli, 0);
     int status = 0;
     ASSERT_EQ(waitpid(cli, &status, 0), cli);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 137);

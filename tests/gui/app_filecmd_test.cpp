@@ -45,7 +45,6 @@ void Settle() {
 class FrameFileCommandTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     for (const char* n : {"a.txt", "b.txt", "c.txt"}) work_.MakeFile(n, n);
     frame_ = new MainFrame(wxEmptyString, wxSize(900, 640));
     frame_->Move(0, 0);
@@ -57,7 +56,6 @@ protected:
   void TearDown() override {
     frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
 
   std::vector<std::u16string> Rows() const {
@@ -72,7 +70,7 @@ protected:
     return frame_->FileList()->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2));
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   testenv::MessageRecorder recorder_;
   MainFrame* frame_ = nullptr;

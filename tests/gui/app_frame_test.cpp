@@ -42,11 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Puts the settings folder back where the test main put it: the temporary home.
-void RestoreSettingsDir() {
-  setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
-}
-
 // Answers a message box with OK and keeps its caption and text.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
 public:
@@ -84,14 +79,12 @@ private:
 class MainFrameTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     work_.MakeDir("photos/2024");
     work_.MakeFile("photos/a.jpg", "x");
     work_.MakeFile("photos/b.txt", "y");
   }
   void TearDown() override {
     if (frame_) Close();
-    RestoreSettingsDir();
   }
 
   MainFrame* Open() {
@@ -112,7 +105,7 @@ protected:
   wxChoice* Scope() const { return frame_->Panel()->ScopeList(); }
   void SwitchPage(int page) { frame_->Notebook()->SetSelection(page); }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   testenv::MessageRecorder recorder_;
   std::vector<testenv::ShownMessage>& shown_ = recorder_.shown;
@@ -512,8 +505,7 @@ TEST(SingleInstance, AnUnwritableRuntimeFolderGivesWayToAPrivateOne) {
 }
 
 TEST(SingleInstance, TheAllowBitIsReadFromTheSettingsFile) {
-  testenv::TempDir dir;
-  setenv("TAVIRUNE_SETTINGS_DIR", dir.path().c_str(), 1);
+  testenv::OwnSettingsFolder dir;
   EXPECT_FALSE(AllowMultipleInstancesSetting());
   for (bool allow : {true, false}) {
     OptionBits bits;
@@ -526,7 +518,6 @@ TEST(SingleInstance, TheAllowBitIsReadFromTheSettingsFile) {
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(AllowMultipleInstancesSetting(), allow);
   }
-  RestoreSettingsDir();
 }
 
 }  // namespace

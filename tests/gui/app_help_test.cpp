@@ -61,7 +61,6 @@ T* FindChild(wxWindow* parent) {
 class HelpBookTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     SetHelpBookPathForTesting(host::PathToInternal(BuiltBook().string()));
   }
   void TearDown() override {
@@ -69,7 +68,6 @@ protected:
     if (frame_) frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     SetHelpBookPathForTesting({});
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
 
   // The main window, shown and holding the keyboard focus.
@@ -88,7 +86,7 @@ protected:
     sim.Char(WXK_F1);
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   MainFrame* frame_ = nullptr;
 };
 

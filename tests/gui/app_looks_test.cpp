@@ -90,13 +90,11 @@ int OpaquePixels(const wxBitmap& b) {
 class LooksTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     wxEventLoopBase::SetActive(&loop_);
   }
   void TearDown() override {
     if (frame_) Close();
     wxEventLoopBase::SetActive(nullptr);
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
   MainFrame* Open() {
     std::string line;
@@ -124,7 +122,7 @@ protected:
     } while (watch.Time() < ms);
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   wxGUIEventLoop loop_;
   MainFrame* frame_ = nullptr;

@@ -132,7 +132,6 @@ TEST_F(ProgramStartTest, ASecondStartWithAPathHandsItToTheRunningWindowAndEndsQu
 class OpenPathTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     for (const char* name : {"b.txt", "a.txt", "c d.txt"}) work_.MakeFile(std::string("dir/") + name, "x");
     frame_ = new MainFrame(wxEmptyString, wxSize(900, 640));
     frame_->Show(true);
@@ -140,11 +139,11 @@ protected:
   void TearDown() override {
     frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
   VrnFileListView* List() { return frame_->FileList(); }
 
-  testenv::TempDir settings_, work_;
+  testenv::OwnSettingsFolder settings_;
+  testenv::TempDir work_;
   MainFrame* frame_ = nullptr;
 };
 

@@ -39,8 +39,9 @@ public:
     files_.MakeFile("photo_2.jpg", "2");
     files_.MakeFile("notes.txt", "3");
   }
-  const fs::path& Dir() const { return settings_.path(); }
-  fs::path Ini() const { return settings_.path() / "Tavirune.ini"; }
+  // The program's own folders: its home, runtime and settings folder.
+  const testenv::ProgramSandbox& Sandbox() const { return sandbox_; }
+  fs::path Ini() const { return sandbox_.Settings() / "Tavirune.ini"; }
 
   // The texts the program starts with (its last folder and From/To).
   void Texts(const std::u16string& from, const std::u16string& to) {
@@ -48,7 +49,7 @@ public:
     state.directory = host::PathToInternal(files_.path().string());
     state.fromText = from;
     state.toText = to;
-    host::WriteFileBytes(host::PathToInternal((settings_.path() / "Tavirune.str").string()), EncodeTextState(state));
+    host::WriteFileBytes(host::PathToInternal((sandbox_.Settings() / "Tavirune.str").string()), EncodeTextState(state));
   }
   // Stored values; the first-run flag clear unless asked.
   template <std::size_t N>
@@ -90,7 +91,7 @@ private:
     ASSERT_TRUE(s.Save());
   }
 
-  testenv::TempDir settings_;
+  testenv::ProgramSandbox sandbox_;
   testenv::TempDir files_;
 };
 
@@ -118,7 +119,7 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
     {
       Scene s;
       s.Texts(u"photo", u"pic");
-      ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+      ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
       const Window main = wm.FindWindow(kMainTitle);
       ASSERT_NE(main, 0u);
       const XRect frame = wm.SettledFrame(main);
@@ -146,7 +147,7 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
       Scene s;
       s.Texts(u"photo", u"pic");
       s.Words<5>(1, u"_wnd_state_", {0, 200, h - 150, 500, 400});
-      ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+      ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
       const Window main = wm.FindWindow(kMainTitle);
       ASSERT_NE(main, 0u);
       ASSERT_TRUE(wm.Activate(main));
@@ -162,7 +163,7 @@ TEST(WindowPlacement, EveryWindowLiesOnTheWorkAreaOnCommonScreens) {
     {
       Scene s;
       s.Texts(u"same", u"same");
-      ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+      ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
       const Window main = wm.FindWindow(kMainTitle);
       ASSERT_NE(main, 0u);
       // F9 once the window is where it stays.
@@ -200,7 +201,7 @@ TEST(WindowPlacement, AStoredRectangleIsClampedToTheWorkAreaOnLoadAndOnSave) {
                  std::to_string(rt[3]));
     Scene s;
     s.Words<4>(1, u"rt", rt);
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
     wm.Pause(300);
@@ -218,7 +219,7 @@ TEST(WindowPlacement, StartingMaximisedThenRestoringGivesTheStoredRectangle) {
   Scene s;
   s.Words<4>(1, u"rt", {120, 90, 760, 520});
   s.Bits({optbit::kMaximized});
-  ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+  ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
   const Window main = wm.FindWindow(kMainTitle);
   ASSERT_NE(main, 0u);
   wm.Pause(500);
@@ -241,7 +242,7 @@ TEST(WindowPlacement, StayOnTopStoredOnIsAppliedAtStart) {
     SCOPED_TRACE(on);
     Scene s;
     if (on) s.Bits({optbit::kStayOnTop});
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
     wm.Pause(300);
@@ -262,7 +263,7 @@ TEST(WindowPlacement, EveryBarShownAtStartIsLaidOutWithoutAToolkitWarning) {
               optbit::kMaximized});
     else
       s.Bits({optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar, optbit::kViewDirInput});
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
     wm.SettledFrame(main);
@@ -288,7 +289,7 @@ TEST(PreferencesPlacement, OpensWhereItWasLeftAndOnTheScreenWhenThatIsOffIt) {
     SCOPED_TRACE(std::to_string(c.stored[0]) + "," + std::to_string(c.stored[1]));
     Scene s;
     s.Words<2>(1, u"prf", c.stored);
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
     wm.SettledFrame(main);
@@ -321,7 +322,7 @@ TEST(PreviewPlacement, ClosedMaximisedOpensMaximisedAndTheFirstRunSavesIt) {
   SESSION(wm, 1366, 768);
   Scene s;
   s.Texts(u"photo", u"pic");  // no settings file: a first run
-  ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+  ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
   Window main = wm.FindWindow(kMainTitle);
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(wm.Activate(main));
@@ -339,7 +340,7 @@ TEST(PreviewPlacement, ClosedMaximisedOpensMaximisedAndTheFirstRunSavesIt) {
   const XRect area = wm.WorkArea();
   EXPECT_TRUE((XRect{(*record)[1], (*record)[2], (*record)[3], (*record)[4]}.Within(area)));
 
-  ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+  ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
   main = wm.FindWindow(kMainTitle);
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(wm.Activate(main));
@@ -380,7 +381,7 @@ TEST(PreviewPlacement, ABadRecordIsIgnoredNeverReadOrSavedBack) {
     Scene s;
     s.Texts(u"photo", u"pic");
     s.Bytes(1, u"_wnd_state_", r.bytes);
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(wm.Activate(main));
@@ -421,7 +422,7 @@ TEST(Termination, SigtermWithAModalDialogOpenClosesCleanlyAndSaves) {
     SCOPED_TRACE(c.what);
     Scene s;
     s.Texts(c.from, c.to);
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Dir()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, s.Sandbox()));
     const Window main = wm.FindWindow(kMainTitle);
     ASSERT_NE(main, 0u);
     // Keys once the window is where it stays: until the window manager has

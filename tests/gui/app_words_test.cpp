@@ -118,7 +118,6 @@ void CollectWindow(wxWindow* w, const std::string& where, std::vector<Text>& out
 class WordsTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     work_ = root_.path() / "co:lon \xff folder";
     fs::create_directories(work_ / "sub");
     for (const char* n : {"a1.txt", "a2.txt", "x2.txt", "b1.txt"}) root_.MakeFile(fs::relative(work_ / n, root_.path()).string(), n);
@@ -128,7 +127,6 @@ protected:
       frame_->Close(true);
       wxTheApp->ProcessPendingEvents();
     }
-    unsetenv("TAVIRUNE_SETTINGS_DIR");
   }
   std::u16string Internal(const fs::path& p) const { return host::PathToInternal(p.string()); }
   void Check(const std::vector<Text>& texts) {
@@ -142,7 +140,7 @@ protected:
     EXPECT_GT(checked, 0);
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir root_;
   fs::path work_;
   std::vector<std::u16string> messages_;

@@ -42,7 +42,6 @@ DlgAbout* FindAboutBox() {
 class AboutBoxTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     frame_ = new MainFrame(wxEmptyString, wxSize(900, 640));
     frame_->Show(true);
     WaitFor([this] { return frame_->IsShownOnScreen(); });
@@ -52,7 +51,6 @@ protected:
     VrnURLPanel::SetOpener({});
     frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
 
   void Command(int id) {
@@ -86,7 +84,7 @@ protected:
     return !leftOpen;
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   MainFrame* frame_ = nullptr;
   wxArrayString opened_;
   wxUIActionSimulator sim_;

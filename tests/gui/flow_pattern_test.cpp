@@ -54,10 +54,8 @@ void Type(const char* text) {
 
 class FlowPattern : public testing::Test {
 protected:
-  void SetUp() override { setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1); }
   void TearDown() override {
     if (frame_) Close();
-    unsetenv("TAVIRUNE_SETTINGS_DIR");
   }
   void Open() {
     frame_ = new MainFrame(wxEmptyString, wxSize(1000, 700));
@@ -97,7 +95,7 @@ protected:
     for (const char* n : names) work_.MakeFile(n, n);
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   std::vector<std::u16string> shown_;
   ScopedMessageFunction recorder_{[this](int style, std::u16string_view text, std::u16string_view, unsigned char*) {

@@ -62,10 +62,8 @@ std::vector<std::string> Entries(const fs::path& dir) {
 
 class FlowProgram : public testing::Test {
 protected:
-  void SetUp() override { setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1); }
   void TearDown() override {
     if (frame_) Close();
-    unsetenv("TAVIRUNE_SETTINGS_DIR");
   }
   MainFrame* Open() {
     frame_ = new MainFrame(wxEmptyString, wxSize(900, 640));
@@ -98,7 +96,7 @@ protected:
     return bar ? bar->GetStatusText(field) : wxString("(no status bar)");
   }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   std::vector<Shown> shown_;
   ScopedMessageFunction recorder_{[this](int style, std::u16string_view text, std::u16string_view, unsigned char*) {

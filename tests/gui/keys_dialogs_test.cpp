@@ -274,8 +274,7 @@ private:
 };
 
 TEST(ToWarning, FocusReturnsToToWithTheCaretAtTheEndAndNothingSelected) {
-  testenv::TempDir settings;
-  setenv("TAVIRUNE_SETTINGS_DIR", settings.path().c_str(), 1);
+  testenv::OwnSettingsFolder settings;
   testenv::MessageRecorder recorder;
   auto* frame = new MainFrame(wxEmptyString, wxSize(900, 640));
   frame->Show(true);
@@ -307,7 +306,6 @@ TEST(ToWarning, FocusReturnsToToWithTheCaretAtTheEndAndNothingSelected) {
   EXPECT_EQ(to->GetValue(), "name");
   frame->Close(true);
   wxTheApp->ProcessPendingEvents();
-  setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
 }
 
 }  // namespace

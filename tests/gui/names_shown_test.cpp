@@ -47,14 +47,14 @@ TEST(VisibleName, ControlCharactersBecomeTheirPictures) {
 }
 
 TEST(NamesShown, AControlCharacterNeverBreaksARowOrALine) {
-  testenv::TempDir settings, files;
+  testenv::OwnSettingsFolder settings;
+  testenv::TempDir files;
   const std::string names[] = {"line\nbreak.txt", "tab\there.txt", "plain.txt", "bidi\xE2\x80\xAEgnp.exe",
                                "c1\xC2\x85.txt"};
   for (const auto& n : names) files.MakeFile(n, "x");
   TextState state;
   state.directory = host::PathToInternal(files.path().string());
   host::WriteFileBytes(host::PathToInternal((settings.path() / "Tavirune.str").string()), EncodeTextState(state));
-  setenv("TAVIRUNE_SETTINGS_DIR", settings.path().c_str(), 1);
   testenv::MessageRecorder recorder;
   auto* frame = new MainFrame(wxEmptyString, wxSize(900, 640));
   frame->Show(true);
@@ -76,7 +76,6 @@ TEST(NamesShown, AControlCharacterNeverBreaksARowOrALine) {
   EXPECT_EQ(list->GetItemText(row, 0), wxString::FromUTF8("line\xE2\x90\x8A" "break.txt"));
   frame->Close(true);
   wxTheApp->ProcessPendingEvents();
-  setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
 
   // The list of names that failed: one line per name.
   FailureList failures;

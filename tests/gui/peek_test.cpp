@@ -87,7 +87,6 @@ protected:
   static constexpr int kTextSize = 10240;
 
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     std::string ten;
     while (ten.size() < kTextSize) ten += "line " + std::to_string(ten.size()) + " of the log\n";
     ten.resize(kTextSize);
@@ -115,7 +114,6 @@ protected:
   void TearDown() override {
     if (frame_) frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
 
   std::u16string Internal(const fs::path& p) const { return host::PathToInternal(p.string()); }
@@ -175,7 +173,7 @@ protected:
 
   bool PictureShown() { return WaitFor([this] { return !Peek()->ImagePending(); }); }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   MainFrame* frame_ = nullptr;
   wxUIActionSimulator sim_;

@@ -82,12 +82,13 @@ TEST(PeekAtStart, ABrokenPictureSelectedAtStartOpensItsMessageInFrontWithTheKeyb
   } pictures[] = {{"a_empty.png", ""}, {"a_damaged.png", "\x89PNG\r\n\x1a\n not a picture"}};
   for (const auto& picture : pictures) {
     SCOPED_TRACE(picture.name);
-    testenv::TempDir settings, folder;
+    testenv::ProgramSandbox sandbox;
+    testenv::TempDir folder;
     folder.MakeFile(picture.name, picture.bytes);  // the first entry, selected at start
     folder.MakeFile("notes.txt", "text");
-    LastSession(settings.path(), folder.path());
+    LastSession(sandbox.Settings(), folder.path());
 
-    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, settings.path()));
+    ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, sandbox));
     const Window main = wm.FindWindow("Tavirune v");
     ASSERT_NE(main, 0u);
     const Window message = wm.FindWindow("Tavirune - Peek Image");

@@ -72,14 +72,12 @@ private:
 class PrefFrameTest : public testing::Test {
 protected:
   void SetUp() override {
-    setenv("TAVIRUNE_SETTINGS_DIR", settings_.path().c_str(), 1);
     work_.MakeFile("a.txt", "x");
     work_.MakeDir("sub");
   }
   void TearDown() override {
     if (dialog_) dialog_->Destroy();
     if (frame_) Close();
-    setenv("TAVIRUNE_SETTINGS_DIR", (testenv::TestHome() / ".config/tavirune").c_str(), 1);
   }
 
   MainFrame* Open() {
@@ -107,7 +105,7 @@ protected:
   }
   wxString Label(int id) const { return frame_->GetMenuBar()->FindItem(id)->GetItemLabel(); }
 
-  testenv::TempDir settings_;
+  testenv::OwnSettingsFolder settings_;
   testenv::TempDir work_;
   testenv::MessageRecorder recorder_;
   MainFrame* frame_ = nullptr;

@@ -25,10 +25,17 @@ ProgramSandbox::ProgramSandbox() {
 
 std::vector<std::string> ProgramSandbox::Environment(const std::vector<std::string>& extra) const {
   std::vector<std::string> env;
+  // A variable extra sets is set once, to its value there.
+  auto setByExtra = [&extra](std::string_view v) {
+    const std::string_view name = v.substr(0, v.find('=') + 1);
+    for (const std::string& e : extra)
+      if (std::string_view(e).starts_with(name)) return true;
+    return false;
+  };
   for (char** e = environ; *e; ++e) {
     const std::string_view v(*e);
     if (v.starts_with("HOME=") || v.starts_with("XDG_") || v.starts_with("TAVIRUNE_") ||
-        v.starts_with("DESKTOP_STARTUP_ID="))
+        v.starts_with("DESKTOP_STARTUP_ID=") || setByExtra(v))
       continue;
     env.emplace_back(v);
   }
@@ -45,7 +52,7 @@ std::vector<std::string> ProgramSandbox::Environment(const std::vector<std::stri
 }
 
 pid_t ProgramSandbox::Spawn(const std::string& exe, const std::vector<std::string>& args,
-                            const std::vector<std::string>& extra) const {
+                            const std::vector<std::string>& extra, const Streams& streams) const {
   std::vector<std::string> store = {exe};
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -55,8 +62,16 @@ pid_t ProgramSandbox::Spawn(const std::string& exe, const std::vector<std::strin
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!streams.out.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!streams.err.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : 0;
 }
 
 std::optional<std::string> RunForOutput(std::vector<std::string> args) {
@@ -115,6 +130,16 @@ std::optional<ScreenPlace> WaitForShownWindow(const std::string& titlePattern, i
   std::optional<ScreenPlace> place;
   WaitWithEvents([&] { return (place = ShownWindow(titlePattern)).has_value(); }, ms);
   return place;
+}
+
+void ScreenKeys::PointAt(const ScreenPlace& window) {
+  sim_.MouseMove(window.CentreX(), window.CentreY());
+  WaitWithEvents([] { return false; }, 200);
+}
+
+void ScreenKeys::Press(int key, int modifiers) {
+  sim_.Char(key, modifiers);
+  WaitWithEvents([] { return false; }, 100);
 }
 
 }  // namespace testenv

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/uiaction.h>
+
 #include "support/TestEnv.h"
 
 namespace testenv {
@@ -32,12 +34,18 @@ public:
   // This process's environment without the user's folders, the program's
   // own variables (TAVIRUNE_...) and a desktop's start-up id; with HOME, the
   // XDG folders and TAVIRUNE_SETTINGS_DIR in the sandbox, then extra
-  // ("NAME=value" each).
+  // ("NAME=value" each, in place of a variable of the same name).
   std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
+  // Where the child's standard output and error go: a file (made or
+  // emptied), or this process's own where empty.
+  struct Streams {
+    std::filesystem::path out;
+    std::filesystem::path err;
+  };
   // Starts the program file with the arguments in Environment(extra): its
   // process id, or 0 when it could not be started.
   pid_t Spawn(const std::string& exe, const std::vector<std::string>& args,
-              const std::vector<std::string>& extra = {}) const;
+              const std::vector<std::string>& extra = {}, const Streams& streams = {}) const;
 };
 
 // Runs a helper program to its end: its standard output, or nothing when it
@@ -59,5 +67,18 @@ std::optional<ScreenPlace> WaitForShownWindow(const std::string& titlePattern, i
 // Waits until done() holds, this process's pending events handled meanwhile:
 // at most ms. Returns done().
 bool WaitWithEvents(const std::function<bool()>& done, int ms);
+
+// Keys typed into another program's windows on this display, as a user
+// types them: they go to the window under the pointer.
+class ScreenKeys {
+public:
+  // Moves the pointer to the window's centre and lets it arrive.
+  void PointAt(const ScreenPlace& window);
+  // A key with modifiers (wxMOD_...), then a moment for it to be handled.
+  void Press(int key, int modifiers = 0);
+
+private:
+  wxUIActionSimulator sim_;
+};
 
 }  // namespace testenv

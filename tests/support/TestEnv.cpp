@@ -93,6 +93,12 @@ const fs::path& TestHome() { return HomeSlot(); }
 
 TempDir::TempDir() : path_(MakeTempDirectory("tavirune-test-")) {}
 
+OwnSettingsFolder::OwnSettingsFolder() { setenv("TAVIRUNE_SETTINGS_DIR", path().c_str(), 1); }
+
+OwnSettingsFolder::~OwnSettingsFolder() {
+  setenv("TAVIRUNE_SETTINGS_DIR", (TestHome() / ".config/tavirune").c_str(), 1);
+}
+
 TempDir::~TempDir() {
   std::error_code ec;
   // Entries made read-only by a test must not stop the clean-up.

@@ -37,6 +37,15 @@ private:
   std::filesystem::path path_;
 };
 
+// A temporary directory that is the program's settings folder while it
+// lives (TAVIRUNE_SETTINGS_DIR); then the settings go back to the test
+// home's folder, where IsolateUserFolders() put them.
+class OwnSettingsFolder : public TempDir {
+public:
+  OwnSettingsFolder();
+  ~OwnSettingsFolder();
+};
+
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& p);
 

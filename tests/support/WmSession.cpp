@@ -174,23 +174,12 @@ XRect WmSession::WorkArea() {
   return area;
 }
 
-bool WmSession::StartProgram(const std::string& exe, const std::filesystem::path& settingsDir,
+bool WmSession::StartProgram(const std::string& exe, const ProgramSandbox& sandbox,
                              const std::vector<std::string>& args) {
-  std::vector<std::string> argv{exe};
-  argv.insert(argv.end(), args.begin(), args.end());
   // What the program says on standard error goes to a file in its settings
   // folder, for ProgramErrors().
-  errorLog_ = settingsDir / "program-errors.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_ = Spawn(argv,
-               EnvWith({{"DISPLAY", name_},
-                        {"TAVIRUNE_SETTINGS_DIR", settingsDir.string()},
-                        {"GDK_BACKEND", "x11"},
-                        {"NO_AT_BRIDGE", "1"}}),
-               &actions);
-  posix_spawn_file_actions_destroy(&actions);
+  errorLog_ = sandbox.Settings() / "program-errors.txt";
+  pid_ = sandbox.Spawn(exe, args, {"DISPLAY=" + name_, "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"}, {.err = errorLog_});
   return pid_ > 0;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramSandbox.h"
+
 namespace testenv {
 
 struct XRect {
@@ -43,9 +45,9 @@ public:
   XRect WorkArea();
 
   // --- the program ---
-  // Starts the executable on this screen with its settings in settingsDir.
-  bool StartProgram(const std::string& exe, const std::filesystem::path& settingsDir,
-                    const std::vector<std::string>& args = {});
+  // Starts the executable on this screen in the sandbox's folders (its
+  // settings in sandbox.Settings()).
+  bool StartProgram(const std::string& exe, const ProgramSandbox& sandbox, const std::vector<std::string>& args = {});
   int Pid() const { return pid_; }
   // What the program last started wrote on its standard error so far.
   std::string ProgramErrors() const;
