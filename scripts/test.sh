@@ -5,16 +5,31 @@
 # sanitizer run: the unit, command-line and GUI tests (and the two programs
 # they start) built once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/, and run. The output ends with
-# the sanitizer run's CTest summaries.
+# the sanitizer run's CTest summaries and the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step's time, printed as it ends and once more at the end.
+started=$SECONDS
+step_from=$SECONDS
+steps=()
+step() {
+  steps+=("$(printf '%-58s %4d s' "$1" $((SECONDS - step_from)))")
+  echo "==== step: ${steps[-1]}"
+  step_from=$SECONDS
+}
+# Files that use a precompiled header can still come from ccache's cache.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
 scripts/deps.sh
+step "deps"
 scripts/build.sh -DTAVIRUNE_FUZZ_BUILD_DIR="$PWD/build-fuzz"
+step "build/ (Release, Debian's flags; programs, tests, benchmarks)"
 if [ -f tests/fuzz/CMakeLists.txt ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVIRUNE_GUI=OFF -DTAVIRUNE_TESTS=OFF -DTAVIRUNE_FUZZ=ON >/dev/null
   cmake --build build-fuzz -- -j"$(nproc)"
 fi
+step "build-fuzz/"
 
 # The sanitizer build goes on while the tests of build/ run (they spend most
 # of their time waiting for windows and child processes); its output is
@@ -45,11 +60,13 @@ bus="$PWD/tests/support/session-bus.conf"
 status=0
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session --config-file="$bus" -- \
   ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
+step "tests of build/ (the sanitizer build beside them)"
 
 echo
 echo "==== Sanitizer run: unit, command-line and GUI tests with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) ===="
 build_status=0
 wait "$asan_build" || build_status=$?
+step "rest of the sanitizer build"
 cat build-asan/build.log
 if [ "$build_status" -ne 0 ]; then
   echo "The sanitizer build failed."
@@ -75,6 +92,7 @@ unit_cli=$!
 (cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session --config-file="$bus" -- \
   ctest --output-on-failure -j"$(nproc)" -L '^gui$' "$@") || status=$?
 wait "$unit_cli" || status=$?
+step "sanitizer tests"
 echo
 echo "==== Sanitizer run: unit and command-line tests ===="
 cat build-asan/unit-cli.log
@@ -86,4 +104,7 @@ if compgen -G "$reports/*" >/dev/null; then
   done
   status=1
 fi
+echo "==== Times"
+printf '%s\n' "${steps[@]}"
+echo "total $((SECONDS - started)) s"
 exit "$status"

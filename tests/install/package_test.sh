@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, as a packager and a user meet it.
 #   package_test.sh build SOURCE-DIR PACKAGE-DIR
-#     builds it with scripts/package.sh (a Release build for /usr) in PACKAGE-DIR
+#     builds it with scripts/package.sh in PACKAGE-DIR (the test tree itself when
+#     it is configured as the package is; else a Release tree for /usr of its own)
 #   package_test.sh lintian PACKAGE-DIR
 #     lintian finds no error and no warning in it
 #   package_test.sh installed PACKAGE-DIR
