@@ -20,6 +20,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/clrpicker.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -28,6 +29,7 @@
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
+#include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/generic/stattextg.h>
 #include <wx/vlbox.h>
@@ -41,6 +43,7 @@
 #include "controls/TextColours.h"
 #include "controls/VrnMessage.h"
 #include "controls/VrnStaticText.h"
+#include "controls/wxXiButton.h"
 #include "foundation/Contrast.h"
 #include "host/Paths.h"
 #include "prefs/CommandTable.h"
@@ -473,6 +476,49 @@ TEST_F(ThemeContrast, LooksPage) {
   Pump();
   EXPECT_GE(survey.Count(), 8);
   Report(survey, "Looks page");
+}
+
+TEST_F(ThemeContrast, PanesFollowTheThemeUntilTheUserSetsASchemeOfTheirOwn) {
+  Open();
+  // The default scheme: the panes are white with dark text on a light theme,
+  // and take the theme's own view colours on a dark one.
+  const bool dark = ThemeIsDark();
+  const wxColour defaultBack = dark ? wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX) : wxColour(255, 255, 255);
+  EXPECT_EQ(frame_->FileList()->GetBackgroundColour(), defaultBack);
+  EXPECT_EQ(frame_->Notebook()->GetPage(0)->GetBackgroundColour(), defaultBack);
+  EXPECT_EQ(frame_->DirList()->GetBackgroundColour(), defaultBack);
+
+  // A scheme set on the Looks page wins on every theme.
+  const wxColour text(60, 20, 0), back(250, 240, 200);
+  auto* dialog = new DlgPref(frame_, *frame_, wxPoint(30, 30), DlgPref::kLooks);
+  dialog->Show();
+  Pump(40);
+  auto* looks = static_cast<PageLooks*>(dialog->PageAt(DlgPref::kLooks));
+  looks->Picker(colours::kForeground)->SetColour(text);
+  looks->Picker(colours::kBackground)->SetColour(back);
+  wxXiButton* ok = dialog->ButtonOf(wxID_OK);
+  dialog->Raise();
+  Painted(dialog);
+  wxUIActionSimulator sim;
+  sim.MouseMove(ok->GetScreenRect().GetPosition() + wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+  Pump();
+  sim.MouseClick();
+  testenv::RunUntil([&] { return frame_->FileList()->GetBackgroundColour() == back; });
+  dialog->Destroy();
+  Pump();
+  for (wxWindow* pane : {static_cast<wxWindow*>(frame_->FileList()), frame_->Notebook()->GetPage(0),
+                         static_cast<wxWindow*>(frame_->DirList())}) {
+    EXPECT_EQ(pane->GetBackgroundColour(), back) << pane->GetName();
+  }
+  EXPECT_EQ(frame_->FileList()->GetForegroundColour(), text);
+  // And what it shows still reads.
+  frame_->Raise();
+  Painted(frame_);
+  Survey survey;
+  survey.Walk(frame_);
+  MeasureDirList(survey);
+  MeasureFileList(survey);
+  Report(survey, "main window with the user's scheme");
 }
 
 }  // namespace
