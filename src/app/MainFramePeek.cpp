@@ -80,8 +80,8 @@ void MainFrame::StartPeek() {
 
 void MainFrame::ApplyPeekColours() {
   if (!peek_) return;
-  peek_->SetTextColours(prefpage::SchemeColour(colours_[colours::kForeground]),
-                        prefpage::SchemeColour(colours_[colours::kBackground]));
+  const prefpage::PaneColours panes = prefpage::PaneColoursOf(colours_);
+  peek_->SetTextColours(panes.text, panes.back);
   // "Transparent" (-1): the peek area shows around the picture.
   const std::int32_t image = colours_[colours::kImageBackground];
   peek_->SetImageBackground(image < 0 ? wxTransparentColour : prefpage::SchemeColour(image));

@@ -123,8 +123,7 @@ void MainFrame::ApplyPeekEnabled(bool text, bool on) {
 }
 
 void MainFrame::ApplyColourScheme() {
-  const wxColour fg = prefpage::SchemeColour(colours_[colours::kForeground]);
-  const wxColour bg = prefpage::SchemeColour(colours_[colours::kBackground]);
+  const auto [fg, bg] = prefpage::PaneColoursOf(colours_);
   for (wxWindow* pane : std::initializer_list<wxWindow*>{dirList_, fileList_}) {
     if (!pane) continue;
     pane->SetForegroundColour(fg);
@@ -146,6 +145,7 @@ void MainFrame::ApplyColourScheme() {
   renamePanel_->SetForegroundColour(fg);
   renamePanel_->SetBackgroundColour(bg);
   prefpage::ColourTexts(renamePanel_, fg, bg);
+  renamePanel_->ColourMarks();
   renamePanel_->Refresh();
   peekPanel_->SetForegroundColour(fg);
   peekPanel_->SetBackgroundColour(bg);

@@ -77,7 +77,7 @@ public:
     const colours::Scheme& scheme = frame_.ColourScheme();
     PreviewCheckList* list = dialog.List();
     if (!list) return;
-    list->SetForegroundColour(prefpage::SchemeColour(scheme[colours::kForeground]));
+    list->SetForegroundColour(prefpage::PaneColoursOf(scheme).text);
     list->SetSelectedTextColour(prefpage::SchemeColour(scheme[colours::kSelectedText]));
     list->SetGradientColours(prefpage::SchemeColour(scheme[colours::kGradientInitial]),
                              prefpage::SchemeColour(scheme[colours::kGradientFinal]));

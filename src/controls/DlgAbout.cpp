@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include "controls/EmbeddedImage.h"
+#include "controls/TextColours.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnURLPanel.h"
 
@@ -106,6 +107,8 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxPoint& pos)
 wxGenericStaticText* DlgAbout::AddText(wxSizer* sizer, const wxString& text, const wxFont& font, int flags) {
   auto* label = new wxGenericStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
   label->SetBackgroundColour(*wxWHITE);
+  // The box is white on every theme: its text is dark even where the theme's is light.
+  label->SetForegroundColour(ReadableOn(*wxWHITE, ThemeText()));
   label->SetFont(font);
   label->SetInitialSize();
   sizer->Add(label, 0, flags, 5);

@@ -15,6 +15,7 @@
 
 #include "controls/EmbeddedImage.h"
 #include "controls/ScreenArea.h"
+#include "controls/TextColours.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnStaticText.h"
 #include "controls/wxXiButton.h"
@@ -217,6 +218,9 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
     textRowItem = label;
   }
   textControl_->SetBackgroundColour(*wxWHITE);
+  // The face stays white on every theme; a dark theme's light text would
+  // vanish on it.
+  textControl_->SetForegroundColour(ReadableOn(*wxWHITE, ThemeText()));
   textControl_->DisableFocusFromKeyboard();  // Tab goes between the buttons only
   textControl_->SetCanFocus(false);
   messageRow_->Add(textRowItem, 1, wxALIGN_CENTER_VERTICAL);
@@ -226,8 +230,9 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
     *checkCell_ = 0;
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(iconPanel_->GetMinSize().x + 10);
-    // No colour of its own: GTK would paint the tick in it too.
+    // Only its label is coloured: GTK would paint the tick in that colour too.
     checkBox_ = new wxCheckBox(this, kCheckBoxId, "Don't show this message again.");
+    SetCheckBoxLabelColour(checkBox_, ReadableOn(*wxWHITE, ThemeText()));
     checkBox_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
       *checkCell_ = event.IsChecked() ? 1 : 0;  // stored at once, whatever button ends the dialog
     });

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/ItemPainters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <wx/odcombo.h>
 
+#include "controls/TextColours.h"
 #include "foundation/ColourMath.h"
+#include "foundation/Contrast.h"
 
 wxColour ShiftBrightness(const wxColour& colour, int delta) {
   // wxColour's RGB value is the program's 0x00BBGGRR form.
@@ -25,14 +29,35 @@ void DrawRowCheckBox(wxDC& dc, const wxRect& box, bool checked) {
   }
 }
 
-wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
-                          const wxColour& selectedText, wxColour initial, wxColour final) {
+namespace {
+
+struct RowGradient {
+  wxColour start, end;
+  wxDirection direction = wxRIGHT;
+};
+
+RowGradient GradientOf(bool selected, bool plain, wxColour initial, wxColour final) {
   const wxColour white(255, 255, 255);
   if (initial == white) initial = kDefaultGradientInitial;
   if (final == white) final = kDefaultGradientFinal;
+  if (selected) return {ShiftBrightness(final, -26), ShiftBrightness(initial, -10), wxRIGHT};
+  if (plain) return {wxColour(250, 250, 250), wxColour(202, 202, 202), wxDOWN};
+  return {ShiftBrightness(initial, 16), ShiftBrightness(final, 16), wxRIGHT};
+}
 
-  wxColour start, end;
-  wxDirection direction = wxRIGHT;
+// The gradient's colour at a fraction of its way, as the toolkit's linear fill paints it.
+wxColour Along(const RowGradient& g, double fraction) {
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  auto mix = [fraction](int a, int b) { return static_cast<unsigned char>(std::lround(a + (b - a) * fraction)); };
+  return wxColour(mix(g.start.Red(), g.end.Red()), mix(g.start.Green(), g.end.Green()),
+                  mix(g.start.Blue(), g.end.Blue()));
+}
+
+}  // namespace
+
+wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
+                          const wxColour& selectedText, wxColour initial, wxColour final) {
+  const RowGradient g = GradientOf(selected, plain, initial, final);
   if (selected) {
     wxColour text = selectedText;
     if (selectedText == wxColour(15, 0, 0)) {
@@ -40,21 +65,49 @@ wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& re
       text = wxColour(contrast(foreground.Red()), contrast(foreground.Green()), contrast(foreground.Blue()));
     }
     dc.SetTextForeground(text);
-    start = ShiftBrightness(final, -26);
-    end = ShiftBrightness(initial, -10);
   } else {
     dc.SetTextForeground(foreground);
-    if (plain) {
-      start = wxColour(250, 250, 250);
-      end = wxColour(202, 202, 202);
-      direction = wxDOWN;
-    } else {
-      start = ShiftBrightness(initial, 16);
-      end = ShiftBrightness(final, 16);
-    }
   }
-  dc.GradientFillLinear(rect, start, end, direction);
-  return start;
+  dc.GradientFillLinear(rect, g.start, g.end, g.direction);
+  return g.start;
+}
+
+void DrawRowText(wxDC& dc, const wxString& text, int x, int y, const wxRect& rect, bool selected, bool plain,
+                 const wxColour& initial, const wxColour& final) {
+  const RowGradient g = GradientOf(selected, plain, initial, final);
+  const wxColour wanted = dc.GetTextForeground();
+  const int width = text.empty() ? 0 : dc.GetTextExtent(text).x;
+  if (g.direction != wxRIGHT || rect.width <= 1 || width == 0) {
+    dc.SetTextForeground(ReadableOn(g.start, g.end, wanted));
+    dc.DrawText(text, x, y);
+    return;
+  }
+  auto at = [&](int px) { return Along(g, static_cast<double>(px - rect.x) / (rect.width - 1)); };
+  const wxColour left = at(x), right = at(x + width);
+  const wxColour whole = ReadableOn(left, right, wanted);
+  if (ContrastOnGradient(whole.GetRGB(), left.GetRGB(), right.GetRGB()) >= kMinTextContrast) {
+    dc.SetTextForeground(whole);
+    dc.DrawText(text, x, y);
+    return;
+  }
+  // No one colour reads from end to end: the text changes colour where the
+  // gradient passes the lightness at which light and dark text read alike,
+  // so every part of it reads on what is behind it.
+  const bool darkStart = IsDarkColour(left.GetRGB());
+  int split = x + 1;
+  while (split < x + width && IsDarkColour(at(split).GetRGB()) == darkStart) ++split;
+  const wxColour first = ReadableOn(left, at(split - 1), wanted), second = ReadableOn(at(split), right, wanted);
+  {
+    wxDCClipper clip(dc, wxRect(x, rect.y, split - x, rect.height));
+    dc.SetTextForeground(first);
+    dc.DrawText(text, x, y);
+  }
+  {
+    wxDCClipper clip(dc, wxRect(split, rect.y, x + width - split + 1, rect.height));
+    dc.SetTextForeground(second);
+    dc.DrawText(text, x, y);
+  }
+  dc.SetTextForeground(first);
 }
 
 void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc, const wxRect& rect, int item,
@@ -92,5 +145,10 @@ void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc
   // as the theme's entry, and the text is centred there so it does not sit
   // on the top edge.
   const int offset = (flags & wxODCB_PAINTING_CONTROL) ? (rect.height - textHeight) / 2 : (rect.height - textHeight) / 4;
-  dc.DrawText(text, x, rect.y + offset);
+  if (combo->IsEnabled()) {
+    const bool selected = (flags & wxODCB_PAINTING_SELECTED) && !(flags & wxODCB_PAINTING_CONTROL);
+    DrawRowText(dc, text, x, rect.y + offset, rect, selected, true, kDefaultGradientInitial, kDefaultGradientFinal);
+  } else {
+    dc.DrawText(text, x, rect.y + offset);
+  }
 }

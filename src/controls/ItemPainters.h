@@ -25,6 +25,16 @@ wxColour ShiftBrightness(const wxColour& colour, int delta);
 wxColour DrawItemGradient(const wxColour& foreground, wxDC& dc, const wxRect& rect, bool selected, bool plain,
                           const wxColour& selectedText, wxColour initial, wxColour final);
 
+// Writes one line of text at (x, y) on a row DrawItemGradient painted with
+// the same arguments, in the text colour it set where that reads on the part
+// of the gradient behind the text; otherwise in the nearest colour that does
+// (the theme's light text on the pale gradient of a closed combo box). Where
+// no one colour reads from end to end (a long name across the selection's
+// dark-to-pale gradient), the text is light over the dark part and dark over
+// the pale part. Leaves the colour of the text's start as the text colour.
+void DrawRowText(wxDC& dc, const wxString& text, int x, int y, const wxRect& rect, bool selected, bool plain,
+                 const wxColour& initial, const wxColour& final);
+
 // Draws the check box of a check list row into box (14 x 14): a white square
 // with a grey frame, or with a heavier violet frame and a blue dot when checked.
 void DrawRowCheckBox(wxDC& dc, const wxRect& box, bool checked);

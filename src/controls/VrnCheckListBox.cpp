@@ -205,17 +205,18 @@ void VrnCheckListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
   const wxString text = ToWx(row.text);
   wxFont font = GetFont();
+  wxRect under = rect;  // the gradient the text is written on
   if (radio_ && row.checked) {
     // The checked choice reads bold, on a gradient restarted behind it.
     font.MakeBold();
     dc.SetFont(font);
     const wxSize extent = dc.GetTextExtent(text);
-    DrawItemGradient(GetForegroundColour(), dc, wxRect(x, rect.y, std::min(extent.x, rect.GetRight() - x + 1), rect.height),
-                     selected, false, selectedText_, initial_, final_);
+    under = wxRect(x, rect.y, std::min(extent.x, rect.GetRight() - x + 1), rect.height);
+    DrawItemGradient(GetForegroundColour(), dc, under, selected, false, selectedText_, initial_, final_);
   }
   const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;
   dc.SetBackgroundMode(wxTRANSPARENT);
-  dc.DrawText(text, x, rect.y + (rect.height - textHeight) / 4);
+  DrawRowText(dc, text, x, rect.y + (rect.height - textHeight) / 4, under, selected, false, initial_, final_);
   dc.SetFont(GetFont());
 }
 

@@ -103,5 +103,6 @@ void VrnGlyphVListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const 
   const wxString text = ToWx(row.text);
   const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;
   dc.SetBackgroundMode(wxTRANSPARENT);
-  dc.DrawText(text, x + textGap_, rect.y + (rect.height - textHeight) / 4);
+  DrawRowText(dc, text, x + textGap_, rect.y + (rect.height - textHeight) / 4, rect, IsSelected(n), false, initial_,
+              final_);
 }

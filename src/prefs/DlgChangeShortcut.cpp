@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "controls/TextColours.h"
 #include "controls/VrnCaptionPanel.h"
 #include "controls/VrnStaticText.h"
 #include "controls/wxXiButton.h"
@@ -40,7 +41,7 @@ DlgChangeShortcut::DlgChangeShortcut(wxWindow* parent, const wxString& commandNa
   grid->Add(new wxStaticText(this, wxID_ANY, "Current :"), 0, wxALIGN_CENTER_VERTICAL);
   current_ = new wxStaticText(this, wxID_ANY,
                               current.keyCode != 0 ? "[" + ShortcutText(current) + "]" : wxString("[NONE]"));
-  current_->SetForegroundColour(wxColour(128, 128, 128));
+  current_->SetForegroundColour(ReadableOn(GetBackgroundColour(), wxColour(128, 128, 128)));
   grid->Add(current_, 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(new wxStaticText(this, wxID_ANY, "New :"), 0, wxALIGN_CENTER_VERTICAL);
   capture_ = new VrnCaptionPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, GetCharHeight() + 8));

@@ -206,8 +206,7 @@ void DlgPref::FitMinimumToPage(int page) {
 
 void DlgPref::ColourPage(int page) {
   const colours::Scheme& scheme = host_.ColourScheme();
-  const wxColour fg = prefpage::SchemeColour(scheme[colours::kForeground]);
-  const wxColour bg = prefpage::SchemeColour(scheme[colours::kBackground]);
+  const auto [fg, bg] = prefpage::PaneColoursOf(scheme);
   pages_[page]->SetBackgroundColour(bg);
   pages_[page]->SetForegroundColour(fg);
   prefpage::ColourTexts(pages_[page], fg, bg);

@@ -4,10 +4,12 @@
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
 
+#include "controls/TextColours.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
@@ -27,6 +29,15 @@ void PrefPage::Recolour() { dialog_.RecolourPage(this); }
 namespace prefpage {
 
 wxColour SchemeColour(std::int32_t c) { return wxColour(colours::Red(c), colours::Green(c), colours::Blue(c)); }
+
+PaneColours PaneColoursOf(const colours::Scheme& scheme) {
+  constexpr colours::Scheme defaults = colours::DefaultScheme();
+  const bool defaultPair = scheme[colours::kForeground] == defaults[colours::kForeground] &&
+                           scheme[colours::kBackground] == defaults[colours::kBackground];
+  if (defaultPair && ThemeIsDark())
+    return {wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT), wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX)};
+  return {SchemeColour(scheme[colours::kForeground]), SchemeColour(scheme[colours::kBackground])};
+}
 
 void ColourTexts(wxWindow* root, const wxColour& fg, const wxColour& bg) {
   // A disabled control must still look disabled: its text goes halfway to the background.

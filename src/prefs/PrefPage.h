@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/colour.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
@@ -39,13 +40,22 @@ private:
 };
 
 class VrnGradComboBox;
-class wxColour;
 class wxString;
 
 namespace prefpage {
 
 // A scheme colour (0x00BBGGRR) as the toolkit's colour.
 wxColour SchemeColour(std::int32_t colour);
+
+// The text and background colours of the panes. The scheme's own, except
+// that the default pair (dark text on white) stands for the desktop's look:
+// on a theme whose views are dark it gives way to the theme's view colours,
+// so the panes do not glare white inside dark windows. A pair the user
+// chose is used on every theme.
+struct PaneColours {
+  wxColour text, back;
+};
+PaneColours PaneColoursOf(const colours::Scheme& scheme);
 
 // Gives the static texts, check boxes, radio buttons, group boxes and panels
 // below root the panes' text and background colours.

@@ -16,6 +16,7 @@
 #include "browse/ui/VrnFileListViewABC.h"
 #include "browse/ui/vrnNotifyEvent.h"
 #include "controls/ItemPainters.h"
+#include "controls/TextColours.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "host/CurrentDirectory.h"
@@ -272,8 +273,10 @@ void VrnDirList::LinkEditField(wxTextCtrl* field) {
     e.Skip();
   });
   field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-    editField_->SetForegroundColour(wxColour(160, 160, 160));
-    editField_->SetBackgroundColour(wxColour(234, 234, 234));
+    // Greyed, yet still legible.
+    const wxColour grey(234, 234, 234);
+    editField_->SetForegroundColour(ReadableOn(grey, wxColour(160, 160, 160)));
+    editField_->SetBackgroundColour(grey);
     editField_->Refresh();
     e.Skip();
   });
@@ -453,8 +456,16 @@ void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   dc.SetTextForeground(fg);
   const wxString text = ToWx(RowLabel(static_cast<std::size_t>(n)));
   const wxSize ext = dc.GetTextExtent(text);
+  // Hidden names are dimmed, and a long name runs into the pale end of the
+  // selection: the text still reads on what is behind it.
   const int ty = rect.y + (rect.height - ext.GetHeight()) / 2;
-  dc.DrawText(text, x + 1, ty);
+  if (selected) {
+    DrawRowText(dc, text, x + 1, ty, rect, true, false, selFrom_, selTo_);
+  } else {
+    dc.SetTextForeground(ReadableOn(backColour_, fg));
+    dc.DrawText(text, x + 1, ty);
+  }
+  fg = dc.GetTextForeground();
   if (isCurrent) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(fg));

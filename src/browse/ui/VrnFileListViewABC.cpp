@@ -18,6 +18,7 @@
 #include "browse/ui/CandidateLoadingWindow.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/vrnNotifyEvent.h"
+#include "controls/TextColours.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "foundation/SizeText.h"
@@ -575,8 +576,8 @@ bool VrnFileListViewABC::SetBackgroundColour(const wxColour& colour) {
 void VrnFileListViewABC::UpdateCountLabel() {
   if (!countLabel_) return;
   const std::int64_t n = storage_.Count();
-  countLabel_->SetForegroundColour(n == 0 ? *wxBLACK
-                                          : (directoryMode_ ? wxColour(110, 60, 150) : wxColour(40, 105, 130)));
+  const wxColour wanted = n == 0 ? *wxBLACK : (directoryMode_ ? wxColour(110, 60, 150) : wxColour(40, 105, 130));
+  countLabel_->SetForegroundColour(ReadableOn(countLabel_->GetBackgroundColour(), wanted));
   countLabel_->SetLabel(wxString::Format("%lld", static_cast<long long>(n)));
   countLabel_->Refresh();
   countLabel_->Update();

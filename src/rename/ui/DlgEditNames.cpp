@@ -8,6 +8,7 @@
 #include <wx/stockitem.h>
 #include <wx/textctrl.h>
 
+#include "controls/TextColours.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "foundation/Message.h"
@@ -72,7 +73,9 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   oldView_ = new wxTextCtrl(this, wxID_ANY, JoinLines(oldShown_), wxDefaultPosition, wxSize(300, 300),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxTE_NOHIDESEL);
   oldView_->SetFont(mono);
-  oldView_->SetBackgroundColour(wxColour(245, 245, 240));
+  const wxColour oldFace(245, 245, 240);
+  oldView_->SetBackgroundColour(oldFace);
+  oldView_->SetForegroundColour(ReadableOn(oldFace, ThemeText()));
   newNames_ = new wxTextCtrl(this, wxID_ANY, JoinLines(shown_), wxDefaultPosition, wxSize(300, 300),
                              wxTE_MULTILINE | wxTE_DONTWRAP);
   newNames_->SetFont(mono);

@@ -12,6 +12,7 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListViewABC.h"
 #include "controls/ScreenArea.h"
+#include "controls/TextColours.h"
 #include "controls/VrnStaticText.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
@@ -73,8 +74,9 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   info_->SetMargins(4, 0, 4, 0);
   info_->SetMinSize(wxSize(-1, GetCharHeight() + 8));
   if (links_.directoryMode) {
-    info_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    info_->SetForegroundColour(kDirectoryInfoText);
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    info_->SetBackgroundColour(face);
+    info_->SetForegroundColour(ReadableOn(face, kDirectoryInfoText));
   } else {
     info_->SetBackgroundColour(kFileInfoBackground);
     info_->SetForegroundColour(kFileInfoText);

@@ -207,11 +207,9 @@ void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const 
   const PreviewRow& shown = *rows_[n];
   const RowClash* clash = ClashAt(static_cast<std::int64_t>(n));
   const bool clashing = clash && clash->IsClash();
-  if (clashing)
-    DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, Blend(initial_, kClashTint, 60),
-                     Blend(final_, kClashTint, 45));
-  else
-    DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial_, final_);
+  const wxColour initial = clashing ? Blend(initial_, kClashTint, 60) : initial_;
+  const wxColour final = clashing ? Blend(final_, kClashTint, 45) : final_;
+  DrawItemGradient(GetForegroundColour(), dc, rect, IsCurrent(n), false, selectedText_, initial, final);
 
   int x = TextLeft(rect);
   const wxRect box(rect.x + 3, rect.y + (rect.height - kBoxSize) / 2, kBoxSize, kBoxSize);
@@ -224,7 +222,7 @@ void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const 
   const wxString text = ShownText(static_cast<std::int64_t>(n), dc);
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(text, &w, &h);
-  dc.DrawText(text, x, rect.y + (rect.height - h) / 4);
+  DrawRowText(dc, text, x, rect.y + (rect.height - h) / 4, rect, IsCurrent(n), false, initial, final);
   if (static_cast<int>(n) == FocusRow()) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));

@@ -9,6 +9,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "controls/TextColours.h"
 #include "controls/VrnCaptionPanel.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
@@ -142,6 +143,12 @@ void RenamePanel::SetNameLength(const wxString& text) {
   if (nameLength_->GetLabel() != text) nameLength_->SetLabel(text);
 }
 
+void RenamePanel::ColourMarks() {
+  const wxColour back = GetBackgroundColour();
+  count_->SetForegroundColour(ReadableOn(back, kCountColour));
+  modeLabel_->SetForegroundColour(ReadableOn(back, directoryMode_ ? kDirModeColour : kFileModeColour));
+}
+
 wxString RenamePanel::NameLengthText() const { return nameLength_->GetLabel(); }
 wxString RenamePanel::ModeLabelText() const { return modeLabel_->GetLabel(); }
 
@@ -149,7 +156,8 @@ void RenamePanel::SetDirectoryMode(bool on) {
   scopeLabel_->Enable(!on);
   scope_->Enable(!on);
   modeLabel_->SetLabel(on ? "< Directory Renaming >" : "< File Renaming >");
-  modeLabel_->SetForegroundColour(on ? kDirModeColour : kFileModeColour);
+  directoryMode_ = on;
+  ColourMarks();
   SetNameLength("-");
   Layout();
 }

@@ -45,9 +45,13 @@ public:
   // Directory renaming: scope label and list off, the mode label changes, and
   // the name length shows "-".
   void SetDirectoryMode(bool on);
+  // The candidate count and the mode label keep their colours, made legible
+  // on the panel's background; called again when that changes.
+  void ColourMarks();
 
 private:
   wxStaticText* count_ = nullptr;
+  bool directoryMode_ = false;
   wxButton* clear_ = nullptr;
   wxStaticText* scopeLabel_ = nullptr;
   wxChoice* scope_ = nullptr;

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Text colours that read on the desktop theme in use. Where the program
+// paints a background of its own (the white face of a message, a gradient),
+// the text on it is the theme's colour, or the colour asked for, moved just
+// far enough to reach the contrast of foundation/Contrast.h.
+#include <wx/colour.h>
+
+class wxCheckBox;
+class wxWindow;
+
+// The colour to write in on background: preferred when it reads there.
+wxColour ReadableOn(const wxColour& background, const wxColour& preferred);
+// The same on a gradient from `from` to `to`.
+wxColour ReadableOn(const wxColour& from, const wxColour& to, const wxColour& preferred);
+
+// The theme's text colour for windows and lists.
+wxColour ThemeText();
+// Whether the theme's lists and views have a dark background (a dark or
+// inverse high-contrast theme).
+bool ThemeIsDark();
+
+// Colours the label of a check box only: the toolkit's own colour setter
+// would paint the tick in the same colour, unreadable on the theme's box.
+void SetCheckBoxLabelColour(wxCheckBox* box, const wxColour& colour);
