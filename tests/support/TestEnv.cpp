@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/prctl.h>
@@ -86,6 +87,46 @@ bool StartPrivateSessionBus(const char* configFile) {
   // No stopping it at exit: the process's own connection to it would take
   // the bus's end for its own (GLib ends the process then). It goes when
   // the process has gone (PR_SET_PDEATHSIG above).
+  return true;
+}
+
+bool StartPrivateDisplay() {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    // The server goes when the test process goes, however it ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    close(out[0]);
+    if (out[1] != 3) {
+      dup2(out[1], 3);
+      close(out[1]);
+    }
+    // Its own messages (fonts, extensions) are of no interest to a test.
+    if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Xvfb picks a free display number and writes it once it listens.
+  std::string number;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') number += c;
+  close(out[0]);
+  if (number.empty()) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fprintf(stderr, "cannot start Xvfb (status %d); the tests use DISPLAY=%s\n", status,
+                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    return false;
+  }
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  // The server needs no cookie; one for another display would only confuse.
+  unsetenv("XAUTHORITY");
   return true;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main of the GUI tests: isolates the user folders and the session bus,
-// starts the toolkit without entering its main loop, and runs the tests on
+// The main of the GUI tests: isolates the user folders, the session bus and
+// the X display, starts the toolkit without entering its main loop, and runs the tests on
 // the GUI thread.
 #include <cstdlib>
 
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   if (!testenv::StartPrivateSessionBus(TAVIRUNE_TEST_BUS_CONFIG)) return 1;
   // That bus has no accessibility service to start; no test needs one.
   setenv("NO_AT_BRIDGE", "1", 1);
+  // A screen of its own: GUI tests run side by side.
+  testenv::StartPrivateDisplay();
   wxApp::SetInstance(new GuiTestApp);
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
