@@ -131,6 +131,7 @@ void MainFrame::ToggleView(int id, bool on) {
       if (toolBar_) {
         toolBar_->Show(on);
         SendSizeEvent();
+        FitLeastSizeToContent();
       }
       break;
     case cmd::ViewStatusBar:
@@ -138,6 +139,7 @@ void MainFrame::ToggleView(int id, bool on) {
       if (GetStatusBar()) {
         GetStatusBar()->Show(on);
         SendSizeEvent();
+        FitLeastSizeToContent();
       }
       break;
     case cmd::ViewCandidatesToolbar:
