@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "controls/ScreenArea.h"
+#include "controls/TextScale.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 
@@ -19,6 +20,7 @@ DlgInputQuery::DlgInputQuery(const wxString& title)
   prompt_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
   root->Add(prompt_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
   field_ = new wxTextCtrl(this, wxID_ANY);
+  KeepThemeHeight(field_);
   root->Add(field_, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

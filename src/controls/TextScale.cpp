@@ -23,3 +23,9 @@ double TextScale(const wxWindow* window) {
 int TextScaled(const wxWindow* window, int pixels) {
   return static_cast<int>(std::lround(pixels * TextScale(window)));
 }
+
+void KeepThemeHeight(wxWindow* textBox) {
+  int least = 0;
+  gtk_widget_get_preferred_height(textBox->GetHandle(), &least, nullptr);
+  if (least > textBox->GetBestSize().y) textBox->SetMinSize(wxSize(textBox->GetMinSize().x, least));
+}

@@ -11,3 +11,9 @@ double TextScale(const wxWindow* window);
 
 // Pixels meant for text of the usual size, grown with the window's text.
 int TextScaled(const wxWindow* window, int pixels);
+
+// Makes a shown one-line text box at least as high as GTK draws it: the
+// toolkit's own estimate counts the font but not the theme's padding, and
+// keeps to the height of the usual text size. (GTK tells nothing of a
+// hidden box: call it again once the box is shown.)
+void KeepThemeHeight(wxWindow* textBox);

@@ -49,6 +49,7 @@ void PagePeek::Build() {
   top->AddGrowableCol(1);
   top->Add(new wxStaticText(this, wxID_ANY, "Text File Extensions for Peeking :"), 0, wxALIGN_CENTER_VERTICAL);
   extensions_ = new wxTextCtrl(this, wxID_ANY);
+  KeepThemeHeight(extensions_);
   top->Add(extensions_, 1, wxEXPAND);
   top->Add(new wxStaticText(this, wxID_ANY, "Default Encoding for Unidentifiable Text :"), 0, wxALIGN_CENTER_VERTICAL);
   encoding_ = new VrnGradComboBox(this, wxID_ANY, wxCB_READONLY);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows at a larger text size: the main window with each mode page,
-// the rename panel in both modes, the preview, every preferences page and
-// the messages show every label and button whole, nothing drawn over
-// anything else, at the size they open with and at their smallest; on a
-// 1366 x 768 screen the main window and the preview stay on it.
+// the rename panel in both modes, the preview, every preferences page, the
+// messages and the input dialog show every label, box and button whole,
+// nothing drawn over anything else, at the size they open with and at their
+// smallest; on a 1366 x 768 screen the main window and the preview stay on it.
 //
 // One run per text size: CTest starts this program with GDK_DPI_SCALE set
 // (tests/CMakeLists.txt), as a user's desktop does before GTK starts.

@@ -13,6 +13,7 @@
 // their edges.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,11 @@ inline void CheckContent(std::vector<std::string>& faults, wxWindow* w) {
   } else if (dynamic_cast<wxComboBox*>(w)) {
     Need(faults, w, "text line", w->GetBestSize(), w->GetSize(), false, true);
   } else if (auto* edit = dynamic_cast<wxTextCtrl*>(w); edit && !edit->IsMultiLine()) {
-    Need(faults, w, "text line", w->GetBestSize(), w->GetSize(), false, true);
+    // What GTK itself needs for the entry now: a best size kept from before
+    // the window was on the screen may be that of another font.
+    int least = 0;
+    gtk_widget_get_preferred_height(edit->GetHandle(), &least, nullptr);
+    Need(faults, w, "text line", wxSize(0, std::max(least, w->GetBestSize().y)), w->GetSize(), false, true);
   } else if (auto* box = dynamic_cast<wxStaticBox*>(w)) {
     if (!box->GetLabel().empty()) {
       const wxSize label = box->GetTextExtent(box->GetLabel());
