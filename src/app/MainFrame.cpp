@@ -19,6 +19,7 @@
 #include "app/MainMenuBar.h"
 #include "controls/AppIcon.h"
 #include "controls/ScreenArea.h"
+#include "controls/TextScale.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
 #include "peek/PeekController.h"
@@ -34,6 +35,7 @@ namespace {
 MainFrame* g_mainFrame = nullptr;
 
 constexpr int kRightColumnWidth = 400;
+const wxSize kLeastSize(640, 480);
 
 wxString ProgramVersionText() {
   return wxString::Format("%d.%d.%d", TAVIRUNE_VERSION_MAJOR, TAVIRUNE_VERSION_MINOR, TAVIRUNE_VERSION_PATCH);
@@ -47,7 +49,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
     : wxFrame(nullptr, frameids::kFrame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
   g_mainFrame = this;
   SetIcons(ApplicationIcons());
-  SetMinSize(wxSize(640, 480));
+  SetMinSize(kLeastSize);
 
   store_.SetFilePath(SettingsFilePath());
   SetMenuBar(BuildMainMenuBar());
@@ -69,6 +71,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   SetMessageGradient(bits_.Test(optbit::kUseGradientButtons));
 
   notebook_->onTextsPresent = [this](bool any) { OnTextsPresent(any); };
+  notebook_->onLeastSizeGrown = [this] { FitLeastSizeToContent(); };
   notebook_->SetHistoryCapacity(ints_[optint::kMaxComboHistory]);
   notebook_->Start(renamePanel_, bits_.Test(optbit::kAlwaysUseCustomDigits));
   StartBrowsing();
@@ -78,6 +81,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   ApplyViewToggles();
   SyncCheckTools();
   ApplyColourScheme();
+  FitLeastSizeToContent();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();
   // Once the window is up: a batch that an earlier run left cut off.
@@ -166,17 +170,40 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   const bool gradient = bits_.Test(optbit::kUseGradientButtons);
   auto* column = new wxBoxSizer(wxVERTICAL);
   notebook_ = new ModeNotebook(root, ints_, gradient);
-  // 126 pixels high at least; GTK's taller controls may need more.
-  notebook_->SetMinSize(wxSize(kRightColumnWidth, std::max(126, notebook_->GetBestSize().y)));
+  // 400 x 126 at least; GTK's taller controls and a larger font may need
+  // more, and every tab stays in sight.
+  notebook_->SetMinSize(wxSize(std::max(kRightColumnWidth, notebook_->TabsWidth()),
+                               std::max(126, notebook_->GetBestSize().y)));
   column->Add(notebook_, 0, wxEXPAND);
   peekPanel_ = new wxPanel(root, frameids::kPeekPanel, wxDefaultPosition, wxSize(kRightColumnWidth, -1),
                            wxBORDER_THEME | wxTAB_TRAVERSAL);
   column->Add(peekPanel_, 1, wxEXPAND | wxTOP | wxBOTTOM, 2);
   renamePanel_ = new RenamePanel(root, gradient);
-  // 160 pixels high at least; its stacked lists may need more under GTK.
-  renamePanel_->SetMinSize(wxSize(kRightColumnWidth, std::max(160, renamePanel_->GetBestSize().y)));
+  // 400 x 160 at least; its stacked lists may need more under GTK, and its
+  // labels and buttons more width at a larger font.
+  renamePanel_->SetMinSize(wxSize(std::max(kRightColumnWidth, renamePanel_->GetBestSize().x),
+                                  std::max(160, renamePanel_->GetBestSize().y)));
   column->Add(renamePanel_, 0, wxEXPAND);
   box->Add(column, 0, wxEXPAND | wxLEFT, 2);
+  rightColumn_ = column;
+}
+
+void MainFrame::FitLeastSizeToContent() {
+  // 640 x 480 at the usual text size, 400 of the width the right column's.
+  // At a larger text the column takes what its parts need, the left side
+  // its share grown with the text, as far as the work area allows.
+  const wxSize column = rightColumn_->GetMinSize();
+  const wxSize client(TextScaled(this, kLeastSize.x - kRightColumnWidth) + column.x, column.y);
+  const wxSize need = ClientToWindowSize(client);
+  const wxRect area = WorkAreaOf(this);
+  const wxSize least(std::min(std::max(kLeastSize.x, need.x), std::max(kLeastSize.x, area.width)),
+                     std::min(std::max(kLeastSize.y, need.y), std::max(kLeastSize.y, area.height)));
+  if (least != GetMinSize()) SetMinSize(least);
+  const wxSize size = GetSize();
+  if (size.x < least.x || size.y < least.y)
+    SetSize(wxSize(std::max(size.x, least.x), std::max(size.y, least.y)));
+  else
+    Layout();
 }
 
 void MainFrame::ApplyViewToggles() {

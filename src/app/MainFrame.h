@@ -173,6 +173,9 @@ private:
   void BuildComposition();
   void BuildRightColumn(wxWindow* root, wxBoxSizer* box);
   void ApplyViewToggles();
+  // The least size grows to what the window's parts need (a larger font, a
+  // bar shown), within the work area.
+  void FitLeastSizeToContent();
   void OnClose(wxCloseEvent& event);
   void UnbindDynamicHandlers();
 
@@ -302,6 +305,7 @@ private:
   VrnFilterComboBox* filterBox_ = nullptr;
   VrnDirList* dirList_ = nullptr;
   VrnFileListView* fileList_ = nullptr;
+  wxBoxSizer* rightColumn_ = nullptr;  // notebook, peek panel and rename panel
   ModeNotebook* notebook_ = nullptr;
   wxPanel* peekPanel_ = nullptr;
   RenamePanel* renamePanel_ = nullptr;

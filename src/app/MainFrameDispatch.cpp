@@ -16,6 +16,7 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "controls/HelpBook.h"
+#include "controls/TextScale.h"
 #include "controls/WxText.h"
 #include "peek/PeekController.h"
 #include "prefs/CommandTable.h"
@@ -121,6 +122,7 @@ void MainFrame::ToggleView(int id, bool on) {
   switch (id) {
     case cmd::ViewDirInput:
       dirInput_->Show(on);
+      if (on) KeepThemeHeight(dirInput_);
       dirPanel_->Layout();
       break;
     case cmd::ViewToolBar:
@@ -131,6 +133,7 @@ void MainFrame::ToggleView(int id, bool on) {
       if (toolBar_) {
         toolBar_->Show(on);
         SendSizeEvent();
+        FitLeastSizeToContent();
       }
       break;
     case cmd::ViewStatusBar:
@@ -138,6 +141,7 @@ void MainFrame::ToggleView(int id, bool on) {
       if (GetStatusBar()) {
         GetStatusBar()->Show(on);
         SendSizeEvent();
+        FitLeastSizeToContent();
       }
       break;
     case cmd::ViewCandidatesToolbar:

@@ -8,6 +8,8 @@
 #include <wx/stockitem.h>
 #include <wx/textctrl.h>
 
+#include "controls/ScreenArea.h"
+#include "controls/TextScale.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 
@@ -18,6 +20,7 @@ DlgInputQuery::DlgInputQuery(const wxString& title)
   prompt_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
   root->Add(prompt_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
   field_ = new wxTextCtrl(this, wxID_ANY);
+  KeepThemeHeight(field_);
   root->Add(field_, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -56,7 +59,22 @@ DlgInputQuery::DlgInputQuery(const wxString& title)
   });
 }
 
-void DlgInputQuery::SetPrompt(const wxString& prompt) { prompt_->SetLabelText(prompt); }
+void DlgInputQuery::SetPrompt(const wxString& prompt) {
+  prompt_->SetLabelText(prompt);
+  // The whole prompt in sight: the dialog grows for it, and a prompt wider
+  // than most of the screen goes onto more lines.
+  const wxRect area = WorkAreaOf(this);
+  const int frame = GetSize().x - GetClientSize().x;
+  const int widest = area.width * 4 / 5 - frame - 10;
+  if (prompt_->GetBestSize().x > widest) prompt_->Wrap(widest);
+  const wxSize needed = ClientToWindowSize(GetSizer()->GetMinSize());
+  const wxSize size(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y));
+  if (size != GetSize()) {
+    SetMinSize(size);
+    SetSize(size);
+    Layout();
+  }
+}
 
 void DlgInputQuery::SetValue(const wxString& value) {
   field_->ChangeValue(value);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 
 #include "controls/EmbeddedImage.h"
 #include "controls/ItemPainters.h"
@@ -177,6 +178,20 @@ void VrnCheckListBox::SetSelectedTextColour(const wxColour& colour) {
 wxRect VrnCheckListBox::CheckBoxArea(const wxRect& row) { return {row.x + 2, row.y + (row.height - 14) / 2, 14, 14}; }
 
 wxCoord VrnCheckListBox::OnMeasureItem(size_t) const { return rowHeight_; }
+
+int VrnCheckListBox::WidestRow() const {
+  wxClientDC dc(const_cast<VrnCheckListBox*>(this));
+  wxFont bold = GetFont();
+  bold.MakeBold();
+  int widest = 0;
+  for (const Row& row : rows_) {
+    // Any row may become the checked one.
+    dc.SetFont(radio_ ? bold : GetFont());
+    const int text = row.text.empty() ? 0 : dc.GetTextExtent(ToWx(row.text)).x;
+    widest = std::max(widest, 4 + 16 + (row.bitmap.IsOk() ? row.bitmap.GetWidth() : 0) + 2 + text + 4);
+  }
+  return widest;
+}
 
 void VrnCheckListBox::OnDrawBackground(wxDC&, const wxRect&, size_t) const {
   // OnDrawItem paints the whole row.

@@ -61,6 +61,10 @@ public:
 
   bool SetFont(const wxFont& font) override;
 
+  // The width the widest row is drawn in: check box, picture and text, a
+  // checked radio row in bold.
+  int WidestRow() const;
+
 protected:
   void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
   void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/wxXiButton.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <wx/dcclient.h>
@@ -186,11 +187,21 @@ wxSize wxXiButton::DrawingSize() {
 }
 
 wxSize wxXiButton::DoGetBestSize() const {
-  if (exactFit_) {
-    wxSize fitted = const_cast<wxXiButton*>(this)->FittedSize();
-    if (fitted.x >= 1 && fitted.y >= 1) return fitted;
-  }
-  return {74, 22};
+  const wxSize fitted = const_cast<wxXiButton*>(this)->FittedSize();
+  if (exactFit_ && fitted.x >= 1 && fitted.y >= 1) return fitted;
+  // A larger font or a longer label than the usual size was made for.
+  return {std::max(74, fitted.x), std::max(22, fitted.y)};
+}
+
+wxSize wxXiButton::GetMinSize() const {
+  wxSize least = wxButton::GetMinSize();
+  if (exactFit_ || !created_) return least;
+  // A size given in pixels is the least the button takes, not the most: its
+  // label and icon stay whole whatever the font.
+  const wxSize fitted = ClientToWindowSize(const_cast<wxXiButton*>(this)->FittedSize());
+  if (least.x != wxDefaultCoord) least.x = std::max(least.x, fitted.x);
+  if (least.y != wxDefaultCoord) least.y = std::max(least.y, fitted.y);
+  return least;
 }
 
 void wxXiButton::OnSize(wxSizeEvent&) {

@@ -58,6 +58,9 @@ public:
   // The size an exact-fit button takes from its label and icon; (0, 0) when
   // it has neither.
   wxSize FittedSize();
+  // At least the size given, and never less than FittedSize(): the label and
+  // icon of a button made for the usual font stay whole at a larger one.
+  wxSize GetMinSize() const override;
 
   void SetLabel(const wxString& label) override;
   bool SetFont(const wxFont& font) override;

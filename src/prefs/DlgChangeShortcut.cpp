@@ -60,8 +60,9 @@ DlgChangeShortcut::DlgChangeShortcut(wxWindow* parent, const wxString& commandNa
   box->AddStretchSpacer();
   box->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
   SetSizer(box);
-  // A fixed size: as given, or taller when the font needs it.
-  const wxSize size(380, std::max(170, box->GetMinSize().y + (GetSize().y - GetClientSize().y)));
+  // A fixed size: as given, or larger when the font needs it.
+  const wxSize size(std::max(380, box->GetMinSize().x + (GetSize().x - GetClientSize().x)),
+                    std::max(170, box->GetMinSize().y + (GetSize().y - GetClientSize().y)));
   SetSize(size);
   SetMinSize(size);
   SetMaxSize(size);

@@ -3,10 +3,12 @@
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "controls/TextScale.h"
 #include "controls/VrnCheckListBox.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
@@ -47,7 +49,6 @@ void PageGeneral::Build() {
   // On two lines: the list below is narrower than the whole label.
   left->Add(new wxStaticText(this, wxID_ANY, "Double-click action on\n[Candidates List] :"), 0, wxBOTTOM, 2);
   actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(214, 192), wxBORDER_THEME, true);
-  actions_->SetMinSize(wxSize(214, 192));
   wxMenuBar* bar = Host().PrefMenuBar();
   for (int id : kDoubleClickChoices) {
     const wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
@@ -55,6 +56,11 @@ void PageGeneral::Build() {
         item ? item->GetItemLabelText() : wxStripMenuCodes(CommandTable::Text(CommandTable::IndexOf(id)));
     actions_->AddRow(FromWx(label), item ? item->GetBitmap() : wxNullBitmap, static_cast<std::uintptr_t>(id));
   }
+  // Every row whole beside the scroll bar, and as many rows at any font.
+  const int frame = actions_->GetSize().x - actions_->GetClientSize().x;
+  const int scrollbar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, actions_);
+  actions_->SetMinSize(wxSize(std::max(214, actions_->WidestRow() + std::max(scrollbar, 16) + frame),
+                              TextScaled(this, 192)));
   left->Add(actions_, 0, wxEXPAND);
   top->Add(left, 0, wxEXPAND);
 
@@ -92,7 +98,7 @@ void PageGeneral::Build() {
   positionRow->Add(new wxStaticText(this, wxID_ANY, "1 - Interposer Position :"), 0, wxALIGN_CENTER_VERTICAL);
   position_ = new VrnGradComboBox(this, wxID_ANY, wxCB_READONLY);
   for (const char* item : {"Both Leading & Trailing", "Leading", "Trailing"}) position_->Append(item);
-  position_->SetMinSize(wxSize(256, -1));
+  position_->SetMinSize(wxSize(TextScaled(this, 256), -1));
   positionRow->Add(position_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
   page->Add(positionRow, 0, wxALL, 6);
   SetSizer(page);

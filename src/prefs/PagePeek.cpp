@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "controls/TextScale.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
 #include "host/CodePages.h"
@@ -48,6 +49,7 @@ void PagePeek::Build() {
   top->AddGrowableCol(1);
   top->Add(new wxStaticText(this, wxID_ANY, "Text File Extensions for Peeking :"), 0, wxALIGN_CENTER_VERTICAL);
   extensions_ = new wxTextCtrl(this, wxID_ANY);
+  KeepThemeHeight(extensions_);
   top->Add(extensions_, 1, wxEXPAND);
   top->Add(new wxStaticText(this, wxID_ANY, "Default Encoding for Unidentifiable Text :"), 0, wxALIGN_CENTER_VERTICAL);
   encoding_ = new VrnGradComboBox(this, wxID_ANY, wxCB_READONLY);
@@ -56,7 +58,7 @@ void PagePeek::Build() {
       {"UTF-8", 65001},          {"UTF-16 LE", 65002}, {"UTF-16 BE", 65003},
       {"System Code Page", static_cast<std::intptr_t>(host::AnsiCodePage())}};
   for (const auto& [label, codePage] : encodings) encoding_->Append(label, Data(codePage));
-  encoding_->SetMinSize(wxSize(200, -1));
+  encoding_->SetMinSize(wxSize(TextScaled(this, 200), -1));
   top->Add(encoding_, 0);
   page->Add(top, 0, wxEXPAND | wxALL, 6);
 
@@ -76,8 +78,8 @@ void PagePeek::Build() {
     initial_->Append(half == 1 ? wxString("0.5 KB") : wxString::Format("%d KB", half / 2), Data(half * 512));
   repeek_ = new VrnGradComboBox(sizeBox, wxID_ANY, wxCB_READONLY);
   for (int kb : kRepeekKb) repeek_->Append(kb == 1024 ? wxString("1 MB") : wxString::Format("%d KB", kb), Data(kb * 1024));
-  initial_->SetMinSize(wxSize(110, -1));
-  repeek_->SetMinSize(wxSize(110, -1));
+  initial_->SetMinSize(wxSize(TextScaled(this, 110), -1));
+  repeek_->SetMinSize(wxSize(TextScaled(this, 110), -1));
   sizeGrid->Add(new wxStaticText(sizeBox, wxID_ANY, "Initial Peek Size :"), 0, wxALIGN_CENTER_VERTICAL);
   sizeGrid->Add(initial_, 0);
   sizeGrid->Add(new wxStaticText(sizeBox, wxID_ANY, "Re-peek Size :"), 0, wxALIGN_CENTER_VERTICAL);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefs/PageShortcut.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include "controls/TextScale.h"
 #include "controls/wxXiButton.h"
 #include "prefs/DlgChangeShortcut.h"
 #include "prefs/DlgPref.h"
@@ -30,8 +33,9 @@ void PageShortcut::Build() {
   auto* page = new wxBoxSizer(wxVERTICAL);
   list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                          wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_THEME);
-  list_->InsertColumn(0, "Command", wxLIST_FORMAT_LEFT, 256);
-  list_->InsertColumn(1, "Shortcut", wxLIST_FORMAT_LEFT, 128);
+  // The widths hold the longest command and shortcut at any text size.
+  list_->InsertColumn(0, "Command", wxLIST_FORMAT_LEFT, TextScaled(this, 256));
+  list_->InsertColumn(1, "Shortcut", wxLIST_FORMAT_LEFT, TextScaled(this, 128));
   // The menu icons of the commands that have one, in command order.
   icons_ = std::make_unique<wxImageList>(16, 16, true);
   wxMenuBar* bar = Host().PrefMenuBar();
@@ -84,6 +88,9 @@ void PageShortcut::FillList() {
     list_->SetItem(row, 1, entry.keyCode != 0 ? ShortcutText(entry) : wxString());
     list_->SetItemData(row, i);
   }
+  // Every command whole, its picture beside it, whatever the font.
+  list_->SetColumnWidth(0, wxLIST_AUTOSIZE);
+  list_->SetColumnWidth(0, std::max(list_->GetColumnWidth(0), TextScaled(list_, 256)));
 }
 
 void PageShortcut::EditRow(long row) {

@@ -2,6 +2,8 @@
 #include "rename/ui/ModeNotebook.h"
 
 #include <algorithm>
+
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
@@ -9,6 +11,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "controls/TextScale.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
@@ -52,13 +55,15 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
     AddPage(pages_[i], ToWx(renametext::kModePages[i]), false);
   }
   wxWindow* home = pages_[kCommon];
+  // Room for as many characters at any text size.
+  const int textWidth = TextScaled(this, 150);
   fromLabel_ = new wxStaticText(home, wxID_ANY, "From :");
-  from_ = new VrnGradComboBox(home, renameids::kFromCombo, 0, wxSize(150, -1));
+  from_ = new VrnGradComboBox(home, renameids::kFromCombo, 0, wxSize(textWidth, -1));
   swap_ = new wxXiButton(home, renameids::kSwapButton, wxEmptyString, wxSize(24, 24), gradientButtons);
   swap_->SetLabel(wxString::FromUTF8("\xE2\x87\x84"));  // ⇄
   swap_->SetToolTip("Swap From and To");
   toLabel_ = new wxStaticText(home, wxID_ANY, "To :");
-  to_ = new VrnGradComboBox(home, renameids::kToCombo, 0, wxSize(150, -1));
+  to_ = new VrnGradComboBox(home, renameids::kToCombo, 0, wxSize(textWidth, -1));
   regex_ = new wxCheckBox(home, wxID_ANY, ToWx(renametext::kRegexBox));
   regex_->SetToolTip("From is a regular expression; To may use $1, ${name} and \\U...\\E");
   matchCase_ = new wxCheckBox(home, wxID_ANY, ToWx(renametext::kMatchCaseBox));
@@ -69,6 +74,17 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
   });
   swap_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Swap(); });
   UpdateEnabledStates();
+}
+
+int ModeNotebook::TabsWidth() const {
+  // GTK's least width of a notebook whose tabs do not scroll holds them all.
+  GtkNotebook* book = GTK_NOTEBOOK(GetHandle());
+  const gboolean scrolls = gtk_notebook_get_scrollable(book);
+  gtk_notebook_set_scrollable(book, FALSE);
+  int least = 0;
+  gtk_widget_get_preferred_width(GTK_WIDGET(book), &least, nullptr);
+  gtk_notebook_set_scrollable(book, scrolls);
+  return least;
 }
 
 void ModeNotebook::Start(RenamePanel* panel, bool alwaysCustomDigits) {
@@ -293,12 +309,17 @@ void ModeNotebook::LayoutPage(int page) {
     top->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 6);
   }
   host->SetSizer(top, true);
-  // A page built later may need more height than the notebook was given.
+  // A page built later, or a larger font, may need more room than the
+  // notebook was given.
   InvalidateBestSize();
-  const int need = CalcSizeFromPage(top->GetMinSize()).y;
-  if (need > GetMinSize().y) {
-    SetMinSize(wxSize(GetMinSize().x, need));
-    if (GetParent()) GetParent()->Layout();
+  const wxSize need = CalcSizeFromPage(top->GetMinSize());
+  const wxSize least = GetMinSize();
+  if (need.x > least.x || need.y > least.y) {
+    SetMinSize(wxSize(std::max(least.x, need.x), std::max(least.y, need.y)));
+    if (onLeastSizeGrown)
+      onLeastSizeGrown();
+    else if (GetParent())
+      GetParent()->Layout();
   }
   // A page still smaller than its rows is laid out by its size event once
   // the notebook has grown: laid out now, its rows would be squeezed below

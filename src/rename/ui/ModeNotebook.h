@@ -85,6 +85,12 @@ public:
 
   // Called with true when From or To holds text, after every change.
   std::function<void(bool)> onTextsPresent;
+  // Called when a page built later needed a larger least size than the
+  // notebook had; without it the parent is laid out again.
+  std::function<void()> onLeastSizeGrown;
+
+  // The width that shows every tab whole, side by side.
+  int TabsWidth() const;
 
 private:
   void GreyLeadingZerosBox();

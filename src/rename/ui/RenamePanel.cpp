@@ -101,14 +101,22 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   right->Add(lengthRow, 0, wxBOTTOM, 4);
   auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
   repeekCaption_ = new VrnCaptionPanel(this, renamepanelids::kRepeekCaption, wxDefaultPosition, wxSize(24, 26));
+  // A line of its text at any font.
+  repeekCaption_->SetMinSize(wxSize(24, std::max(26, repeekCaption_->GetCharHeight() + 6)));
   previewRow->Add(repeekCaption_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   preview_ = new wxXiButton(this, renamepanelids::kPreviewResult, "&Preview Result", wxSize(-1, 26),
                             gradientButtons);
   previewRow->Add(preview_, 1, wxALIGN_CENTER_VERTICAL);
   right->Add(previewRow, 0, wxEXPAND | wxBOTTOM, 6);
   right->Add(new wxStaticText(this, wxID_ANY, "Rename Mode"), 0, wxALIGN_CENTER_HORIZONTAL);
-  modeLabel_ = new wxStaticText(this, wxID_ANY, "< File Renaming >");
+  modeLabel_ = new wxStaticText(this, wxID_ANY, "< File Renaming >", wxDefaultPosition, wxDefaultSize,
+                                wxALIGN_CENTRE_HORIZONTAL);
   modeLabel_->SetForegroundColour(kFileModeColour);
+  // Wide enough for either mode, so the panel need not grow at a switch.
+  modeLabel_->SetLabel("< Directory Renaming >");
+  const int directoryWidth = modeLabel_->GetBestSize().x;
+  modeLabel_->SetLabel("< File Renaming >");
+  modeLabel_->SetMinSize(wxSize(std::max(directoryWidth, modeLabel_->GetBestSize().x), -1));
   right->Add(modeLabel_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 2);
   secondRow->Add(right, 1, wxEXPAND | wxLEFT, 8);
   top->Add(secondRow, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
