@@ -58,8 +58,11 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local
 # the GUI tests make their own (tests/support/session-bus.conf).
 bus="$PWD/tests/support/session-bus.conf"
 status=0
+# GUI tests spend most of their time waiting for windows, each on an X
+# server of its own: twice as many tests as processors run at once. The
+# outer display is for the shell tests that start the installed program.
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session --config-file="$bus" -- \
-  ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
+  ctest --output-on-failure -j"$((2 * $(nproc)))" "$@") || status=$?
 step "tests of build/ (the sanitizer build beside them)"
 
 echo
@@ -83,8 +86,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 asan="abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 asan="$asan:log_path=$reports/asan"
-# The unit and command-line tests run beside the GUI tests, which run one at
-# a time; their output follows the GUI tests' output. The toolkit's own
+# The unit and command-line tests run beside the GUI tests (as many of each
+# at once as there are processors); their output follows the GUI tests'. The toolkit's own
 # caches live as long as the process: no leak check for the GUI tests.
 (cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure -j"$(nproc)" -L '^(unit|cli)$' "$@") \
   >build-asan/unit-cli.log 2>&1 &
