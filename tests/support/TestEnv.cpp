@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <vector>
 #include <stdexcept>
 #include <csignal>
 #include <fcntl.h>
@@ -30,6 +32,43 @@ fs::path& HomeSlot() {
   return home;
 }
 
+// Starts a server that writes a line on descriptor 3 once it serves (its
+// address, its display number) and ends when this process ends, however
+// that ends. Returns the line; empty when the server did not start, which
+// is then said on standard error.
+std::string StartServer(std::initializer_list<const char*> args, bool quiet) {
+  std::vector<const char*> argv(args);
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    close(out[0]);  // first: it may be descriptor 3
+    if (out[1] != 3) {
+      dup2(out[1], 3);
+      close(out[1]);
+    }
+    if (const int null = quiet ? open("/dev/null", O_WRONLY) : -1; null >= 0) dup2(null, STDERR_FILENO);
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string line;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  close(out[0]);
+  if (line.empty()) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fprintf(stderr, "cannot start %s (status %d)\n", argv[0], status);
+  }
+  return line;
+}
+
 }  // namespace
 
 void IsolateUserFolders() {
@@ -52,76 +91,24 @@ void IsolateUserFolders() {
 }
 
 bool StartPrivateSessionBus(const char* configFile) {
-  int out[2];
-  if (pipe(out) != 0) return false;
   const std::string config = std::string("--config-file=") + configFile;
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    // The bus goes when the test process goes, however it ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    close(out[0]);  // first: it may be descriptor 3
-    if (out[1] != 3) {
-      dup2(out[1], 3);
-      close(out[1]);
-    }
-    execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", "--nopidfile", "--print-address=3",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  // The daemon prints its address once it listens.
-  std::string address;
-  char c = 0;
-  while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
-  close(out[0]);
-  if (address.empty()) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::fprintf(stderr, "cannot start dbus-daemon %s (status %d)\n", config.c_str(), status);
-    return false;
-  }
+  const std::string address = StartServer(
+      {"dbus-daemon", config.c_str(), "--nofork", "--nopidfile", "--print-address=3"}, false);
+  if (address.empty()) return false;
   setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   // No stopping it at exit: the process's own connection to it would take
   // the bus's end for its own (GLib ends the process then). It goes when
-  // the process has gone (PR_SET_PDEATHSIG above).
+  // the process has gone.
   return true;
 }
 
 bool StartPrivateDisplay() {
-  int out[2];
-  if (pipe(out) != 0) return false;
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    // The server goes when the test process goes, however it ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    close(out[0]);
-    if (out[1] != 3) {
-      dup2(out[1], 3);
-      close(out[1]);
-    }
-    // Its own messages (fonts, extensions) are of no interest to a test.
-    if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  // Xvfb picks a free display number and writes it once it listens.
-  std::string number;
-  char c = 0;
-  while (read(out[0], &c, 1) == 1 && c != '\n') number += c;
-  close(out[0]);
+  // Xvfb picks a free display number and writes it once it listens. Its own
+  // messages (fonts, extensions) are of no interest to a test.
+  const std::string number =
+      StartServer({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, true);
   if (number.empty()) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::fprintf(stderr, "cannot start Xvfb (status %d); the tests use DISPLAY=%s\n", status,
-                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    std::fprintf(stderr, "the tests use DISPLAY=%s\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return false;
   }
   setenv("DISPLAY", (":" + number).c_str(), 1);
@@ -134,12 +121,6 @@ const fs::path& TestHome() { return HomeSlot(); }
 
 TempDir::TempDir() : path_(MakeTempDirectory("tavirune-test-")) {}
 
-OwnSettingsFolder::OwnSettingsFolder() { setenv("TAVIRUNE_SETTINGS_DIR", path().c_str(), 1); }
-
-OwnSettingsFolder::~OwnSettingsFolder() {
-  setenv("TAVIRUNE_SETTINGS_DIR", (TestHome() / ".config/tavirune").c_str(), 1);
-}
-
 TempDir::~TempDir() {
   std::error_code ec;
   // Entries made read-only by a test must not stop the clean-up.
@@ -148,6 +129,12 @@ TempDir::~TempDir() {
     if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::remove_all(path_, ec);
+}
+
+OwnSettingsFolder::OwnSettingsFolder() { setenv("TAVIRUNE_SETTINGS_DIR", path().c_str(), 1); }
+
+OwnSettingsFolder::~OwnSettingsFolder() {
+  setenv("TAVIRUNE_SETTINGS_DIR", (TestHome() / ".config/tavirune").c_str(), 1);
 }
 
 fs::path TempDir::MakeFile(const std::string& relative, const std::string& contents) const {
