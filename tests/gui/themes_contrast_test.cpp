@@ -282,6 +282,16 @@ protected:
 
   // The rows of the directory list from the left edge of their text: each
   // row is indented by its depth and shows a 16 pixel picture first.
+  // The main window painted, and every text in it measured.
+  Survey MeasureMainWindow() {
+    frame_->Raise();
+    Painted(frame_);
+    Survey survey;
+    survey.Walk(frame_);
+    MeasureDirList(survey);
+    MeasureFileList(survey);
+    return survey;
+  }
   void MeasureDirList(Survey& survey) {
     VrnDirList* list = frame_->DirList();
     const std::u16string current = host::PathToInternal(folder_.string());
@@ -385,12 +395,7 @@ TEST_F(ThemeContrast, TheThemeAsked) {
 
 TEST_F(ThemeContrast, MainWindow) {
   Open();
-  frame_->Raise();
-  Painted(frame_);
-  Survey survey;
-  survey.Walk(frame_);
-  MeasureDirList(survey);
-  MeasureFileList(survey);
+  const Survey survey = MeasureMainWindow();
   EXPECT_GE(survey.Count(), 20);
   Report(survey, "main window");
 }
@@ -511,12 +516,7 @@ TEST_F(ThemeContrast, PanesFollowTheThemeUntilTheUserSetsASchemeOfTheirOwn) {
   }
   EXPECT_EQ(frame_->FileList()->GetForegroundColour(), text);
   // And what it shows still reads.
-  frame_->Raise();
-  Painted(frame_);
-  Survey survey;
-  survey.Walk(frame_);
-  MeasureDirList(survey);
-  MeasureFileList(survey);
+  const Survey survey = MeasureMainWindow();
   Report(survey, "main window with the user's scheme");
 }
 
