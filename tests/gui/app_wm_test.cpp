@@ -299,6 +299,10 @@ TEST(PreferencesPlacement, OpensWhereItWasLeftAndOnTheScreenWhenThatIsOffIt) {
     wm.Key("Return");  // Preferences, the first command of the Options menu
     const Window prefs = wm.FindWindow("Preferences");
     ASSERT_NE(prefs, 0u);
+    // The dialog takes its place back from the window manager in its first
+    // moments on the screen; a slow (sanitizer) build may do so after the
+    // frame has seemed still for a while. Its place is read after that.
+    wm.Pause(2500);
     const XRect frame = wm.SettledFrame(prefs);
     EXPECT_TRUE(frame.Within(area)) << Show(frame);
     if (c.exact) {
