@@ -87,8 +87,9 @@ export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 asan="abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 asan="$asan:log_path=$reports/asan"
 # The unit and command-line tests run beside the GUI tests (as many of each
-# at once as there are processors); their output follows the GUI tests'. The toolkit's own
-# caches live as long as the process: no leak check for the GUI tests.
+# at once as there are processors); their output follows the GUI tests'.
+# The toolkit's own caches live as long as the process: no leak check for
+# the GUI tests.
 (cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=1" ctest --output-on-failure -j"$(nproc)" -L '^(unit|cli)$' "$@") \
   >build-asan/unit-cli.log 2>&1 &
 unit_cli=$!
