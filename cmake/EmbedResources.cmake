@@ -2,7 +2,7 @@
 # Turns every file under a folder into a byte array compiled into the program.
 # generated/resources.h declares FindResource(name) -> {data, size}.
 function(tavirune_embed_resources out_var dir)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.png ${dir}/*.xpm ${dir}/*.ico)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.png ${dir}/*.svg ${dir}/*.xpm ${dir}/*.ico)
   set(gen ${CMAKE_BINARY_DIR}/generated)
   file(MAKE_DIRECTORY ${gen})
   set(cpp ${gen}/resources.cpp)

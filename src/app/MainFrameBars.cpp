@@ -46,7 +46,7 @@ int ToolIdOf(int command) {
 }
 
 // The second image of the two check tools, shown while they are on.
-wxBitmap CheckToolImage(int command, bool on) { return on ? CheckedCommandImage(command) : CommandImage(command); }
+wxBitmapBundle CheckToolImage(int command, bool on) { return on ? CheckedCommandImage(command) : CommandImage(command); }
 
 // A pop-up item copying the main menu's item of the same id: label (with its
 // shortcut text), image, help text and kind.
@@ -55,7 +55,7 @@ void AppendCopy(wxMenu* popup, wxMenuBar* bar, int id, bool withHelp) {
   if (!source) return;
   auto* item = new wxMenuItem(popup, id, source->GetItemLabel(), withHelp ? source->GetHelp() : wxString(),
                               withHelp ? source->GetKind() : wxITEM_NORMAL);
-  if (source->GetKind() == wxITEM_NORMAL && source->GetBitmap().IsOk()) item->SetBitmap(source->GetBitmap());
+  if (source->GetKind() == wxITEM_NORMAL && source->GetBitmapBundle().IsOk()) item->SetBitmap(source->GetBitmapBundle());
   popup->Append(item);
   if (item->IsCheckable()) item->Check(source->IsChecked());
 }
@@ -81,7 +81,7 @@ void MainFrame::CreateToolBarOnce() {
       const wxString label = wxStripMenuCodes(CommandTable::Text(i));
       const int toolId = ToolIdOf(id);
       if (toolId != id)
-        toolBar_->AddCheckTool(toolId, label, CommandImage(id), wxNullBitmap, label);
+        toolBar_->AddCheckTool(toolId, label, CommandImage(id), wxBitmapBundle(), label);
       else
         toolBar_->AddTool(id, label, CommandImage(id), label);
       lastWasSeparator = false;

@@ -43,20 +43,15 @@ constexpr CommandArt kCommandArt[] = {
     {cmd::About, "help-about", nullptr},
 };
 
-wxBitmap ArtImage(const char* theme, const char* own, const wxArtClient& client) {
+// The theme's bundle asks GTK for the icon at the size the screen's scale
+// needs (32 device pixels at 200 %), not for 16 pixels blown up.
+wxBitmapBundle ArtImage(const char* theme, const char* own, const wxArtClient& client) {
   if (theme) {
-    wxBitmap bitmap = wxArtProvider::GetBitmap(theme, client, wxSize(16, 16));
-    if (bitmap.IsOk()) {
-      if (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16)
-        bitmap = wxBitmap(bitmap.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
-      return bitmap;
-    }
+    wxBitmapBundle bundle = wxArtProvider::GetBitmapBundle(theme, client, wxSize(16, 16));
+    if (bundle.IsOk()) return bundle;
   }
-  if (own) {
-    const wxImage image = LoadEmbeddedImage(own);
-    if (image.IsOk()) return wxBitmap(image);
-  }
-  return wxNullBitmap;
+  if (own) return LoadEmbeddedBundle(own);
+  return wxBitmapBundle();
 }
 
 wxMenuItem* Add(wxMenu* menu, int id) {
@@ -65,7 +60,7 @@ wxMenuItem* Add(wxMenu* menu, int id) {
   auto* item = new wxMenuItem(menu, id, CommandTable::Text(index), wxEmptyString, kind);
   // GTK shows no image beside a check item; only plain items get one.
   if (kind == wxITEM_NORMAL) {
-    wxBitmap image = CommandImage(id);
+    wxBitmapBundle image = CommandImage(id);
     if (image.IsOk()) item->SetBitmap(image);
   }
   return menu->Append(item);
@@ -73,21 +68,21 @@ wxMenuItem* Add(wxMenu* menu, int id) {
 
 }  // namespace
 
-wxBitmap CommandImage(int commandId) {
+wxBitmapBundle CommandImage(int commandId) {
   const int index = CommandTable::IndexOf(commandId);
-  if (index < 0 || !CommandTable::HasIcon(index)) return wxNullBitmap;
+  if (index < 0 || !CommandTable::HasIcon(index)) return wxBitmapBundle();
   for (const CommandArt& art : kCommandArt)
     if (art.command == commandId) return ArtImage(art.theme, art.own, wxART_MENU);
-  return wxNullBitmap;
+  return wxBitmapBundle();
 }
 
-wxBitmap CheckedCommandImage(int commandId) {
+wxBitmapBundle CheckedCommandImage(int commandId) {
   if (commandId == cmd::DirectoryMode) return ArtImage("folder-drag-accept", nullptr, wxART_TOOLBAR);
   if (commandId == cmd::StayOnTop) return ArtImage(nullptr, "tool/pin_on.png", wxART_TOOLBAR);
   return CommandImage(commandId);
 }
 
-wxBitmap NavigationImage(NavigationArt which) {
+wxBitmapBundle NavigationImage(NavigationArt which) {
   switch (which) {
     case NavigationArt::Parent: return ArtImage(wxART_GO_DIR_UP, nullptr, wxART_BUTTON);
     case NavigationArt::Back: return ArtImage(nullptr, "tool/back.png", wxART_BUTTON);
@@ -95,7 +90,7 @@ wxBitmap NavigationImage(NavigationArt which) {
     case NavigationArt::Forward: return ArtImage(nullptr, "tool/forward.png", wxART_BUTTON);
     case NavigationArt::ForwardHistory: return ArtImage(nullptr, "tool/history_forward.png", wxART_BUTTON);
   }
-  return wxNullBitmap;
+  return wxBitmapBundle();
 }
 
 wxMenuBar* BuildMainMenuBar() {

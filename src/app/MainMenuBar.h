@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's six menus, built from the command table.
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 class wxMenuBar;
 class wxMenuItem;
@@ -11,11 +11,12 @@ class wxMenuItem;
 // labels carry their mnemonic marks and no shortcut yet.
 wxMenuBar* BuildMainMenuBar();
 
-// The 16 x 16 image of a command, or an invalid bitmap for commands without one.
-wxBitmap CommandImage(int commandId);
+// The image of a command, 16 x 16 at 100 % and as many device pixels more as
+// the screen's scale asks; an empty bundle for commands without one.
+wxBitmapBundle CommandImage(int commandId);
 // The image a check tool shows while it is on ("&Directory Mode", "Stay On &Top").
-wxBitmap CheckedCommandImage(int commandId);
+wxBitmapBundle CheckedCommandImage(int commandId);
 
 // The images of the candidates-list tool row.
 enum class NavigationArt { Parent, Back, BackHistory, Forward, ForwardHistory };
-wxBitmap NavigationImage(NavigationArt which);
+wxBitmapBundle NavigationImage(NavigationArt which);

@@ -27,13 +27,13 @@ wxFont Larger(wxFont font) {
 }
 
 VrnImgPanel* AddPicture(wxWindow* parent, wxSizer* sizer, const char* name, long border) {
-  const wxImage image = LoadEmbeddedImage(name);
-  if (!image.IsOk()) return nullptr;
+  const wxBitmapBundle picture = LoadEmbeddedBundle(name);
+  if (!picture.IsOk()) return nullptr;
   auto* panel = new VrnImgPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, border);
   panel->SetBackgroundColour(*wxWHITE);
-  panel->SetImage(image);
-  panel->SetMinClientSize(image.GetSize());
-  panel->SetClientSize(image.GetSize());
+  panel->SetPicture(picture);
+  panel->SetMinClientSize(picture.GetDefaultSize());
+  panel->SetClientSize(picture.GetDefaultSize());
   sizer->Add(panel, 0, wxALIGN_CENTER_HORIZONTAL);
   return panel;
 }

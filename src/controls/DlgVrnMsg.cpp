@@ -84,7 +84,7 @@ wxString WrapToWidth(const wxString& text, wxDC& dc, int maxWidth) {
 
 // The first icon flag present, in this order, picks the icon. The theme's
 // freedesktop names first; the toolkit's own pictures where a theme has none.
-wxImage IconFor(long style) {
+wxBitmapBundle IconFor(long style) {
   const struct {
     long flag;
     const char* themeName;
@@ -97,15 +97,13 @@ wxImage IconFor(long style) {
   };
   for (const auto& icon : icons) {
     if (!(style & icon.flag)) continue;
-    wxBitmap bitmap = wxArtProvider::GetBitmap(icon.themeName, wxART_MESSAGE_BOX, wxSize(kIconSize, kIconSize));
-    if (!bitmap.IsOk()) bitmap = wxArtProvider::GetBitmap(icon.fallback, wxART_MESSAGE_BOX, wxSize(kIconSize, kIconSize));
-    if (!bitmap.IsOk()) return wxImage();
-    wxImage image = bitmap.ConvertToImage();
-    if (image.GetWidth() != kIconSize || image.GetHeight() != kIconSize)
-      image.Rescale(kIconSize, kIconSize, wxIMAGE_QUALITY_HIGH);
-    return image;
+    // A bundle: at 200 % the theme gives its 64 pixel icon, not 32 blown up.
+    const wxSize size(kIconSize, kIconSize);
+    wxBitmapBundle bundle = wxArtProvider::GetBitmapBundle(icon.themeName, wxART_MESSAGE_BOX, size);
+    if (!bundle.IsOk()) bundle = wxArtProvider::GetBitmapBundle(icon.fallback, wxART_MESSAGE_BOX, size);
+    return bundle;
   }
-  return wxImage();
+  return wxBitmapBundle();
 }
 
 // A thin decorative strip: the picture, then white to the right edge.
@@ -116,7 +114,7 @@ wxSizer* StripRow(wxWindow* parent, const char* picture) {
   image->DisableFocusFromKeyboard();
   image->SetCanFocus(false);
   image->SetBackgroundColour(*wxWHITE);
-  if (image->SetImage(LoadEmbeddedImage(picture))) image->SetMinSize(image->GetSize());
+  if (image->SetPicture(LoadEmbeddedBundle(picture))) image->SetMinSize(image->GetSize());
   row->Add(image, 0, wxALIGN_CENTER_VERTICAL);
   auto* filler = new wxStaticText(parent, wxID_ANY, wxEmptyString);
   filler->SetBackgroundColour(*wxWHITE);
@@ -157,7 +155,7 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   iconPanel_->DisableFocusFromKeyboard();
   iconPanel_->SetCanFocus(false);
   iconPanel_->SetBackgroundColour(*wxWHITE);
-  if (iconPanel_->SetImage(IconFor(style)))
+  if (iconPanel_->SetPicture(IconFor(style)))
     iconPanel_->SetMinSize(iconPanel_->GetSize());
   else
     iconPanel_->SetMinSize(wxSize(0, 0));

@@ -134,9 +134,12 @@ void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc
     if (item != bitmapItem)
       shown = combo->HasClientUntypedData() ? static_cast<const wxBitmap*>(combo->GetClientData(item)) : nullptr;
     if (shown && shown->IsOk()) {
-      const int y = (2 * rect.y + rect.height - shown->GetHeight() - 1) / 2;
+      // A picture made for a larger scale takes its logical size.
+      const int width = static_cast<int>(std::lround(shown->GetLogicalWidth()));
+      const int height = static_cast<int>(std::lround(shown->GetLogicalHeight()));
+      const int y = (2 * rect.y + rect.height - height - 1) / 2;
       dc.DrawBitmap(*shown, rect.x + 8, y, true);
-      x = rect.x + 8 + shown->GetWidth() + 6;
+      x = rect.x + 8 + width + 6;
     }
   }
   const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;

@@ -2,6 +2,7 @@
 #include "controls/VrnCheckListBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <wx/dc.h>
@@ -10,6 +11,16 @@
 #include "controls/EmbeddedImage.h"
 #include "controls/ItemPainters.h"
 #include "controls/WxText.h"
+
+namespace {
+
+// A picture's width on the screen: a bitmap made for a larger scale has more
+// pixels than it takes.
+int LogicalWidth(const wxBitmap& bitmap) {
+  return bitmap.IsOk() ? static_cast<int>(std::lround(bitmap.GetLogicalWidth())) : 0;
+}
+
+}  // namespace
 
 namespace checklistkeys {
 
@@ -42,19 +53,33 @@ VrnCheckListBox::VrnCheckListBox(wxWindow* parent, wxWindowID id, const wxPoint&
                                  bool radioMode)
     : radio_(radioMode) {
   if (radio_) {
-    wxImage on = LoadEmbeddedImage("list/radio_on.png");
-    wxImage off = LoadEmbeddedImage("list/radio_off.png");
-    if (!on.IsOk() || !off.IsOk()) throw std::runtime_error("Something went wrong with the glyphs!");
-    glyphOn_ = wxBitmap(on.Scale(16, 16, wxIMAGE_QUALITY_NORMAL));
-    glyphOff_ = wxBitmap(off.Scale(16, 16, wxIMAGE_QUALITY_NORMAL));
+    glyphOnArt_ = LoadEmbeddedBundle("list/radio_on.png");
+    glyphOffArt_ = LoadEmbeddedBundle("list/radio_off.png");
+    if (!glyphOnArt_.IsOk() || !glyphOffArt_.IsOk()) throw std::runtime_error("Something went wrong with the glyphs!");
   }
   Create(parent, id, pos, size, style, "wxVListBox");
+  PickGlyphs();
+  Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+    event.Skip();
+    PickGlyphs();
+    RefreshAll();
+  });
   SetBackgroundColour(initial_);
   const int pixelHeight = GetCharHeight() + 6;
   rowHeight_ = pixelHeight <= 16 ? 18 : pixelHeight;
   Bind(wxEVT_KEY_DOWN, &VrnCheckListBox::OnKeyDown, this);
   Bind(wxEVT_CHAR, &VrnCheckListBox::OnChar, this);
   Bind(wxEVT_LEFT_DOWN, &VrnCheckListBox::OnLeftDown, this);
+}
+
+void VrnCheckListBox::PickGlyphs() {
+  if (!radio_) return;
+  // 16 x 16 logical pixels, drawn from as many device pixels as the screen has.
+  const double scale = GetDPIScaleFactor();
+  glyphOn_ = BitmapAtScale(glyphOnArt_, scale * 16.0 / glyphOnArt_.GetDefaultSize().y);
+  glyphOff_ = BitmapAtScale(glyphOffArt_, scale * 16.0 / glyphOffArt_.GetDefaultSize().y);
+  glyphOn_.SetScaleFactor(scale);
+  glyphOff_.SetScaleFactor(scale);
 }
 
 bool VrnCheckListBox::SetFont(const wxFont& font) {
@@ -188,7 +213,7 @@ int VrnCheckListBox::WidestRow() const {
     // Any row may become the checked one.
     dc.SetFont(radio_ ? bold : GetFont());
     const int text = row.text.empty() ? 0 : dc.GetTextExtent(ToWx(row.text)).x;
-    widest = std::max(widest, 4 + 16 + (row.bitmap.IsOk() ? row.bitmap.GetWidth() : 0) + 2 + text + 4);
+    widest = std::max(widest, 4 + 16 + LogicalWidth(row.bitmap) + 2 + text + 4);
   }
   return widest;
 }
@@ -206,8 +231,9 @@ void VrnCheckListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
   int x = rect.x + 4 + 16;
   if (row.bitmap.IsOk()) {
-    dc.DrawBitmap(row.bitmap, x, rect.y + (rect.height - row.bitmap.GetHeight()) / 2, true);
-    x += row.bitmap.GetWidth();
+    const int height = static_cast<int>(std::lround(row.bitmap.GetLogicalHeight()));
+    dc.DrawBitmap(row.bitmap, x, rect.y + (rect.height - height) / 2, true);
+    x += LogicalWidth(row.bitmap);
   }
   x += 2;
 

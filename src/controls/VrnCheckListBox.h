@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/vlbox.h>
 
 // The keys of a check list, shared by every list whose rows carry a check
@@ -61,6 +62,9 @@ public:
 
   bool SetFont(const wxFont& font) override;
 
+  // The radio glyph drawn for a checked or unchecked row, at the window's scale.
+  const wxBitmap& RadioGlyph(bool checked) const { return checked ? glyphOn_ : glyphOff_; }
+
   // The width the widest row is drawn in: check box, picture and text, a
   // checked radio row in bold.
   int WidestRow() const;
@@ -90,7 +94,10 @@ private:
 
   std::vector<Row> rows_;
   bool radio_ = false;
+  // The radio glyphs as drawn (for the window's scale) and their pictures.
   wxBitmap glyphOn_, glyphOff_;
+  wxBitmapBundle glyphOnArt_, glyphOffArt_;
+  void PickGlyphs();
   wxColour selectedText_{255, 255, 255};
   wxColour initial_{210, 210, 250};
   wxColour final_{100, 100, 140};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/VrnGlyphVListBox.h"
 
+#include <cmath>
+
 #include <wx/dc.h>
 
 #include "controls/ItemPainters.h"
@@ -97,8 +99,10 @@ void VrnGlyphVListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const 
   DrawItemGradient(GetForegroundColour(), dc, rect, IsSelected(n), false, selectedText_, initial_, final_);
   int x = rect.x;
   if (row.bitmap.IsOk()) {
-    dc.DrawBitmap(row.bitmap, rect.x, rect.y + (rect.height - row.bitmap.GetHeight()) / 2, true);
-    x += row.bitmap.GetWidth();
+    // A picture made for a larger scale takes its logical size.
+    const int height = static_cast<int>(std::lround(row.bitmap.GetLogicalHeight()));
+    dc.DrawBitmap(row.bitmap, rect.x, rect.y + (rect.height - height) / 2, true);
+    x += static_cast<int>(std::lround(row.bitmap.GetLogicalWidth()));
   }
   const wxString text = ToWx(row.text);
   const int textHeight = text.empty() ? -1 : dc.GetTextExtent(text).y;

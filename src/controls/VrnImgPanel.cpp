@@ -2,6 +2,7 @@
 #include "controls/VrnImgPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <wx/dcclient.h>
@@ -34,6 +35,10 @@ VrnImgPanel::VrnImgPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &VrnImgPanel::OnPaint, this);
   Bind(wxEVT_SIZE, &VrnImgPanel::OnSize, this);
+  Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+    event.Skip();
+    if (picture_.IsOk()) SetPicture(wxBitmapBundle(picture_));
+  });
 }
 
 VrnImgPanel::~VrnImgPanel() {
@@ -63,6 +68,8 @@ bool VrnImgPanel::LoadFile(std::u16string_view path) {
     }
     if (ok) {
       image_ = image;
+      imageScale_ = 1.0;
+      picture_ = wxBitmapBundle();
       path_ = std::u16string(path);
       FitImage();
       Refresh();
@@ -84,13 +91,37 @@ bool VrnImgPanel::SetImage(const wxImage& image) {
     return false;
   }
   image_ = image;
+  imageScale_ = 1.0;
+  picture_ = wxBitmapBundle();
   FitImage();
   Refresh();
   return true;
 }
 
+bool VrnImgPanel::SetPicture(const wxBitmapBundle& picture) {
+  const wxBitmap bitmap = BitmapForWindow(picture, this);
+  if (!bitmap.IsOk()) {
+    Clear();
+    return false;
+  }
+  picture_ = picture;
+  image_ = bitmap.ConvertToImage();
+  imageScale_ = bitmap.GetScaleFactor() > 0 ? bitmap.GetScaleFactor() : 1.0;
+  FitImage();
+  Refresh();
+  return true;
+}
+
+wxSize VrnImgPanel::ImageLogicalSize() const {
+  if (!image_.IsOk()) return wxSize(0, 0);
+  return wxSize(std::max(1, static_cast<int>(std::lround(image_.GetWidth() / imageScale_))),
+                std::max(1, static_cast<int>(std::lround(image_.GetHeight() / imageScale_))));
+}
+
 void VrnImgPanel::Clear() {
   image_ = wxImage();
+  imageScale_ = 1.0;
+  picture_ = wxBitmapBundle();
   bitmap_ = wxBitmap();
   path_.clear();
   Refresh();
@@ -125,7 +156,7 @@ void VrnImgPanel::FitImage() {
   if (followParent_ && GetParent()) {
     SetSize(GetParent()->GetClientSize());
   } else if (followImage_ && image_.IsOk()) {
-    SetClientSize(image_.GetSize());
+    SetClientSize(ImageLogicalSize());
   }
   fitting_ = false;
 
@@ -134,7 +165,7 @@ void VrnImgPanel::FitImage() {
     return;
   }
   const wxSize client = GetClientSize();
-  const int w = image_.GetWidth(), h = image_.GetHeight();
+  const int w = ImageLogicalSize().x, h = ImageLogicalSize().y;
   if ((w > client.x || h > client.y) && client.x > 0 && client.y > 0) {
     // The side that is too large decides; the other follows by proportion.
     int fw, fh;
@@ -145,16 +176,20 @@ void VrnImgPanel::FitImage() {
       fh = client.y;
       fw = std::max(1, static_cast<int>(static_cast<long long>(w) * client.y / h));
     }
-    bitmap_ = wxBitmap(image_.Scale(fw, fh, wxIMAGE_QUALITY_NORMAL));
+    const int dw = std::max(1, static_cast<int>(std::lround(fw * imageScale_)));
+    const int dh = std::max(1, static_cast<int>(std::lround(fh * imageScale_)));
+    bitmap_ = wxBitmap(image_.Scale(dw, dh, wxIMAGE_QUALITY_NORMAL), -1, imageScale_);
   } else {
-    bitmap_ = wxBitmap(image_);
+    bitmap_ = wxBitmap(image_, -1, imageScale_);
   }
 }
 
 wxPoint VrnImgPanel::ShownAt() const {
   const wxSize client = GetClientSize();
   if (!bitmap_.IsOk()) return {0, 0};
-  return {(client.x - bitmap_.GetWidth()) / 2, (client.y - bitmap_.GetHeight()) / 2};
+  const int w = static_cast<int>(std::lround(bitmap_.GetLogicalWidth()));
+  const int h = static_cast<int>(std::lround(bitmap_.GetLogicalHeight()));
+  return {(client.x - w) / 2, (client.y - h) / 2};
 }
 
 void VrnImgPanel::OnPaint(wxPaintEvent&) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/event.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -53,6 +54,9 @@ public:
   bool LoadData(const unsigned char* data, std::size_t size);
   // Shows a picture the caller already has (an icon from the theme).
   bool SetImage(const wxImage& image);
+  // Shows one of the program's pictures at its logical size, drawn from the
+  // pixels the window's scale asks for (twice as many at 200 %).
+  bool SetPicture(const wxBitmapBundle& picture);
   // Forgets the shown picture.
   void Clear();
 
@@ -75,7 +79,12 @@ private:
   void OnSize(wxSizeEvent& event);
   void OnParentSize(wxSizeEvent& event);
 
+  // The size the picture takes on the screen: its pixels over its scale.
+  wxSize ImageLogicalSize() const;
+
   wxImage image_;
+  double imageScale_ = 1.0;  // device pixels of image_ per logical pixel
+  wxBitmapBundle picture_;  // what SetPicture was given, picked again when the scale changes
   wxBitmap bitmap_;
   std::u16string path_;
   wxString caption_;

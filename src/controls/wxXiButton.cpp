@@ -2,6 +2,7 @@
 #include "controls/wxXiButton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <wx/dcclient.h>
@@ -68,6 +69,7 @@ wxXiButton::wxXiButton(wxWindow* parent, wxWindowID id, const wxString& label, c
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   wxControl::SetLabel(label);
   BindHandlers(true);
+  Bind(wxEVT_DPI_CHANGED, &wxXiButton::OnDpiChanged, this);
   WatchWindowKeys(true);
   created_ = true;
   SetInitialSize(initial);
@@ -172,8 +174,9 @@ wxSize wxXiButton::FittedSize() {
   wxSize label = LabelExtent();
   bool hasLabel = !labelCache_.empty();
   bool hasIcon = icon_.IsOk();
-  if (hasLabel && hasIcon) return {label.x + icon_.GetWidth() + 16, label.y + 4};
-  if (hasIcon) return {icon_.GetWidth() + 8, icon_.GetHeight() + 4};
+  const wxSize icon = IconSize();
+  if (hasLabel && hasIcon) return {label.x + icon.x + 16, label.y + 4};
+  if (hasIcon) return {icon.x + 8, icon.y + 4};
   if (hasLabel) return {label.x + 8, label.y + 4};
   return {0, 0};
 }
@@ -225,9 +228,12 @@ const wxBitmap& wxXiButton::ComposeFace() {
   const wxSize size = DrawingSize();
   const int W = size.x, H = size.y;
   if (W < 1 || H < 1) return none;
-  if (!face_.IsOk() || face_.GetWidth() != W + 1 || face_.GetHeight() != H + 1) {
-    face_ = wxBitmap(W + 1, H + 1, 24);
-    if (!face_.IsOk()) return none;
+  // The face has the screen's pixels: at 200 % the label and the icon are
+  // drawn with twice the pixels, not drawn at 100 % and blown up.
+  const double scale = GetDPIScaleFactor();
+  if (!face_.IsOk() || face_.GetLogicalSize() != wxSize(W + 1, H + 1) || face_.GetScaleFactor() != scale) {
+    face_ = wxBitmap();
+    if (!face_.CreateWithDIPSize(wxSize(W + 1, H + 1), scale, 24)) return none;
   }
   wxMemoryDC dc(face_);
   if (!dc.IsOk()) return none;
@@ -263,7 +269,7 @@ const wxBitmap& wxXiButton::ComposeFace() {
   int labelY = ((H + 1) - label.y) / 2;
   int iconX = 0, iconY = 0;
   if (icon_.IsOk()) {
-    const int bw = icon_.GetWidth(), bh = icon_.GetHeight();
+    const int bw = IconSize().x, bh = IconSize().y;
     iconY = ((H + 1) - bh) / 2;
     iconX = labelX - bw / 2;
     labelX += bw / 2;
@@ -454,10 +460,25 @@ void wxXiButton::DoEnable(bool enable) {
 
 wxBitmap wxXiButton::DoGetBitmap(State which) const { return which == State_Normal ? icon_ : wxBitmap(); }
 
+wxSize wxXiButton::IconSize() const {
+  if (!icon_.IsOk()) return wxSize(0, 0);
+  return wxSize(static_cast<int>(std::lround(icon_.GetLogicalWidth())),
+                static_cast<int>(std::lround(icon_.GetLogicalHeight())));
+}
+
+void wxXiButton::OnDpiChanged(wxDPIChangedEvent& event) {
+  event.Skip();
+  icon_ = BitmapForWindow(iconBundle_, this);
+  face_ = wxBitmap();
+  InvalidateBestSize();
+  Refresh(false);
+}
+
 void wxXiButton::DoSetBitmap(const wxBitmapBundle& bitmap, State which) {
   // Only the normal-state bitmap is drawn; the looks are the face's business.
   if (which != State_Normal) return;
-  icon_ = bitmap.IsOk() ? bitmap.GetBitmap(bitmap.GetDefaultSize()) : wxBitmap();
+  iconBundle_ = bitmap;
+  icon_ = BitmapForWindow(bitmap, this);
   InvalidateBestSize();
   if (created_ && exactFit_) {
     wxSizeEvent fit(GetSize(), GetId());
@@ -496,10 +517,15 @@ bool SetButtonIcon(wxButton* button, const unsigned char* data, std::size_t size
 }
 
 bool SetButtonIcon(wxButton* button, const char* resourceName) {
-  wxImage image = LoadEmbeddedImage(resourceName);
-  if (!button || !image.IsOk()) return false;
-  image.Rescale(16, 16, wxIMAGE_QUALITY_NORMAL);
-  button->SetBitmap(wxBitmap(image));
+  wxBitmapBundle icon = LoadEmbeddedBundle(resourceName);
+  if (!button || !icon.IsOk()) return false;
+  // Our button pictures are 16 x 16; one of another size is shown at 16.
+  if (icon.GetDefaultSize() != wxSize(16, 16)) {
+    wxImage image = LoadEmbeddedImage(resourceName);
+    image.Rescale(16, 16, wxIMAGE_QUALITY_NORMAL);
+    icon = wxBitmapBundle::FromImage(image);
+  }
+  button->SetBitmap(icon);
   button->SetBitmapPosition(wxLEFT);
   return true;
 }

@@ -129,7 +129,12 @@ private:
   bool extentValid_ = false;
   wxPoint lastPointer_;
 
+  // The icon as given, and its picture for this window's scale (device
+  // pixels, drawn at the logical size).
+  wxBitmapBundle iconBundle_;
   wxBitmap icon_;
+  wxSize IconSize() const;
+  void OnDpiChanged(wxDPIChangedEvent& event);
   wxBitmap face_;
   wxWindow* keyWindow_ = nullptr;  // the top-level window whose keys we watch
 };

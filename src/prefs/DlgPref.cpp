@@ -58,8 +58,8 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
     switch (id) {
       case wxID_OK: SetButtonIcon(button, "btn/ok.png"); break;
       case wxID_CANCEL: SetButtonIcon(button, "btn/cancel.png"); break;
-      case wxID_HELP: button->SetBitmap(wxArtProvider::GetBitmap(wxART_HELP, wxART_BUTTON, wxSize(16, 16))); break;
-      default: button->SetBitmap(wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON, wxSize(16, 16))); break;
+      case wxID_HELP: button->SetBitmap(wxArtProvider::GetBitmapBundle(wxART_HELP, wxART_BUTTON, wxSize(16, 16))); break;
+      default: button->SetBitmap(wxArtProvider::GetBitmapBundle(wxART_TICK_MARK, wxART_BUTTON, wxSize(16, 16))); break;
     }
     // Wide enough for the icon and the label whatever the font.
     button->SetMinSize(wxSize(std::max(80, button->FittedSize().x + 8), std::max(22, button->FittedSize().y + 4)));

@@ -32,7 +32,7 @@ void PageFilter::Build() {
       {"Default...", wxART_UNDO}, {"Up", wxART_GO_UP},   {"Down", wxART_GO_DOWN}};
   for (int i = 0; i < kButtonCount; ++i) {
     auto* button = new wxXiButton(this, wxID_ANY, buttons[i].first, wxSize(100, -1), Gradient());
-    button->SetBitmap(wxArtProvider::GetBitmap(buttons[i].second, wxART_BUTTON, wxSize(16, 16)));
+    button->SetBitmap(wxArtProvider::GetBitmapBundle(buttons[i].second, wxART_BUTTON, wxSize(16, 16)));
     button->SetMinSize(wxSize(std::max(100, button->FittedSize().x + 8), std::max(22, button->FittedSize().y + 4)));
     buttons_[i] = button;
     column->Add(button, 0, wxBOTTOM, 4);
@@ -74,8 +74,9 @@ void PageFilter::SetRowIcon(int row) {
   const std::u16string text = list_->RowText(row);
   std::u16string name = u".";
   if (!text.empty()) name += text.substr(0, text.find(u';', 1));
-  wxBitmap icon = browseart::ThemeIcon(host::IconNamesOfName(name));
-  list_->SetRowBitmap(row, icon.IsOk() ? icon : browseart::File());
+  const double scale = list_->GetDPIScaleFactor();
+  wxBitmap icon = browseart::ThemeIcon(host::IconNamesOfName(name), scale);
+  list_->SetRowBitmap(row, icon.IsOk() ? icon : browseart::File(scale));
 }
 
 void PageFilter::AddRowWithIcon(const std::u16string& text) { SetRowIcon(list_->AddRow(text)); }

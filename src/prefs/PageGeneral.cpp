@@ -8,6 +8,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "controls/EmbeddedImage.h"
 #include "controls/TextScale.h"
 #include "controls/VrnCheckListBox.h"
 #include "controls/VrnGradComboBox.h"
@@ -54,7 +55,8 @@ void PageGeneral::Build() {
     const wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
     const wxString label =
         item ? item->GetItemLabelText() : wxStripMenuCodes(CommandTable::Text(CommandTable::IndexOf(id)));
-    actions_->AddRow(FromWx(label), item ? item->GetBitmap() : wxNullBitmap, static_cast<std::uintptr_t>(id));
+    const wxBitmap picture = item ? BitmapForWindow(item->GetBitmapBundle(), actions_) : wxNullBitmap;
+    actions_->AddRow(FromWx(label), picture, static_cast<std::uintptr_t>(id));
   }
   // Every row whole beside the scroll bar, and as many rows at any font.
   const int frame = actions_->GetSize().x - actions_->GetClientSize().x;

@@ -61,7 +61,7 @@ void PageLooks::Build() {
   auto swapButton = [this](wxWindow* parent) {
     auto* button = new wxXiButton(parent, wxID_ANY, wxEmptyString, wxSize(28, 24), Gradient(),
                                   wxBORDER_NONE | wxBU_EXACTFIT);
-    button->SetBitmap(wxArtProvider::GetBitmap(wxART_REDO, wxART_BUTTON, wxSize(16, 16)));
+    button->SetBitmap(wxArtProvider::GetBitmapBundle(wxART_REDO, wxART_BUTTON, wxSize(16, 16)));
     button->SetToolTip("Swap");
     return button;
   };
@@ -113,7 +113,7 @@ void PageLooks::Build() {
   wxButton** targets[] = {&export_, &import_, &reset_};
   for (int i = 0; i < 3; ++i) {
     auto* button = new wxXiButton(this, wxID_ANY, entries[i].first, wxSize(-1, -1), Gradient());
-    button->SetBitmap(wxArtProvider::GetBitmap(entries[i].second, wxART_BUTTON, wxSize(16, 16)));
+    button->SetBitmap(wxArtProvider::GetBitmapBundle(entries[i].second, wxART_BUTTON, wxSize(16, 16)));
     button->SetMinSize(wxSize(button->FittedSize().x, std::max(22, button->FittedSize().y + 4)));
     buttons->Add(button, 0, wxRIGHT, 6);
     *targets[i] = button;

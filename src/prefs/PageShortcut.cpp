@@ -18,7 +18,7 @@ namespace {
 
 wxXiButton* PageButton(wxWindow* parent, const wxString& label, const wxArtID& art, bool gradient) {
   auto* button = new wxXiButton(parent, wxID_ANY, label, wxSize(-1, -1), gradient);
-  button->SetBitmap(wxArtProvider::GetBitmap(art, wxART_BUTTON, wxSize(16, 16)));
+  button->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_BUTTON, wxSize(16, 16)));
   // Ten pixels wider than the label and icon need.
   const wxSize natural = button->FittedSize();
   button->SetMinSize(wxSize(natural.x + 10, std::max(22, natural.y + 4)));
@@ -42,7 +42,9 @@ void PageShortcut::Build() {
   for (int i = 0; i < CommandTable::kCount; ++i) {
     if (!CommandTable::HasIcon(i)) continue;
     const wxMenuItem* item = bar ? bar->FindItem(CommandTable::IdOf(i)) : nullptr;
-    wxBitmap bitmap = item ? item->GetBitmap() : wxNullBitmap;
+    // The list's image list holds 16 x 16 pictures.
+    wxBitmap bitmap = item && item->GetBitmapBundle().IsOk() ? item->GetBitmapBundle().GetBitmap(wxSize(16, 16))
+                                                              : wxNullBitmap;
     if (!bitmap.IsOk() || bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16) {
       // Check items carry no picture on this toolkit: a blank keeps the positions.
       bitmap = wxBitmap(16, 16, 32);

@@ -54,13 +54,15 @@ bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char m
   creationDrive_ = IsLetter(initialDrive) ? Upper(initialDrive) : 0;
   notifyTarget_ = wxGetTopLevelParent(parent);
 
-  pathFolder_ = browseart::PathFolder();
-  openFolder_ = browseart::OpenFolder();
-  folder_ = browseart::Folder();
-  hiddenLight_ = browseart::HiddenFolder(false);
-  hiddenDark_ = browseart::HiddenFolder(true);
-  markPath_ = browseart::MarkedFolder(true);
-  markSub_ = browseart::MarkedFolder(false);
+  // The folders at the screen's scale: 16 x 16 drawn from its device pixels.
+  const double scale = GetDPIScaleFactor();
+  pathFolder_ = browseart::PathFolder(scale);
+  openFolder_ = browseart::OpenFolder(scale);
+  folder_ = browseart::Folder(scale);
+  hiddenLight_ = browseart::HiddenFolder(false, scale);
+  hiddenDark_ = browseart::HiddenFolder(true, scale);
+  markPath_ = browseart::MarkedFolder(true, scale);
+  markSub_ = browseart::MarkedFolder(false, scale);
 
   textColour_ = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT);
   backColour_ = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX);
@@ -428,8 +430,8 @@ void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
   int x = rect.x + indent;
   if (icon && icon->IsOk()) {
-    dc.DrawBitmap(*icon, x, rect.y + (rect.height - icon->GetHeight()) / 2, true);
-    x += icon->GetWidth() + 3;
+    dc.DrawBitmap(*icon, x, rect.y + (rect.height - browseart::LogicalHeight(*icon)) / 2, true);
+    x += browseart::LogicalWidth(*icon) + 3;
   }
   if (row.flags & dirrow::AttrMark) {
     wxFont small(wxFontInfo(6).FaceName("Arial"));

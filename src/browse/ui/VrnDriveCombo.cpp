@@ -45,14 +45,15 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
   LeaveMenuKeysToTheWindow(this);
   messageFlag_ = messageFlag;
   using namespace browseart;
-  bitmaps_[kRemovable] = ThemeIcon({"drive-removable-media", "media-removable", "drive-harddisk"});
-  bitmaps_[kFixed] = ThemeIcon({"drive-harddisk", "harddrive"});
-  bitmaps_[kRemote] = ThemeIcon({"folder-remote", "network-server", "drive-harddisk"});
-  bitmaps_[kCdRom] = ThemeIcon({"media-optical", "drive-optical", "drive-harddisk"});
-  bitmaps_[kRamDisk] = ThemeIcon({"media-flash", "drive-harddisk"});
-  bitmaps_[kCurrent] = ThemeIcon({"drive-harddisk-system", "computer", "drive-harddisk"});
+  const double scale = GetDPIScaleFactor();
+  bitmaps_[kRemovable] = ThemeIcon({"drive-removable-media", "media-removable", "drive-harddisk"}, scale);
+  bitmaps_[kFixed] = ThemeIcon({"drive-harddisk", "harddrive"}, scale);
+  bitmaps_[kRemote] = ThemeIcon({"folder-remote", "network-server", "drive-harddisk"}, scale);
+  bitmaps_[kCdRom] = ThemeIcon({"media-optical", "drive-optical", "drive-harddisk"}, scale);
+  bitmaps_[kRamDisk] = ThemeIcon({"media-flash", "drive-harddisk"}, scale);
+  bitmaps_[kCurrent] = ThemeIcon({"drive-harddisk-system", "computer", "drive-harddisk"}, scale);
   for (auto& b : bitmaps_)
-    if (!b.IsOk()) b = Folder();
+    if (!b.IsOk()) b = Folder(scale);
   SetFont(GetFont());
   FillDrives();
   char16_t letter = IsLetter(initialLetter) ? Upper(initialLetter) : 0;

@@ -80,8 +80,9 @@ void VrnFilterComboBox::SetRowIcons() {
     const std::u16string text = FromWx(GetString(i));
     std::u16string name = u".";
     if (!text.empty()) name += text.substr(0, text.find(u';', 1));
-    auto bmp = std::make_unique<wxBitmap>(browseart::ThemeIcon(host::IconNamesOfName(name)));
-    if (!bmp->IsOk()) *bmp = browseart::File();
+    const double scale = GetDPIScaleFactor();
+    auto bmp = std::make_unique<wxBitmap>(browseart::ThemeIcon(host::IconNamesOfName(name), scale));
+    if (!bmp->IsOk()) *bmp = browseart::File(scale);
     SetClientData(i, bmp.get());
     icons_.push_back(std::move(bmp));
   }
