@@ -191,13 +191,15 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
 void MainFrame::FitLeastSizeToContent() {
   // 640 x 480 at the usual text size, 400 of the width the right column's.
   // At a larger text the column takes what its parts need, the left side
-  // its share grown with the text, as far as the work area allows.
+  // its share grown with the text, as far as the work area allows. Never
+  // more than the work area: on a small screen, or a large scale
+  // (GDK_SCALE=2 on 1366 x 768 leaves 683 x 384), the window stays on it.
   const wxSize column = rightColumn_->GetMinSize();
   const wxSize client(TextScaled(this, kLeastSize.x - kRightColumnWidth) + column.x, column.y);
   const wxSize need = ClientToWindowSize(client);
   const wxRect area = WorkAreaOf(this);
-  const wxSize least(std::min(std::max(kLeastSize.x, need.x), std::max(kLeastSize.x, area.width)),
-                     std::min(std::max(kLeastSize.y, need.y), std::max(kLeastSize.y, area.height)));
+  const wxSize least(std::min(std::max(kLeastSize.x, need.x), area.width),
+                     std::min(std::max(kLeastSize.y, need.y), area.height));
   if (least != GetMinSize()) SetMinSize(least);
   const wxSize size = GetSize();
   if (size.x < least.x || size.y < least.y)

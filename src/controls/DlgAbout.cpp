@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include "controls/EmbeddedImage.h"
+#include "controls/ScreenArea.h"
 #include "controls/TextColours.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnURLPanel.h"
@@ -133,6 +134,14 @@ int DlgAbout::ShowModal() {
     // A window manager may centre a new dialog on its parent whatever place
     // it asked for; the box goes back to where the user left it.
     if (requested_ != wxDefaultPosition && GetPosition() != requested_) Move(requested_);
+    // A screen smaller than the box (a large scale halves the logical
+    // screen): the box shrinks to the work area and stays wholly on it.
+    const wxRect area = WorkAreaOf(this);
+    const wxRect now = GetRect();
+    if (!area.Contains(now)) {
+      CapMinSizeToArea(this, area);
+      SetSize(FitOnArea(now, area));
+    }
     // The pointer waits at the centre of the box, where a click closes it;
     // it goes there once the window manager has put the box in its place.
     warpTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {

@@ -57,6 +57,16 @@ wxRect FitOnArea(long long x, long long y, long long width, long long height, co
   return wxRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w), static_cast<int>(h));
 }
 
+bool CapMinSizeToArea(wxTopLevelWindow* window, const wxRect& area) {
+  if (!window || area.IsEmpty()) return false;
+  const wxSize least = window->GetMinSize();
+  const wxSize capped(least.x == wxDefaultCoord ? least.x : std::min(least.x, area.width),
+                      least.y == wxDefaultCoord ? least.y : std::min(least.y, area.height));
+  if (capped == least) return false;
+  window->SetMinSize(capped);
+  return true;
+}
+
 void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted, bool waitForSize) {
   struct Hold {
     wxLongLong shownAt = -1;
@@ -70,6 +80,8 @@ void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wante
     if (hold->shownAt < 0 || hold->busy || wxGetLocalTimeMillis() - hold->shownAt > kSettleMs) return;
     if (window->IsMaximized() || window->IsIconized() || !window->IsShown()) return;
     const wxRect now = window->GetRect();
+    const wxRect area = WorkAreaNear(now);
+    CapMinSizeToArea(window, area);
     // Until the toolkit has sized a new window its size may read as a few
     // pixels; placed with that size, a window with a minimum size would
     // shrink to it. Its size event comes once it has its own.

@@ -25,10 +25,16 @@ inline wxRect FitOnArea(const wxRect& r, const wxRect& area, const wxSize& minSi
 
 class wxTopLevelWindow;
 
+// Lowers a window's least size to the work area where it is larger: a window
+// laid out for a larger screen, or at a larger scale (GDK_SCALE=2 halves the
+// logical screen), still fits wholly on the screen. True when it was lowered.
+bool CapMinSizeToArea(wxTopLevelWindow* window, const wxRect& area);
+
 // Keeps a top-level window where it was put, wholly on the work area, while
 // the window manager maps and decorates it: for the first moments after it
 // is shown, a placement that differs (the manager's own choice, or
-// decorations that push its edge off the screen) is corrected. wanted gives
+// decorations that push its edge off the screen) is corrected, and a window
+// larger than the work area shrinks to it (its least size too). wanted gives
 // the place (called each time, so it may depend on the size); without it the
 // place the window has as it is shown is kept. waitForSize: a size
 // below the window's minimum is the toolkit's before it has sized it, and is waited out.

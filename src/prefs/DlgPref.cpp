@@ -197,8 +197,10 @@ void DlgPref::FitMinimumToPage(int page) {
   const wxSize need = sizer->GetMinSize();
   if (need.x <= atLeast.x && need.y <= atLeast.y) return;
   const wxRect area = WorkAreaOf(this);
-  const wxSize newLeast(std::min(least.x + std::max(0, need.x - atLeast.x), std::max(least.x, area.width)),
-                        std::min(least.y + std::max(0, need.y - atLeast.y), std::max(least.y, area.height)));
+  // Never more than the work area (a small screen, a large scale): the
+  // dialog stays wholly on the screen.
+  const wxSize newLeast(std::min(least.x + std::max(0, need.x - atLeast.x), area.width),
+                        std::min(least.y + std::max(0, need.y - atLeast.y), area.height));
   SetMinSize(newLeast);
   if (size.x < newLeast.x || size.y < newLeast.y)
     SetSize(wxSize(std::max(size.x, newLeast.x), std::max(size.y, newLeast.y)));

@@ -105,8 +105,11 @@ bool StartPrivateSessionBus(const char* configFile) {
 bool StartPrivateDisplay() {
   // Xvfb picks a free display number and writes it once it listens. Its own
   // messages (fonts, extensions) are of no interest to a test.
+  // A test may ask for another screen (TAVIRUNE_TEST_SCREEN=2732x1536x24).
+  const char* asked = std::getenv("TAVIRUNE_TEST_SCREEN");
+  const std::string screen = asked && *asked ? asked : "1280x1024x24";
   const std::string number =
-      StartServer({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, true);
+      StartServer({"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp"}, true);
   if (number.empty()) {
     std::fprintf(stderr, "the tests use DISPLAY=%s\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return false;

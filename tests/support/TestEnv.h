@@ -18,7 +18,7 @@ void IsolateUserFolders();
 bool StartPrivateSessionBus(const char* configFile);
 
 // Starts an X server of the test process's own (Xvfb, one screen of
-// 1280 x 1024) and points DISPLAY at it, for this process and the programs
+// 1280 x 1024, or of TAVIRUNE_TEST_SCREEN when set: "2732x1536x24") and points DISPLAY at it, for this process and the programs
 // it starts, so GUI tests can run side by side: each has its own pointer,
 // keyboard focus and clipboard. The server ends with the process. Returns
 // false (and says why on standard error) when none could be started; the
