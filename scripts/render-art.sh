@@ -9,3 +9,7 @@ for size in 16 32 48 64 128 256; do
 done
 rsvg-convert about/logo.svg -o about/logo.png
 rsvg-convert about/picture.svg -o about/picture.png
+# Twice the size, for screens at 200 %: the pictures hold text, which the
+# program's own SVG renderer (wxWidgets' NanoSVG) does not draw.
+rsvg-convert -z 2 about/logo.svg -o about/logo@2x.png
+rsvg-convert -z 2 about/picture.svg -o about/picture@2x.png

@@ -84,7 +84,14 @@ wxBitmapBundle CheckedCommandImage(int commandId) {
 
 wxBitmapBundle NavigationImage(NavigationArt which) {
   switch (which) {
-    case NavigationArt::Parent: return ArtImage(wxART_GO_DIR_UP, nullptr, wxART_BUTTON);
+    case NavigationArt::Parent: {
+      // The toolkit's own folder-up picture exists at 16 pixels only; our
+      // drawing of it gives the larger scales.
+      wxBitmap up = wxArtProvider::GetBitmap(wxART_GO_DIR_UP, wxART_BUTTON, wxSize(16, 16));
+      if (up.IsOk() && up.GetSize() != wxSize(16, 16))
+        up = wxBitmap(up.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+      return BundleWithDrawing(up, "tool/parent.svg");
+    }
     case NavigationArt::Back: return ArtImage(nullptr, "tool/back.png", wxART_BUTTON);
     case NavigationArt::BackHistory: return ArtImage(nullptr, "tool/history_back.png", wxART_BUTTON);
     case NavigationArt::Forward: return ArtImage(nullptr, "tool/forward.png", wxART_BUTTON);

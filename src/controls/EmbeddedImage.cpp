@@ -82,6 +82,16 @@ wxBitmapBundle LoadEmbeddedBundle(const char* name) {
   return wxBitmapBundle::FromImage(base);
 }
 
+wxBitmapBundle BundleWithDrawing(const wxBitmap& base, const char* drawing) {
+  if (!base.IsOk()) return wxBitmapBundle();
+  const EmbeddedResource svg = FindEmbeddedResource(drawing);
+  if (svg.data) {
+    const wxBitmapBundle drawn = wxBitmapBundle::FromSVG(svg.data, svg.size, base.GetSize());
+    if (drawn.IsOk()) return wxBitmapBundle::FromImpl(new DrawnArt(base, drawn));
+  }
+  return wxBitmapBundle::FromBitmap(base);
+}
+
 double EmbeddedSharpScale(const char* name) {
   if (!FindEmbeddedResource(name).data) return 0;
   if (FindEmbeddedResource(Sibling(name, ".svg").c_str()).data) return std::numeric_limits<double>::max();

@@ -22,6 +22,11 @@ wxImage LoadEmbeddedImage(const char* name);
 // so that nothing is a 16 pixel picture blown up. Empty when the PNG is missing.
 wxBitmapBundle LoadEmbeddedBundle(const char* name);
 
+// A picture from elsewhere at 100 % (the toolkit's own 16 pixel art) with
+// our drawing of it (an SVG under resources/) for every other scale. The
+// picture alone when the drawing is missing.
+wxBitmapBundle BundleWithDrawing(const wxBitmap& base, const char* drawing);
+
 // The largest scale at which the picture has pixels of its own: 1 for a lone
 // PNG, 2 with an @2x PNG, a huge number for a drawing; 0 when it is missing.
 double EmbeddedSharpScale(const char* name);

@@ -32,6 +32,8 @@
 #include "controls/VrnCheckListBox.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/wxXiButton.h"
+#include "foundation/TextState.h"
+#include "host/FileIo.h"
 #include "host/Paths.h"
 #include "prefs/CommandTable.h"
 #include "prefs/DlgPref.h"
@@ -276,6 +278,15 @@ void ExpectWindowsOnScreen(int width, int height) {
   if (!wm.Ready()) GTEST_SKIP() << wm.Why();
   const testenv::XRect area = wm.WorkArea();
   testenv::ProgramSandbox sandbox;
+  testenv::TempDir files;
+  files.MakeFile("photo_1.jpg", "1");
+  files.MakeFile("photo_2.jpg", "2");
+  // Something to preview: the folder and the From and To texts of a last run.
+  TextState state;
+  state.directory = host::PathToInternal(files.path().string());
+  state.fromText = u"photo";
+  state.toText = u"pic";
+  host::WriteFileBytes(host::PathToInternal((sandbox.Settings() / "Tavirune.str").string()), EncodeTextState(state));
   // The program takes this process's GDK_SCALE with it.
   ASSERT_TRUE(wm.StartProgram(TAVIRUNE_EXE_PATH, sandbox));
   const Window main = wm.FindWindow("Tavirune v");

@@ -121,23 +121,32 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
 
 void VrnFileListViewABC::BuildImageLists() {
   using namespace browseart;
-  std::vector<wxBitmap> pictures(kImageCount);
-  pictures[kImgFolder] = Folder();
-  pictures[kImgHiddenLight] = HiddenFolder(false);
-  pictures[kImgHiddenDark] = HiddenFolder(true);
-  pictures[kImgDefaultFile] = ThemeIcon({"application-x-generic", "text-x-generic", "unknown"});
-  if (!pictures[kImgDefaultFile].IsOk()) pictures[kImgDefaultFile] = File();
-  for (int g = 0; g < 8; ++g) {
-    pictures[kImgGroup0 + g] = ThemeIcon(kGroupIconNames[g]);
-    if (!pictures[kImgGroup0 + g].IsOk()) pictures[kImgGroup0 + g] = pictures[kImgDefaultFile];
+  auto picturesAt = [](double scale) {
+    std::vector<wxBitmap> pictures(kImageCount);
+    pictures[kImgFolder] = Folder(scale);
+    pictures[kImgHiddenLight] = HiddenFolder(false, scale);
+    pictures[kImgHiddenDark] = HiddenFolder(true, scale);
+    pictures[kImgDefaultFile] = ThemeIcon({"application-x-generic", "text-x-generic", "unknown"}, scale);
+    if (!pictures[kImgDefaultFile].IsOk()) pictures[kImgDefaultFile] = File(scale);
+    for (int g = 0; g < 8; ++g) {
+      pictures[kImgGroup0 + g] = ThemeIcon(kGroupIconNames[g], scale);
+      if (!pictures[kImgGroup0 + g].IsOk()) pictures[kImgGroup0 + g] = pictures[kImgDefaultFile];
+    }
+    return pictures;
+  };
+  // 16 x 16 at 100 %, and the theme's pictures at the window's scale: the
+  // list draws each row's picture from the pixels its scale asks for.
+  const std::vector<wxBitmap> at100 = picturesAt(1.0);
+  const double scale = GetDPIScaleFactor();
+  const std::vector<wxBitmap> atScale = scale != 1.0 ? picturesAt(scale) : std::vector<wxBitmap>();
+  images_.clear();
+  for (int i = 0; i < kImageCount; ++i) {
+    wxVector<wxBitmap> sizes;
+    sizes.push_back(at100[i]);
+    if (!atScale.empty()) sizes.push_back(atScale[i]);
+    images_.push_back(wxBitmapBundle::FromBitmaps(sizes));
   }
-  fileImages_ = std::make_unique<wxImageList>(kIconSize, kIconSize, true, kImageCount);
-  dirImages_ = std::make_unique<wxImageList>(kIconSize, kIconSize, true, kImageCount);
-  for (const auto& p : pictures) {
-    fileImages_->Add(p);
-    dirImages_->Add(p);
-  }
-  SetImageList(directoryMode_ ? dirImages_.get() : fileImages_.get(), wxIMAGE_LIST_SMALL);
+  SetSmallImages(images_);
 }
 
 int VrnFileListViewABC::ColumnWidth(bool dirMode, int column) const {
@@ -403,7 +412,6 @@ void VrnFileListViewABC::SetDirectoryMode(bool on) {
   wxWindowUpdateLocker freeze(this);
   RememberColumnWidths();
   directoryMode_ = on;
-  SetImageList(on ? dirImages_.get() : fileImages_.get(), wxIMAGE_LIST_SMALL);
   BuildColumns();
   if (sortColumn_[on] >= GetColumnCount()) sortColumn_[on] = 0;
   ApplySortKey();

@@ -135,8 +135,8 @@ private:
   wxEvtHandler* notifyTarget_ = nullptr;
   unsigned char messageFlag_ = 0;
   VrnDirList* dirList_ = nullptr;
-  std::unique_ptr<wxImageList> fileImages_;
-  std::unique_ptr<wxImageList> dirImages_;
+  // The row pictures (kImg...), one bundle each: 16 x 16 at any scale.
+  wxVector<wxBitmapBundle> images_;
   std::unordered_map<std::u16string, int> extensionIcons_;
   std::array<int, 4> fileWidths_{};
   std::array<int, 2> dirWidths_{};
