@@ -197,7 +197,7 @@ void MainFrame::FitLeastSizeToContent() {
   const wxSize column = rightColumn_->GetMinSize();
   const wxSize client(TextScaled(this, kLeastSize.x - kRightColumnWidth) + column.x, column.y);
   const wxSize need = ClientToWindowSize(client);
-  const wxRect area = WorkAreaOf(this);
+  const wxRect area = FrameArea(this, WorkAreaOf(this));
   const wxSize least(std::min(std::max(kLeastSize.x, need.x), area.width),
                      std::min(std::max(kLeastSize.y, need.y), area.height));
   if (least != GetMinSize()) SetMinSize(least);

@@ -136,7 +136,7 @@ int DlgAbout::ShowModal() {
     if (requested_ != wxDefaultPosition && GetPosition() != requested_) Move(requested_);
     // A screen smaller than the box (a large scale halves the logical
     // screen): the box shrinks to the work area and stays wholly on it.
-    const wxRect area = WorkAreaOf(this);
+    const wxRect area = FrameArea(this, WorkAreaOf(this));
     const wxRect now = GetRect();
     if (!area.Contains(now)) {
       CapMinSizeToArea(this, area);

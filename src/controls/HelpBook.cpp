@@ -164,8 +164,9 @@ void FitContentsPane(wxHtmlHelpFrame* frame, wxTreeCtrl* tree) {
 void PlaceHelpFrame(wxTopLevelWindow* frame, wxWindow* parent) {
   wxWindow* over = parent ? wxGetTopLevelParent(parent) : wxTheApp->GetTopWindow();
   if (over == frame) over = nullptr;
-  const wxRect area = over ? WorkAreaOf(over) : WorkAreaOf(frame);
+  const wxRect area = FrameArea(frame, over ? WorkAreaOf(over) : WorkAreaOf(frame));
   const wxSize size = HelpWindowSize();
+  CapMinSizeToArea(frame, area);
   const wxRect base = over ? over->GetScreenRect() : area;
   const wxRect fitted = FitOnArea(base.x + (base.width - size.x) / 2, base.y + (base.height - size.y) / 2, size.x,
                                   size.y, area, frame->GetMinSize());
@@ -174,7 +175,7 @@ void PlaceHelpFrame(wxTopLevelWindow* frame, wxWindow* parent) {
     wxRect around = over ? over->GetScreenRect() : WorkAreaOf(frame);
     const wxSize now = frame->GetSize();
     const wxRect fit = FitOnArea(around.x + (around.width - now.x) / 2, around.y + (around.height - now.y) / 2,
-                                 now.x, now.y, WorkAreaOf(frame));
+                                 now.x, now.y, FrameArea(frame, WorkAreaOf(frame)));
     return fit.GetPosition();
   });
 }

@@ -57,6 +57,11 @@ wxRect FitOnArea(long long x, long long y, long long width, long long height, co
   return wxRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w), static_cast<int>(h));
 }
 
+wxRect FrameArea(const wxWindow* window, const wxRect& area) {
+  if (!window || window->GetDPIScaleFactor() <= 1.0 || area.width < 3 || area.height < 3) return area;
+  return wxRect(area).Deflate(1);
+}
+
 bool CapMinSizeToArea(wxTopLevelWindow* window, const wxRect& area) {
   if (!window || area.IsEmpty()) return false;
   const wxSize least = window->GetMinSize();
@@ -80,15 +85,15 @@ void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wante
     if (hold->shownAt < 0 || hold->busy || wxGetLocalTimeMillis() - hold->shownAt > kSettleMs) return;
     if (window->IsMaximized() || window->IsIconized() || !window->IsShown()) return;
     const wxRect now = window->GetRect();
-    const wxRect area = WorkAreaNear(now);
-    CapMinSizeToArea(window, area);
+    CapMinSizeToArea(window, FrameArea(window, WorkAreaNear(now)));
     // Until the toolkit has sized a new window its size may read as a few
     // pixels; placed with that size, a window with a minimum size would
     // shrink to it. Its size event comes once it has its own.
     const wxSize least = window->GetMinSize();
     if (waitForSize && (now.width < least.x || now.height < least.y)) return;
     const wxPoint at = wanted ? wanted() : hold->place;
-    const wxRect target = FitOnArea(at.x, at.y, now.width, now.height, WorkAreaNear(wxRect(at, now.GetSize())));
+    const wxRect target =
+        FitOnArea(at.x, at.y, now.width, now.height, FrameArea(window, WorkAreaNear(wxRect(at, now.GetSize()))));
     if (target == now) return;
     hold->busy = true;
     window->SetSize(target);

@@ -25,6 +25,13 @@ inline wxRect FitOnArea(const wxRect& r, const wxRect& area, const wxSize& minSi
 
 class wxTopLevelWindow;
 
+// The part of a work area a window's frame may take. At a scale above 100 %
+// the window manager's borders may be narrower than one logical pixel (one
+// device pixel at 200 %); they count as none in the toolkit's logical sizes,
+// so a window as large as the area would stick out by them. The area less
+// one logical pixel on each side holds the frame whole.
+wxRect FrameArea(const wxWindow* window, const wxRect& area);
+
 // Lowers a window's least size to the work area where it is larger: a window
 // laid out for a larger screen, or at a larger scale (GDK_SCALE=2 halves the
 // logical screen), still fits wholly on the screen. True when it was lowered.

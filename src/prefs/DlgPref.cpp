@@ -196,7 +196,7 @@ void DlgPref::FitMinimumToPage(int page) {
   const wxSize atLeast(client.x - (size.x - least.x), client.y - (size.y - least.y));
   const wxSize need = sizer->GetMinSize();
   if (need.x <= atLeast.x && need.y <= atLeast.y) return;
-  const wxRect area = WorkAreaOf(this);
+  const wxRect area = FrameArea(this, WorkAreaOf(this));
   // Never more than the work area (a small screen, a large scale): the
   // dialog stays wholly on the screen.
   const wxSize newLeast(std::min(least.x + std::max(0, need.x - atLeast.x), area.width),
