@@ -36,28 +36,26 @@ void PageShortcut::Build() {
   // The widths hold the longest command and shortcut at any text size.
   list_->InsertColumn(0, "Command", wxLIST_FORMAT_LEFT, TextScaled(this, 256));
   list_->InsertColumn(1, "Shortcut", wxLIST_FORMAT_LEFT, TextScaled(this, 128));
-  // The menu icons of the commands that have one, in command order.
-  icons_ = std::make_unique<wxImageList>(16, 16, true);
+  // The menu icons of the commands that have one, in command order: 16 x 16
+  // pictures as bundles, so that the list draws each from the pixels its
+  // scale asks for.
+  wxVector<wxBitmapBundle> icons;
   wxMenuBar* bar = Host().PrefMenuBar();
   for (int i = 0; i < CommandTable::kCount; ++i) {
     if (!CommandTable::HasIcon(i)) continue;
     const wxMenuItem* item = bar ? bar->FindItem(CommandTable::IdOf(i)) : nullptr;
-    // The list's image list holds 16 x 16 pictures.
-    wxBitmap bitmap = item && item->GetBitmapBundle().IsOk() ? item->GetBitmapBundle().GetBitmap(wxSize(16, 16))
-                                                              : wxNullBitmap;
-    if (!bitmap.IsOk() || bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16) {
+    wxBitmapBundle icon = item ? item->GetBitmapBundle() : wxBitmapBundle();
+    if (!icon.IsOk() || icon.GetDefaultSize() != wxSize(16, 16)) {
       // Check items carry no picture on this toolkit: a blank keeps the positions.
-      bitmap = wxBitmap(16, 16, 32);
-      bitmap.UseAlpha();
       wxImage blank(16, 16);
       blank.InitAlpha();
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) blank.SetAlpha(x, y, 0);
-      bitmap = wxBitmap(blank);
+      icon = wxBitmapBundle::FromImage(blank);
     }
-    icons_->Add(bitmap);
+    icons.push_back(icon);
   }
-  list_->SetImageList(icons_.get(), wxIMAGE_LIST_SMALL);
+  list_->SetSmallImages(icons);
   page->Add(list_, 1, wxEXPAND | wxALL, 6);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -8,7 +8,6 @@
 #include "prefs/ShortcutTable.h"
 
 class wxButton;
-class wxImageList;
 class wxListCtrl;
 
 class PageShortcut : public PrefPage {
@@ -32,7 +31,6 @@ private:
   void ClearShortcuts();
 
   wxListCtrl* list_ = nullptr;
-  std::unique_ptr<wxImageList> icons_;
   wxButton* reset_ = nullptr;
   wxButton* clear_ = nullptr;
   ShortcutTable working_;
