@@ -24,6 +24,7 @@
 #include <wx/toolbar.h>
 
 #include "app/MainFrame.h"
+#include "browse/ui/BrowseArt.h"
 #include "browse/ui/VrnDirList.h"
 #include "controls/DlgAbout.h"
 #include "controls/DlgVrnMsg.h"
@@ -173,6 +174,33 @@ TEST(HiDpiPictures, EveryPictureOfOursHasThePixelsOfTwiceItsSize) {
     ASSERT_EQ(at100.GetSize(), own.GetSize()) << name;
     EXPECT_EQ(0, memcmp(at100.GetData(), own.GetData(), own.GetWidth() * own.GetHeight() * 3)) << name;
   }
+}
+
+TEST(HiDpiPictures, TheBrowsingPicturesHaveTheDevicePixelsOfTheirScale) {
+  // From the icon theme where it has them, else drawn at the device size;
+  // either way 16 x 16 on the screen from 32 x 32 pixels.
+  const struct {
+    const char* what;
+    wxBitmap picture;
+  } cases[] = {
+      {"folder", browseart::Folder(kScale)},
+      {"open folder", browseart::OpenFolder(kScale)},
+      {"path folder", browseart::PathFolder(kScale)},
+      {"hidden folder", browseart::HiddenFolder(false, kScale)},
+      {"hidden folder on dark", browseart::HiddenFolder(true, kScale)},
+      {"marked folder", browseart::MarkedFolder(false, kScale)},
+      {"marked path folder", browseart::MarkedFolder(true, kScale)},
+      {"file", browseart::File(kScale)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.picture.IsOk()) << c.what;
+    EXPECT_EQ(c.picture.GetSize(), wxSize(32, 32)) << c.what;
+    EXPECT_EQ(browseart::LogicalWidth(c.picture), 16) << c.what;
+    EXPECT_EQ(browseart::LogicalHeight(c.picture), 16) << c.what;
+  }
+  // At 100 % they are the 16 x 16 pictures they always were.
+  EXPECT_EQ(browseart::Folder().GetSize(), wxSize(16, 16));
+  EXPECT_EQ(browseart::MarkedFolder(true).GetScaleFactor(), 1.0);
 }
 
 TEST_F(HiDpi, TheToolBarMenusAndButtonsOfTheMainWindowAreSharp) {
