@@ -9,6 +9,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "host/gui/Windowing.h"
+
 namespace {
 
 wxRect AreaOfDisplay(int index) {
@@ -58,6 +60,9 @@ wxRect FitOnArea(long long x, long long y, long long width, long long height, co
 }
 
 void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted, bool waitForSize) {
+  // Where the compositor places every window there is nothing to hold: a
+  // move would be ignored, and the place read back is no place.
+  if (!host::CanPlaceWindows()) return;
   struct Hold {
     wxLongLong shownAt = -1;
     wxPoint place;
