@@ -137,17 +137,12 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   EXPECT_NEAR(main->width, mainRect[2], 60);
   EXPECT_NEAR(main->height, mainRect[3], 60);
   // Keys go to the focused window: the compositor focuses a new one.
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        const auto shown = wl.WaitForWindow(kMainTitle, 0);
-        return shown && shown->focused;
-      },
-      10000));
+  ASSERT_TRUE(wl.WaitForFocus(kMainTitle).has_value());
   Shot(wl, "1-main");
 
   // The preview opens at its stored size; Enter renames.
   wl.Keys({KEY_F9});
-  const auto preview = wl.WaitForWindow(kPreviewTitle);
+  const auto preview = wl.WaitForFocus(kPreviewTitle);
   ASSERT_TRUE(preview.has_value()) << wl.ProgramErrors();
   EXPECT_NEAR(preview->width, previewRecord[3], 60);
   EXPECT_NEAR(preview->height, previewRecord[4], 60);
@@ -170,7 +165,7 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   wl.Keys({KEY_ESC});
   // Undo Multiple by the key the user gave it; Yes is the question's default.
   wl.Keys({KEY_F11});
-  ASSERT_TRUE(wl.WaitForWindow("Tavirune - Undo Multiple").has_value());
+  ASSERT_TRUE(wl.WaitForFocus("Tavirune - Undo Multiple").has_value());
   Shot(wl, "5-undo");
   wl.Keys({KEY_ENTER});
   EXPECT_TRUE(WaitFor([&] { return fs::exists(files.path() / "photo_1.jpg") && fs::exists(files.path() / "photo_2.jpg"); },
@@ -178,7 +173,7 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   EXPECT_FALSE(fs::exists(files.path() / "pic_1.jpg"));
   EXPECT_TRUE(fs::exists(files.path() / "notes.txt"));
   // The report of it, under the same title, goes with OK.
-  ASSERT_TRUE(wl.WaitForWindow("Tavirune - Undo Multiple").has_value());
+  ASSERT_TRUE(wl.WaitForFocus("Tavirune - Undo Multiple").has_value());
   Shot(wl, "6-undone");
   wl.Keys({KEY_ENTER});
   EXPECT_TRUE(wl.WaitWindowGone("Tavirune - Undo Multiple"));
@@ -190,7 +185,7 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   int status = -1;
   EXPECT_TRUE(WaitFor([&] { return waitpid(second, &status, WNOHANG) == second; }, 30000));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_TRUE(wl.WaitForWindow(kMainTitle, 0).has_value());
+  EXPECT_TRUE(wl.WaitForFocus(kMainTitle).has_value());
   Shot(wl, "7-handed-over");
 
   // Quit by the key the user gave it.

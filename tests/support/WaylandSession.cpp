@@ -334,6 +334,20 @@ std::optional<WaylandSession::Shown> WaylandSession::WaitForWindow(const std::st
   return std::nullopt;
 }
 
+std::optional<WaylandSession::Shown> WaylandSession::WaitForFocus(const std::string& title, int ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    for (const Shown& w : Windows())
+      if (w.title.rfind(title, 0) == 0 && w.width > 0 && w.focused) {
+        // The toolkit learns of the focus just after the compositor gives it.
+        Pause(200);
+        return w;
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (Clock::now() < end);
+  return std::nullopt;
+}
+
 bool WaylandSession::WaitWindowGone(const std::string& title, int ms) {
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
   do {

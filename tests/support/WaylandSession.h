@@ -51,6 +51,8 @@ public:
   std::vector<Shown> Windows();
   // The first window whose title starts with title, once there: at most ms.
   std::optional<Shown> WaitForWindow(const std::string& title, int ms = 15000);
+  // The same, once it also has the keyboard focus (keys go there): at most ms.
+  std::optional<Shown> WaitForFocus(const std::string& title, int ms = 15000);
   bool WaitWindowGone(const std::string& title, int ms = 10000);
 
   // --- the keyboard ---
