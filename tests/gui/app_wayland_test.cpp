@@ -168,8 +168,8 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   ASSERT_TRUE(wl.WaitForFocus("Tavirune - Undo Multiple").has_value());
   Shot(wl, "5-undo");
   wl.Keys({KEY_ENTER});
-  EXPECT_TRUE(WaitFor([&] { return fs::exists(files.path() / "photo_1.jpg") && fs::exists(files.path() / "photo_2.jpg"); },
-                      10000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return fs::exists(files.path() / "photo_1.jpg") && fs::exists(files.path() / "photo_2.jpg"); }, 10000));
   EXPECT_FALSE(fs::exists(files.path() / "pic_1.jpg"));
   EXPECT_TRUE(fs::exists(files.path() / "notes.txt"));
   // The report of it, under the same title, goes with OK.

@@ -19,7 +19,9 @@ bool CanPlaceWindows() {
 }
 
 const char* WhyWindowsCannotBePlaced() {
-  return CanPlaceWindows() ? "" : "Not available under Wayland: the compositor decides where windows go and which stay on top";
+  return CanPlaceWindows() ? ""
+                           : "Not available under Wayland: the compositor decides where windows go and which "
+                             "stay on top";
 }
 
 WindowPlacementAnswer::WindowPlacementAnswer(bool canPlace) : previous_(g_answer) { g_answer = canPlace; }
