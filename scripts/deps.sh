@@ -13,6 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 xfonts-base openbox libx11-dev libxtst-dev
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
   desktop-file-utils appstream man-db groff-base file xdotool
+  sway grim libwayland-dev libxkbcommon-dev xkb-data
   lintian dpkg-dev bsdextrautils
 )
 

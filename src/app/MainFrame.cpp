@@ -22,6 +22,7 @@
 #include "controls/TextScale.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
+#include "host/gui/Windowing.h"
 #include "peek/PeekController.h"
 #include "peek/PeekHost.h"
 #include "rename/ui/ModeNotebook.h"
@@ -92,7 +93,11 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
     const wxRect area = WorkAreaOf(this);
     const wxRect r = FitOnArea(area.x + (area.width - GetSize().x) / 2, area.y + (area.height - GetSize().y) / 2,
                                GetSize().x, GetSize().y, area, GetMinSize());
-    SetSize(r);
+    // Where the compositor places windows, only the size is ours to set.
+    if (host::CanPlaceWindows())
+      SetSize(r);
+    else
+      SetSize(r.GetSize());
     normalRect_ = r;
   }
   if (centreOnShow_) {

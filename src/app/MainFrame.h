@@ -10,6 +10,7 @@
 // dispatch (MainFrameDispatch.cpp), the browsing panes (MainFrameBrowse.cpp)
 // and the stored settings (MainFrameSettings.cpp).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <wx/frame.h>
@@ -265,6 +266,10 @@ private:
   std::unique_ptr<wxTimer> restoreCheck_;
   std::unique_ptr<wxTimer> barsBack_;  // set while the menu and tool bars wait for the first real size
   bool centreOnShow_ = false;  // no stored rectangle: centred on the screen once shown
+  // Where the program cannot place its windows, the stored place of the
+  // window, written back unchanged.
+  std::optional<wxPoint> keptPlace_;
+  wxPoint PlaceToKeep(const wxSize& size) const;
   void TrackNormalRect();
   bool directoryMode_ = false;
 

@@ -16,6 +16,7 @@
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Windowing.h"
 #include "prefs/CommandTable.h"
 
 namespace {
@@ -106,7 +107,15 @@ void MainFrame::CreateToolBarOnce() {
 }
 
 void MainFrame::SyncCheckTools() {
+  // Where the compositor decides which windows stay on top, the command
+  // says so rather than doing nothing.
+  const bool onTopAvailable = host::CanPlaceWindows();
+  if (wxMenuItem* item = GetMenuBar()->FindItem(cmd::StayOnTop)) {
+    item->Enable(onTopAvailable);
+    item->SetHelp(host::WhyWindowsCannotBePlaced());
+  }
   if (!toolBar_) return;
+  toolBar_->EnableTool(ToolIdOf(cmd::StayOnTop), onTopAvailable);
   for (int command : {cmd::DirectoryMode, cmd::StayOnTop}) {
     const bool on = GetMenuBar()->IsChecked(command);
     toolBar_->ToggleTool(ToolIdOf(command), on);

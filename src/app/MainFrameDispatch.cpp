@@ -18,6 +18,7 @@
 #include "controls/HelpBook.h"
 #include "controls/TextScale.h"
 #include "controls/WxText.h"
+#include "host/gui/Windowing.h"
 #include "peek/PeekController.h"
 #include "prefs/CommandTable.h"
 #include "rename/ui/ModeNotebook.h"
@@ -169,6 +170,8 @@ void MainFrame::SetDirectoryMode(bool on) {
 }
 
 void MainFrame::SetStayOnTop(bool on) {
+  // Unavailable where the compositor decides (the stored choice stays).
+  if (!host::CanPlaceWindows()) on = false;
   GetMenuBar()->Check(cmd::StayOnTop, on);
   SyncCheckTools();
   const long style = GetWindowStyleFlag();

@@ -4,6 +4,7 @@
 #include "controls/DlgAbout.h"
 #include "controls/HelpBook.h"
 #include "controls/VrnMessage.h"
+#include "host/gui/Windowing.h"
 #include "prefs/CommandTable.h"
 
 void MainFrame::OnHelp() { ShowHelpBook(this); }
@@ -14,12 +15,16 @@ void MainFrame::OnAbout(int id) {
     return;
   }
   FetchAboutPosition();
-  const bool placed = aboutPos_[0] >= 0 || aboutPos_[1] >= 0;
+  // Where the compositor places windows the stored place stays as it is.
+  const bool canPlace = host::CanPlaceWindows();
+  const bool placed = canPlace && (aboutPos_[0] >= 0 || aboutPos_[1] >= 0);
   DlgAbout box(this, placed ? wxPoint(aboutPos_[0], aboutPos_[1]) : wxDefaultPosition);
   if (!placed) box.CentreOnParent();
   box.ShowModal();
-  const wxPoint at = box.GetPosition();
-  aboutPos_[0] = at.x;
-  aboutPos_[1] = at.y;
+  if (canPlace) {
+    const wxPoint at = box.GetPosition();
+    aboutPos_[0] = at.x;
+    aboutPos_[1] = at.y;
+  }
   box.Dismantle();
 }

@@ -14,6 +14,7 @@
 #include "peek/PeekController.h"
 #include "controls/VrnMessage.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Windowing.h"
 #include "prefs/DlgPref.h"
 #include "prefs/PrefPage.h"
 #include "rename/ui/ModeNotebook.h"
@@ -38,13 +39,19 @@ void ForEachButton(wxWindow* root, bool gradient) {
 
 void MainFrame::OnPreferences() {
   if ((prefPos_[0] < 0 && prefPos_[1] < 0) || prefPage_[0] < 0) LoadPrefPlacement();
-  const wxPoint pos = prefPos_[0] >= 0 || prefPos_[1] >= 0 ? wxPoint(prefPos_[0], prefPos_[1]) : wxDefaultPosition;
+  // Where the compositor places windows the stored place is neither used
+  // nor replaced by the place read back (which is no place there).
+  const bool placed = host::CanPlaceWindows();
+  const wxPoint pos =
+      placed && (prefPos_[0] >= 0 || prefPos_[1] >= 0) ? wxPoint(prefPos_[0], prefPos_[1]) : wxDefaultPosition;
   DlgPref dialog(this, *this, pos, prefPage_[0]);
   const int result = dialog.ShowModal();
   if (result == DlgPref::kOk || result == DlgPref::kApplied) RefreshPanes();
-  const wxPoint at = dialog.GetPosition();
-  prefPos_[0] = at.x;
-  prefPos_[1] = at.y;
+  if (placed) {
+    const wxPoint at = dialog.GetPosition();
+    prefPos_[0] = at.x;
+    prefPos_[1] = at.y;
+  }
   prefPage_[0] = dialog.CurrentPage();
 }
 
@@ -100,6 +107,10 @@ void MainFrame::RelabelToolBar() {
     if (!toolBar_->FindById(toolId)) continue;
     wxString help = wxStripMenuCodes(CommandTable::Text(i));
     if (shortcuts_[i].keyCode != 0) help += " (" + ShortcutText(shortcuts_[i]) + ")";
+    if (id == cmd::StayOnTop && !host::CanPlaceWindows()) {
+      help += "\n" + wxString(host::WhyWindowsCannotBePlaced());
+      toolBar_->SetToolLongHelp(toolId, host::WhyWindowsCannotBePlaced());
+    }
     toolBar_->SetToolShortHelp(toolId, help);
   }
 }

@@ -13,6 +13,7 @@
 #include "controls/WxText.h"
 #include "foundation/SettingsLocation.h"
 #include "host/FileIo.h"
+#include "host/gui/Windowing.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
 
@@ -78,7 +79,14 @@ void MainFrame::LoadFrameSettings() {
       // Whatever the file says, the window fits the screen's work area.
       const wxRect fitted = FitOnArea(x, y, w, h, WorkAreaNear(wxRect(now.x, now.y, now.width, now.height)),
                                       GetMinSize());
-      SetSize(fitted);
+      if (host::CanPlaceWindows()) {
+        SetSize(fitted);
+      } else {
+        // The compositor places the window: the size applies, and the place
+        // stays in the file as it was for a session that can use it.
+        SetSize(fitted.GetSize());
+        keptPlace_ = wxPoint(rect[0], rect[1]);
+      }
       normalRect_ = fitted;
       centreOnShow_ = false;
     }
@@ -130,7 +138,7 @@ void MainFrame::LoadPrefPlacement() {
 void MainFrame::UpdateBitsFromControls() {
   wxMenuBar* bar = GetMenuBar();
   bits_.Set(optbit::kMaximized, IsMaximized());
-  bits_.Set(optbit::kStayOnTop, bar->IsChecked(cmd::StayOnTop));
+  if (host::CanPlaceWindows()) bits_.Set(optbit::kStayOnTop, bar->IsChecked(cmd::StayOnTop));
   bits_.Set(optbit::kViewCandidatesToolbar, bar->IsChecked(cmd::ViewCandidatesToolbar));
   bits_.Set(optbit::kDirectoryMode, bar->IsChecked(cmd::DirectoryMode));
   bits_.Set(optbit::kViewDirInput, bar->IsChecked(cmd::ViewDirInput));
@@ -153,7 +161,8 @@ void MainFrame::SaveFrameSettings() {
 
   if (!bits_.Test(optbit::kMaximized)) {
     const wxRect now = IsIconized() && !normalRect_.IsEmpty() ? normalRect_ : GetRect();
-    const wxRect r = FitOnArea(now, WorkAreaNear(now), GetMinSize());
+    wxRect r = FitOnArea(now, WorkAreaNear(now), GetMinSize());
+    if (!host::CanPlaceWindows()) r.SetPosition(PlaceToKeep(r.GetSize()));
     const std::int32_t rect[4] = {r.x, r.y, r.width, r.height};
     PutWords(store_, kSectionWindow, u"rt", rect);
   }
@@ -175,7 +184,9 @@ void MainFrame::SaveFrameSettings() {
   if (prefPos_[0] >= 0 || prefPos_[1] >= 0) PutWords(store_, kSectionWindow, u"prf", prefPos_);
   if (prefPage_[0] >= 0 || prefPage_[1] >= 0) PutWords(store_, kSectionWindow, u"prfix", prefPage_);
   if (aboutPos_[0] >= 0 || aboutPos_[1] >= 0) PutWords(store_, kSectionWindow, u"abt", aboutPos_);
-  if (previewState_[2] >= 0) PutWords(store_, kSectionWindow, u"_wnd_state_", previewState_);
+  // Where the compositor places windows the record may hold a size and no place.
+  const bool previewSized = !host::CanPlaceWindows() && previewState_[3] > 0 && previewState_[4] > 0;
+  if (previewState_[2] >= 0 || previewSized) PutWords(store_, kSectionWindow, u"_wnd_state_", previewState_);
   std::int32_t scheme[colours::kSlots];
   std::copy(colours_.begin(), colours_.end(), scheme);
   PutWords(store_, kSectionOptions, u"clrs", scheme);
@@ -183,6 +194,14 @@ void MainFrame::SaveFrameSettings() {
   store_.Save();
   store_.Release();
   SaveTextState();
+}
+
+wxPoint MainFrame::PlaceToKeep(const wxSize& size) const {
+  if (keptPlace_) return *keptPlace_;
+  // None stored: where a first start would put the window, centred.
+  const wxRect area = WorkAreaOf(this);
+  return FitOnArea(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y, area)
+      .GetPosition();
 }
 
 void MainFrame::LoadTextState() {

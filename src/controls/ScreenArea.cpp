@@ -9,6 +9,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "host/gui/Windowing.h"
+
 namespace {
 
 wxRect AreaOfDisplay(int index) {
@@ -73,6 +75,9 @@ bool CapMinSizeToArea(wxTopLevelWindow* window, const wxRect& area) {
 }
 
 void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted, bool waitForSize) {
+  // Where the compositor places every window there is nothing to hold: a
+  // move would be ignored, and the place read back is no place.
+  if (!host::CanPlaceWindows()) return;
   struct Hold {
     wxLongLong shownAt = -1;
     wxPoint place;

@@ -45,4 +45,5 @@ bool CapMinSizeToArea(wxTopLevelWindow* window, const wxRect& area);
 // the place (called each time, so it may depend on the size); without it the
 // place the window has as it is shown is kept. waitForSize: a size
 // below the window's minimum is the toolkit's before it has sized it, and is waited out.
+// Nothing is held where the program cannot place its windows (Wayland).
 void HoldPlaceWhenShown(wxTopLevelWindow* window, std::function<wxPoint()> wanted = {}, bool waitForSize = false);

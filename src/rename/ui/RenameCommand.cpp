@@ -22,6 +22,7 @@
 #include "foundation/CandidateRecord.h"
 #include "foundation/Message.h"
 #include "host/Names.h"
+#include "host/gui/Windowing.h"
 #include "host/Paths.h"
 #include "rename/RenameCommand.h"
 #include "rename/RenameJournal.h"
@@ -276,10 +277,13 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
   PreviewPlacement& placement = host_.Placement();
   wxWindow* frame = host_.Window();
   ModeNotebook* book = host_.Notebook();
-  if (!placement.PositionKnown()) {
+  // Where the compositor places windows, the record's place is kept as it
+  // is for a session that can use it, and only its size applies.
+  const bool canPlace = host::CanPlaceWindows();
+  if (!placement.PositionKnown() && !placement.SizeKnown()) {
     if (host_.IsFirstRun()) {
       // First run: beside the rename controls, level with the window's top.
-      if (book && frame) {
+      if (book && frame && canPlace) {
         const wxPoint corner = book->GetScreenPosition();
         placement.values[1] = corner.x;
         placement.values[2] = frame->GetPosition().y;
@@ -288,7 +292,7 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
       PreviewPlacement stored;
       // A record that would place the dialog off every screen is as good as none.
       if (host_.ReadStoredPlacement(stored) &&
-          (!stored.SizeKnown() ||
+          (!stored.SizeKnown() || !canPlace ||
            OnSomeScreen(wxRect(stored.values[1], stored.values[2], stored.values[3], stored.values[4]))))
         placement = stored;
     }
@@ -301,7 +305,7 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
   wxSize size = placement.SizeKnown() ? wxSize(placement.values[3], placement.values[4])
                                       : wxSize(width, frame ? frame->GetSize().y : 480);
   out.maximised = placement.Maximised();
-  if (placement.PositionKnown()) {
+  if (placement.PositionKnown() && canPlace) {
     // Wholly on the screen's work area, also when the record or the main
     // window's place would let its bottom fall off the screen.
     const wxRect wanted(placement.values[1], placement.values[2], size.x, size.y);
@@ -316,6 +320,7 @@ RenameCommand::DialogPlacement RenameCommand::PlaceDialog() {
   // The dialog is never made smaller than the screen allows.
   const wxRect area = WorkAreaNear(wxRect(out.position == wxDefaultPosition ? wxPoint(0, 0) : out.position, out.size));
   out.minSize = wxSize(std::min(out.minSize.x, area.width), std::min(out.minSize.y, area.height));
+  out.recordPlace = wxPoint(placement.values[1], placement.values[2]);
   return out;
 }
 
@@ -349,8 +354,9 @@ void RenameCommand::OnRenameCommand() {
     // that the next preview opens maximised and restores to that place.
     const wxRect rect = dialog.ClosedRect().IsEmpty() ? dialog.GetRect() : dialog.ClosedRect();
     if (!rect.IsEmpty()) {
-      placement.values[1] = rect.x;
-      placement.values[2] = rect.y;
+      const wxPoint at = host::CanPlaceWindows() ? rect.GetPosition() : place.recordPlace;
+      placement.values[1] = at.x;
+      placement.values[2] = at.y;
       placement.values[3] = rect.width;
       placement.values[4] = rect.height;
     }

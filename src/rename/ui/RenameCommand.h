@@ -107,6 +107,9 @@ public:
     wxSize size;
     wxSize minSize;
     bool maximised = false;
+    // The record's place as it was read: where windows cannot be placed the
+    // record keeps it, whatever place the dialog is given.
+    wxPoint recordPlace{-1, -1};
   };
   DialogPlacement PlaceDialog();
 
