@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libwxgtk3.2-dev libglib2.0-dev libpcre2-dev libicu-dev libgtk-3-dev libgdk-pixbuf-2.0-dev
   libgtest-dev libgmock-dev googletest
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 lld
   xvfb xauth dbus dbus-x11 xfonts-base openbox libx11-dev libxtst-dev
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
   desktop-file-utils appstream man-db groff-base file xdotool

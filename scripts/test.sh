@@ -34,14 +34,17 @@ step "build-fuzz/"
 # The sanitizer build goes on while the tests of build/ run (they spend most
 # of their time waiting for windows and child processes); its output is
 # printed with the sanitizer run. Clang builds it in about half the time GCC
-# takes. Assertions stay on (no NDEBUG); no debug information, which would
-# cost a third more time: reports name functions, through llvm-symbolizer.
+# takes, lld links it in a third of the time ld takes. Assertions stay on (no
+# NDEBUG); no debug information, which would cost a third more time: reports
+# name functions, through llvm-symbolizer. No optimisation either: -O1 adds
+# nearly half to the build and takes a tenth off the unit tests' time and
+# nothing off the GUI tests' (theirs goes to the toolkit and the X server).
 mkdir -p build-asan
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 (
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O1" -DCMAKE_CXX_FLAGS_RELEASE="-O1" \
-    -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+    -DCMAKE_C_FLAGS_RELEASE="-O0" -DCMAKE_CXX_FLAGS_RELEASE="-O0" \
+    -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize -fuse-ld=lld" \
     -DTAVIRUNE_BENCH=OFF
   cmake --build build-asan -- -j"$(nproc)"
 ) >build-asan/build.log 2>&1 &
