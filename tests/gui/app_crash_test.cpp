@@ -235,7 +235,7 @@ TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
     // The command line is built beside the program.
     const std::string cliPath = (fs::path(TAVIRUNE_EXE_PATH).parent_path() / "tavirune-cli").string();
     const pid_t cli = root_.Spawn(cliPath, {"rename", "--from", "p", "--to", "q", Work().string()},
-                                  {"TAVIRUNE_CLI_STOP_AFTER=40"}, {.out = "/dev/null"});
+                                  {"TAVIRUNE_CLI_STOP_AFTER=40"}, {.out = "/dev/null", .err = {}});
     ASSERT_NE(cli, 0);
     int status = 0;
     ASSERT_EQ(waitpid(cli, &status, 0), cli);

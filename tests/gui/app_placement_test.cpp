@@ -210,7 +210,9 @@ TEST_F(PlacementTest, ThePreviewRecordGivesItsSizeAndItsPlaceOnlyWhereWindowsCan
     EXPECT_EQ(place.position, c.position);
     EXPECT_EQ(place.size, c.size);
     // What the record keeps of its place once the dialog is closed.
-    if (!c.canPlace) EXPECT_EQ(place.recordPlace, wxPoint(c.stored[1], c.stored[2]));
+    if (!c.canPlace) {
+      EXPECT_EQ(place.recordPlace, wxPoint(c.stored[1], c.stored[2]));
+    }
     Close();
   }
   // Where places count, a record off every screen is none: the dialog goes where it is put.

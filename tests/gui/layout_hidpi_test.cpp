@@ -345,7 +345,9 @@ void ExpectWindowsOnScreen(int width, int height, bool roomy) {
     wm.Pause(200);
     wm.Key("Return");  // the first command of the Options menu
   }, "Escape");
-  if (roomy) EXPECT_EQ(wm.ProgramErrors().find("Gtk-CRITICAL"), std::string::npos) << wm.ProgramErrors();
+  if (roomy) {
+    EXPECT_EQ(wm.ProgramErrors().find("Gtk-CRITICAL"), std::string::npos) << wm.ProgramErrors();
+  }
   expectOpens("Tavirune Help", [&] { wm.Key("F1"); }, "F4", {"Alt_L"});
   expectOpens("About Tavirune", [&] {
     wm.Key("h", {"Alt_L"});

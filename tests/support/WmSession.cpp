@@ -179,7 +179,7 @@ bool WmSession::StartProgram(const std::string& exe, const ProgramSandbox& sandb
   // What the program says on standard error goes to a file in its settings
   // folder, for ProgramErrors().
   errorLog_ = sandbox.Settings() / "program-errors.txt";
-  pid_ = sandbox.Spawn(exe, args, {"DISPLAY=" + name_, "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"}, {.err = errorLog_});
+  pid_ = sandbox.Spawn(exe, args, {"DISPLAY=" + name_, "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"}, {.out = {}, .err = errorLog_});
   return pid_ > 0;
 }
 
