@@ -48,7 +48,6 @@ private:
   void Redraw();
 
   std::vector<Row> rows_;
-  int padding_ = 2;
   int textGap_ = 8;
   wxColour selectedText_{255, 255, 255};
   wxColour initial_{210, 210, 250};

@@ -24,7 +24,7 @@ public:
   // A count below 1 means no limit.
   void SetMaxCount(int count);
   int MaxCount() const { return maxCount_; }
-  bool IsEditable() const { return editable_; }
+  bool IsEditable() const override { return editable_; }
 
   // Replaces the items (and clears the text).
   void FillFromList(const std::vector<std::u16string>* list, bool selectFirst);

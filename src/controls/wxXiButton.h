@@ -122,7 +122,6 @@ private:
   bool drawFocusRect_ = true;
   bool sizing_ = false;  // guards the exact-fit resize against its own size event
   int marginX_ = 4;
-  int marginY_ = 2;
 
   wxString labelCache_;
   wxSize extent_;
