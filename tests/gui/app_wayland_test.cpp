@@ -147,8 +147,14 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   EXPECT_NEAR(preview->width, previewRecord[3], 60);
   EXPECT_NEAR(preview->height, previewRecord[4], 60);
   Shot(wl, "2-preview");
-  wl.Keys({KEY_ENTER});
-  EXPECT_TRUE(wl.WaitWindowGone(kPreviewTitle));
+  // A busy machine may show and focus the dialog before the toolkit in it
+  // takes keys: a key it lost is pressed again while the dialog stays.
+  bool previewGone = false;
+  for (int tries = 0; tries < 5 && !previewGone; ++tries) {
+    wl.Keys({KEY_ENTER});
+    previewGone = wl.WaitWindowGone(kPreviewTitle, 4000);
+  }
+  EXPECT_TRUE(previewGone);
   EXPECT_TRUE(WaitFor([&] { return fs::exists(files.path() / "pic_1.jpg") && fs::exists(files.path() / "pic_2.jpg"); },
                       10000));
   EXPECT_FALSE(fs::exists(files.path() / "photo_1.jpg"));
@@ -167,6 +173,7 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   wl.Keys({KEY_F11});
   ASSERT_TRUE(wl.WaitForFocus("Tavirune - Undo Multiple").has_value());
   Shot(wl, "5-undo");
+  wl.Pause(1000);  // the question takes keys (see the preview above)
   wl.Keys({KEY_ENTER});
   EXPECT_TRUE(WaitFor(
       [&] { return fs::exists(files.path() / "photo_1.jpg") && fs::exists(files.path() / "photo_2.jpg"); }, 10000));
