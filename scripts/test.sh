@@ -22,16 +22,23 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 
 scripts/deps.sh
 step "deps"
-# The sanitizer build starts at once, at a lower priority: it takes the
-# processors whenever build/ leaves one idle (a link, a precompiled header the
-# rest waits for) and while the tests of build/ wait for windows and child
-# processes. Its output is printed with the sanitizer run. Clang builds it in
-# about half the time GCC takes, lld links it in a third of the time ld takes.
-# Assertions stay on (no NDEBUG); no debug information, which would cost a
-# third more time: reports name functions, through llvm-symbolizer. No
-# optimisation either: -O1 adds nearly half to the build and takes a tenth
-# off the unit tests' time and nothing off the GUI tests' (theirs goes to the
-# toolkit and the X server).
+scripts/build.sh -DTAVIRUNE_FUZZ_BUILD_DIR="$PWD/build-fuzz"
+step "build/ (Release, Debian's flags; programs, tests, benchmarks)"
+if [ -f tests/fuzz/CMakeLists.txt ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVIRUNE_GUI=OFF -DTAVIRUNE_TESTS=OFF -DTAVIRUNE_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -- -j"$(nproc)"
+fi
+step "build-fuzz/"
+
+# The sanitizer build goes on while the tests of build/ run (they spend most
+# of their time waiting for windows and child processes); its output is
+# printed with the sanitizer run. Clang builds it in about half the time GCC
+# takes, lld links it in a third of the time ld takes. Assertions stay on (no
+# NDEBUG); no debug information, which would cost a third more time: reports
+# name functions, through llvm-symbolizer. No optimisation either: -O1 adds
+# nearly half to the build and takes a tenth off the unit tests' time and
+# nothing off the GUI tests' (theirs goes to the toolkit and the X server).
 mkdir -p build-asan
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 (
@@ -39,21 +46,10 @@ sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-rec
     -DCMAKE_C_FLAGS_RELEASE="-O0" -DCMAKE_CXX_FLAGS_RELEASE="-O0" \
     -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize -fuse-ld=lld" \
     -DTAVIRUNE_BENCH=OFF
-  nice -n 10 cmake --build build-asan -- -j"$(nproc)"
+  cmake --build build-asan -- -j"$(nproc)"
 ) >build-asan/build.log 2>&1 &
 asan_build=$!
 trap 'kill "$asan_build" 2>/dev/null || true' EXIT
-
-scripts/build.sh -DTAVIRUNE_FUZZ_BUILD_DIR="$PWD/build-fuzz"
-step "build/ (Release, Debian's flags; programs, tests, benchmarks)"
-if [ -f tests/fuzz/CMakeLists.txt ]; then
-  # -O1 as libFuzzer advises, assertions on, no debug information.
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O1" -DCMAKE_CXX_FLAGS_RELEASE="-O1" \
-    -DTAVIRUNE_GUI=OFF -DTAVIRUNE_TESTS=OFF -DTAVIRUNE_FUZZ=ON >/dev/null
-  cmake --build build-fuzz -- -j"$(nproc)"
-fi
-step "build-fuzz/"
 
 # No test may see the user's own settings: every test process also makes its
 # own temporary home, this is only the outer fence.
