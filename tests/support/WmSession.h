@@ -59,8 +59,10 @@ public:
 
   // --- its windows ---
   // A managed top-level window of the program whose title starts with
-  // title, once mapped (0 after ms).
-  Window FindWindow(const std::string& title, int ms = 10000);
+  // title, once mapped (0 after ms). A sanitizer build of the program has
+  // been seen to take more than 10 s to show its main window with six tests
+  // sharing two processors.
+  Window FindWindow(const std::string& title, int ms = 60000);
   bool WindowGone(Window w, int ms = 5000);
   // The window's frame on screen, decorations included.
   XRect Frame(Window w);
