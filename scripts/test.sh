@@ -89,9 +89,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 asan="abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 asan="$asan:log_path=$reports/asan"
-# The unit and command-line tests (as many at once as there are processors)
-# run beside the GUI tests (twice as many, as for build/); their output
-# follows the GUI tests'. The toolkit's own caches live as long as the
+# The unit and command-line tests run beside the GUI tests (as many of each
+# at once as there are processors: four GUI tests at once took no less time
+# on two, with more of them near their time limits); their output follows
+# the GUI tests'. The toolkit's own caches live as long as the
 # process: no leak check for the GUI tests. The Wayland test runs in build/
 # only: with this build's programs on a loaded machine, the compositor's
 # keys now and then all go unanswered in the preview (3 runs of 8 with the
@@ -100,7 +101,7 @@ asan="$asan:log_path=$reports/asan"
   >build-asan/unit-cli.log 2>&1 &
 unit_cli=$!
 (cd build-asan && ASAN_OPTIONS="$asan:detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session --config-file="$bus" -- \
-  ctest --output-on-failure -j"$((2 * $(nproc)))" -L '^gui$' -E '^gui\.app_wayland_test$' "$@") || status=$?
+  ctest --output-on-failure -j"$(nproc)" -L '^gui$' -E '^gui\.app_wayland_test$' "$@") || status=$?
 wait "$unit_cli" || status=$?
 step "sanitizer tests"
 echo
