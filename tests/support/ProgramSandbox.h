@@ -52,6 +52,12 @@ public:
 // could not run or failed.
 std::optional<std::string> RunForOutput(std::vector<std::string> args);
 
+// Waits at most ms for a started child to end: its wait status, and pid set
+// to -1, or -1 while it still runs (or when pid is not a child's).
+int WaitChild(pid_t& pid, int ms);
+// What a file holds, or nothing when it cannot be read (a program's error log).
+std::string FileText(const std::filesystem::path& file);
+
 // Where a shown window of the display lies.
 struct ScreenPlace {
   int x = 0, y = 0, width = 0, height = 0;

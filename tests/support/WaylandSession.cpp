@@ -269,24 +269,9 @@ pid_t WaylandSession::StartAnother(const std::string& exe, const ProgramSandbox&
                        {.out = {}, .err = sandbox.Settings() / "second-errors.txt"});
 }
 
-std::string WaylandSession::ProgramErrors() const {
-  std::ifstream in(errorLog_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string WaylandSession::ProgramErrors() const { return FileText(errorLog_); }
 
-int WaylandSession::WaitExit(int ms) {
-  if (pid_ <= 0) return -1;
-  const auto end = Clock::now() + std::chrono::milliseconds(ms);
-  int status = 0;
-  while (Clock::now() < end) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return status;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
+int WaylandSession::WaitExit(int ms) { return WaitChild(pid_, ms); }
 
 int WaylandSession::Signal(int sig, int ms) {
   if (pid_ <= 0) return -1;

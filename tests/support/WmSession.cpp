@@ -183,24 +183,9 @@ bool WmSession::StartProgram(const std::string& exe, const ProgramSandbox& sandb
   return pid_ > 0;
 }
 
-std::string WmSession::ProgramErrors() const {
-  std::ifstream in(errorLog_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string WmSession::ProgramErrors() const { return FileText(errorLog_); }
 
-int WmSession::WaitExit(int ms) {
-  if (pid_ <= 0) return -1;
-  const auto end = Clock::now() + std::chrono::milliseconds(ms);
-  int status = 0;
-  while (Clock::now() < end) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return status;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
+int WmSession::WaitExit(int ms) { return WaitChild(pid_, ms); }
 
 int WmSession::Signal(int sig, int ms) {
   if (pid_ <= 0) return -1;
