@@ -2,6 +2,7 @@
 #include "support/ProgramSandbox.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,6 +89,15 @@ int WaitChild(pid_t& pid, int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
+}
+
+void StopChild(pid_t& pid, int graceMs) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (WaitChild(pid, graceMs) != -1) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
 }
 
 std::string FileText(const std::filesystem::path& file) {

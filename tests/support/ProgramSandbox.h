@@ -56,6 +56,9 @@ std::optional<std::string> RunForOutput(std::vector<std::string> args);
 // to -1, or -1 while it still runs (or when pid is not a child's).
 int WaitChild(pid_t& pid, int ms);
 // What a file holds, or nothing when it cannot be read (a program's error log).
+// Asks a started child to end (SIGTERM), kills it after graceMs, reaps it and
+// sets pid to -1. Does nothing for a pid that is not positive.
+void StopChild(pid_t& pid, int graceMs);
 std::string FileText(const std::filesystem::path& file);
 
 // Where a shown window of the display lies.

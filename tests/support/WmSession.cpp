@@ -64,20 +64,7 @@ int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& 
   return pid;
 }
 
-void Stop(int& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) {
-      pid = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
-}
+void Stop(int& pid) { StopChild(pid, 2000); }
 
 }  // namespace
 
