@@ -74,12 +74,7 @@ wxBitmapBundle LoadEmbeddedBundle(const char* name) {
   if (!base.IsOk()) return wxBitmapBundle();
   const wxImage twice = LoadEmbeddedImage(Sibling(name, "@2x.png").c_str());
   if (twice.IsOk()) return wxBitmapBundle::FromBitmaps(wxBitmap(base), wxBitmap(twice));
-  const EmbeddedResource svg = FindEmbeddedResource(Sibling(name, ".svg").c_str());
-  if (svg.data) {
-    const wxBitmapBundle drawing = wxBitmapBundle::FromSVG(svg.data, svg.size, base.GetSize());
-    if (drawing.IsOk()) return wxBitmapBundle::FromImpl(new DrawnArt(wxBitmap(base), drawing));
-  }
-  return wxBitmapBundle::FromImage(base);
+  return BundleWithDrawing(wxBitmap(base), Sibling(name, ".svg").c_str());
 }
 
 wxBitmapBundle BundleWithDrawing(const wxBitmap& base, const char* drawing) {
