@@ -629,15 +629,34 @@ TEST_F(CliTest, PartialUndoKeepsTheRestToUndo) {
   EXPECT_EQ(Run({"undo"}).status, 1);
 }
 
+// Whether this build runs under AddressSanitizer, where each rename costs
+// several times what it costs in the packed program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Crash soak: a 20,000-file renumbering chain and a plain batch, each cut off
 // at ten random points (the stop seam and a real SIGKILL), each followed by
 // undo: every name and every file's bytes come back, nothing is replaced.
+// The sanitizer build, which looks for memory faults rather than for a cut
+// at one more point, takes 5,000 files: the cut-off points are spread over
+// the whole batch either way.
 TEST_F(CliTest, CrashSoak) {
-  constexpr int kFiles = 20000;
+  constexpr int kFiles = kSanitized ? 5000 : 20000;
   std::vector<std::string> names;
   for (int i = 2; i < kFiles + 2; ++i) {
     std::string digits = std::to_string(i);
-    names.push_back("p" + std::string(5 - digits.size(), '0') + digits);
+    // As wide as the renumbering's leading zeros make them: each new name is
+    // the old name of the next file.
+    names.push_back("p" + std::string(std::to_string(kFiles).size() - digits.size(), '0') + digits);
   }
   for (const auto& n : names) dir.MakeFile(n, "bytes of " + n);
   const auto before = Snapshot();
