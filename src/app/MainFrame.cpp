@@ -82,6 +82,17 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   ApplyViewToggles();
   SyncCheckTools();
   ApplyColourScheme();
+  // The desktop's theme may change while the program runs: the panes take
+  // the new theme's colours where the user's scheme leaves them to it, and
+  // every text painted on a colour of ours is chosen again as it repaints.
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+      if (closing_) return;
+      ApplyColourScheme();
+      Refresh();
+    });
+  });
   FitLeastSizeToContent();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();

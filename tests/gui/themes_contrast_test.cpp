@@ -555,4 +555,34 @@ TEST_F(ThemeContrast, PanesFollowTheThemeUntilTheUserSetsASchemeOfTheirOwn) {
   Report(survey, "main window with the user's scheme");
 }
 
+TEST_F(ThemeContrast, ARunningProgramFollowsTheDesktopIntoTheOtherKindOfTheme) {
+  // The desktop switches between a light and a dark theme while the main
+  // window is open (the settings GTK watches, as a desktop changes them):
+  // the panes take the new theme's colours and every text still reads.
+  Open();
+  const bool wasDark = ThemeIsDark();
+  const char* asked = std::getenv("GTK_THEME");
+  const std::string theme = asked ? asked : "";
+  // GTK_THEME pins the theme; without it GTK follows its settings.
+  g_unsetenv("GTK_THEME");
+  GtkSettings* settings = gtk_settings_get_default();
+  auto switchTo = [&](bool dark) {
+    g_object_set(settings, "gtk-theme-name", "Adwaita", "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE,
+                 nullptr);
+    return testenv::RunUntil([&] { return ThemeIsDark() == dark; }, 5000);
+  };
+  ASSERT_TRUE(switchTo(!wasDark));
+  const wxColour back = !wasDark ? wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX) : wxColour(255, 255, 255);
+  EXPECT_TRUE(testenv::RunUntil([&] { return frame_->FileList()->GetBackgroundColour() == back; }, 3000))
+      << frame_->FileList()->GetBackgroundColour().GetAsString().ToStdString() << " for "
+      << back.GetAsString().ToStdString();
+  EXPECT_EQ(frame_->DirList()->GetBackgroundColour(), back);
+  EXPECT_EQ(frame_->Notebook()->GetPage(0)->GetBackgroundColour(), back);
+  const Survey survey = MeasureMainWindow();
+  Report(survey, !wasDark ? "main window after the switch to a dark theme" : "main window after the switch to a light theme");
+  // The theme the test began with, for the tests after this one.
+  if (!theme.empty()) g_setenv("GTK_THEME", theme.c_str(), TRUE);
+  switchTo(wasDark);
+}
+
 }  // namespace
