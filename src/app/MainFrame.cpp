@@ -82,6 +82,17 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   ApplyViewToggles();
   SyncCheckTools();
   ApplyColourScheme();
+  // The desktop's theme may change while the program runs: the panes take
+  // the new theme's colours where the user's scheme leaves them to it, and
+  // every text painted on a colour of ours is chosen again as it repaints.
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+      if (closing_) return;
+      ApplyColourScheme();
+      Refresh();
+    });
+  });
   FitLeastSizeToContent();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();
@@ -199,10 +210,22 @@ void MainFrame::FitLeastSizeToContent() {
   // its share grown with the text, as far as the work area allows. Never
   // more than the work area: on a small screen, or a large scale
   // (GDK_SCALE=2 on 1366 x 768 leaves 683 x 384), the window stays on it.
-  const wxSize column = rightColumn_->GetMinSize();
-  const wxSize client(TextScaled(this, kLeastSize.x - kRightColumnWidth) + column.x, column.y);
-  const wxSize need = ClientToWindowSize(client);
+  // The peek area between the pages and the rename panel keeps a few lines
+  // of text at the text size in use, as far as the work area leaves room:
+  // the pages and the panel grow with the text, and would squeeze it to
+  // nothing. On a screen too low for all three it gives way first.
+  constexpr int kPeekLines = 5;
+  const int peekLeast = kPeekLines * GetCharHeight() + peekPanel_->GetWindowBorderSize().y;
+  peekPanel_->SetMinSize(wxSize(-1, peekLeast));
   const wxRect area = FrameArea(this, WorkAreaOf(this));
+  wxSize column = rightColumn_->GetMinSize();
+  wxSize need = ClientToWindowSize(wxSize(TextScaled(this, kLeastSize.x - kRightColumnWidth) + column.x, column.y));
+  if (need.y > area.height) {
+    const int peek = std::max(0, peekLeast - (need.y - area.height));
+    peekPanel_->SetMinSize(wxSize(-1, peek));
+    column = rightColumn_->GetMinSize();
+    need = ClientToWindowSize(wxSize(TextScaled(this, kLeastSize.x - kRightColumnWidth) + column.x, column.y));
+  }
   const wxSize least(std::min(std::max(kLeastSize.x, need.x), area.width),
                      std::min(std::max(kLeastSize.y, need.y), area.height));
   if (least != GetMinSize()) SetMinSize(least);

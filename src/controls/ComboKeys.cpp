@@ -17,6 +17,11 @@ void CloseListOnEscape(wxComboCtrl* combo) {
   });
 }
 
+void SizeDropButton(wxComboCtrl* combo) {
+  // The toolkit's own box gives its arrow a button about this wide.
+  combo->SetButtonPosition(combo->GetCharHeight() + 8, -1, wxRIGHT, 0);
+}
+
 namespace {
 
 // The list of a drawn box: a letter typed into the closed box picks the next

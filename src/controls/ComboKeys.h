@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Keys of a drop-down box while its list is open.
+// Keys of a drop-down box while its list is open, and its drop button.
 
 class wxComboCtrl;
 
@@ -15,3 +15,9 @@ class wxOwnerDrawnComboBox;
 // keyboard goes to the window's menus: the box does not take the letter to
 // look for a row.
 void LeaveMenuKeysToTheWindow(wxOwnerDrawnComboBox* combo);
+
+// Makes the drop button of a drawn box as wide as the toolkit's own boxes
+// have theirs: a line of the box's text and some room, in its logical
+// (device-independent) pixels, so it doubles on a screen at 200 % and grows
+// with the text. Call again after the font changes.
+void SizeDropButton(wxComboCtrl* combo);

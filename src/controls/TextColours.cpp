@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 #include <wx/checkbox.h>
+#include <wx/dc.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include "foundation/Contrast.h"
@@ -12,6 +14,27 @@
 namespace {
 
 std::uint32_t Value(const wxColour& c) { return static_cast<std::uint32_t>(c.GetRGB()) & 0xFFFFFF; }
+
+wxColour Mixed(const wxColour& a, const wxColour& b, int percentOfB) {
+  auto mix = [percentOfB](int x, int y) { return static_cast<unsigned char>(x + (y - x) * percentOfB / 100); };
+  return wxColour(mix(a.Red(), b.Red()), mix(a.Green(), b.Green()), mix(a.Blue(), b.Blue()));
+}
+
+// The toolkit's renderer, but for the background of selected rows.
+class ReadableSelectionRenderer : public wxDelegateRendererNative {
+public:
+  ReadableSelectionRenderer() : wxDelegateRendererNative(wxRendererNative::GetDefault()) {}
+  void DrawItemSelectionRect(wxWindow* win, wxDC& dc, const wxRect& rect, int flags) override {
+    if (flags & wxCONTROL_SELECTED) {
+      const wxColour back = ReadableSelection(flags & wxCONTROL_FOCUSED);
+      dc.SetBrush(wxBrush(back));
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.DrawRectangle(rect);
+    }
+    // Whatever else the toolkit marks (the current row), on top.
+    wxDelegateRendererNative::DrawItemSelectionRect(win, dc, rect, flags & ~wxCONTROL_SELECTED);
+  }
+};
 
 }  // namespace
 
@@ -28,6 +51,22 @@ wxColour ReadableOn(const wxColour& from, const wxColour& to, const wxColour& pr
 wxColour ThemeText() { return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT); }
 
 bool ThemeIsDark() { return IsDarkColour(Value(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW))); }
+
+wxColour ReadableSelection(bool focused) {
+  const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+  wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  if (!focused) back = Mixed(back, wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX), 25);
+  // Contrast is symmetric: the background is moved as a text colour would be.
+  const std::uint32_t readable = ReadableTextOn(Value(text), Value(back));
+  return readable == Value(back) ? back : wxColour(static_cast<unsigned long>(readable));
+}
+
+void UseReadableSelections() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  delete wxRendererNative::Set(new ReadableSelectionRenderer);
+}
 
 void SetCheckBoxLabelColour(wxCheckBox* box, const wxColour& colour) {
   if (!box) return;

@@ -20,6 +20,17 @@ wxColour ThemeText();
 // inverse high-contrast theme).
 bool ThemeIsDark();
 
+// The background of a selected row in the toolkit's own lists and trees:
+// the theme's selection colour, moved just far enough that the theme's
+// selected-text colour, which those lists write on it, reads there. Without
+// the keyboard focus the row is a shade nearer the list's own background,
+// still readable. Some themes' selection colours do not reach the contrast
+// (white on Adwaita's blue is 3.8:1).
+wxColour ReadableSelection(bool focused);
+// Has the toolkit's lists and trees paint their selected rows in
+// ReadableSelection (once for the program; later calls do nothing).
+void UseReadableSelections();
+
 // Colours the label of a check box only: the toolkit's own colour setter
 // would paint the tick in the same colour, unreadable on the theme's box.
 void SetCheckBoxLabelColour(wxCheckBox* box, const wxColour& colour);

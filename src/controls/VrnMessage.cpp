@@ -8,6 +8,7 @@
 #include "controls/DlgVrnMsg.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
+#include "host/gui/Windowing.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ int ShowMessage(bool gradient, long style, wxWindow* parent, const wxString& tex
 
   const wxPoint savedPointer = wxGetMousePosition();
   DlgVrnMsg dialog(parent, title, style, text, gradient, checkCell);
-  if (state.lastPosition.x >= 0) {
+  // Where the compositor places windows there is no place to go back to,
+  // and the place read back is none to keep.
+  const bool canPlace = host::CanPlaceWindows();
+  if (canPlace && state.lastPosition.x >= 0) {
     // Where the user left the last one, but never off the screen.
     const wxRect at(state.lastPosition, dialog.GetSize());
     dialog.Move(DlgVrnMsg::KeepOnArea(at, DlgVrnMsg::WorkAreaFor(parent)).GetPosition());
@@ -53,7 +57,7 @@ int ShowMessage(bool gradient, long style, wxWindow* parent, const wxString& tex
   const int result = dialog.ShowModal();
   state.open = outer;
 
-  state.lastPosition = dialog.GetPosition();
+  if (canPlace) state.lastPosition = dialog.GetPosition();
   if (dialog.WasShown()) dialog.WarpPointer(dialog.ScreenToClient(savedPointer).x, dialog.ScreenToClient(savedPointer).y);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "controls/VrnCaptionPanel.h"
 #include "controls/VrnStaticText.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Windowing.h"
 #include "prefs/PrefPage.h"
 
 namespace {
@@ -67,10 +68,13 @@ DlgChangeShortcut::DlgChangeShortcut(wxWindow* parent, const wxString& commandNa
   SetMinSize(size);
   SetMaxSize(size);
 
-  if (g_position == wxDefaultPosition)
-    CentreOnParent();
-  else
-    Move(g_position);
+  // Where the compositor places windows, it alone does.
+  if (host::CanPlaceWindows()) {
+    if (g_position == wxDefaultPosition)
+      CentreOnParent();
+    else
+      Move(g_position);
+  }
 
   ok_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
   cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -81,7 +85,9 @@ DlgChangeShortcut::DlgChangeShortcut(wxWindow* parent, const wxString& commandNa
   capture_->SetFocus();
 }
 
-DlgChangeShortcut::~DlgChangeShortcut() { g_position = GetPosition(); }
+DlgChangeShortcut::~DlgChangeShortcut() {
+  if (host::CanPlaceWindows()) g_position = GetPosition();
+}
 
 void DlgChangeShortcut::OnCharHook(wxKeyEvent& event) {
   // Not passed on: no key moves the focus, presses a button or closes the dialog.

@@ -19,14 +19,18 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameRename.h"
 #include "controls/DlgAbout.h"
+#include "controls/DlgVrnMsg.h"
+#include "controls/VrnMessage.h"
 #include "controls/ScreenArea.h"
 #include "foundation/FrameOptions.h"
 #include "foundation/SettingsStore.h"
 #include "host/Paths.h"
 #include "host/gui/Windowing.h"
 #include "prefs/CommandTable.h"
+#include "prefs/DlgChangeShortcut.h"
 #include "prefs/DlgPref.h"
 #include "rename/ui/RenameCommand.h"
+#include "support/ControlsExpect.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -184,6 +188,44 @@ TEST_F(PlacementTest, DialogPlacesAreUsedAndKeptOnlyWhereWindowsCanBePlaced) {
     // Left where they were shown: what a session that places them keeps.
     EXPECT_EQ(Saved<2>(1, u"prf"), (canPlace ? Words<2>{prefsAt.x, prefsAt.y} : prefs));
     EXPECT_EQ(Saved<2>(1, u"abt"), (canPlace ? Words<2>{aboutAt.x, aboutAt.y} : about));
+  }
+}
+
+TEST_F(PlacementTest, MessagesAndTheShortcutEditorGoBackToWhereTheyWereLeftOnlyWhereWindowsCanBePlaced) {
+  // Each remembers, for this run, where the last one was left.
+  const wxPoint left(77, 66), leftAgain(210, 150);
+  auto message = [](const char* text, const wxPoint& moveTo) {
+    wxPoint shownAt;
+    wxTEST_DIALOG(ShowMessage(true, wxOK, nullptr, text, "t"),
+                  wxExpectModal<DlgVrnMsg>(wxID_OK, [&](DlgVrnMsg& dialog) {
+                    shownAt = dialog.GetPosition();
+                    dialog.Move(moveTo);
+                  }));
+    return shownAt;
+  };
+  ShortcutTable table;
+  auto editor = [&table](const wxPoint& moveTo) {
+    auto* dialog = new DlgChangeShortcut(nullptr, "Preview Result", table[0], table, false);
+    const wxPoint opensAt = dialog->GetPosition();
+    dialog->Move(moveTo);
+    delete dialog;
+    return opensAt;
+  };
+  for (const bool canPlace : {true, false}) {
+    SCOPED_TRACE(canPlace ? "can place" : "cannot place");
+    {
+      host::WindowPlacementAnswer placing(true);
+      message("first", left);
+      DlgChangeShortcut::ForgetPosition();
+      editor(left);
+    }
+    ASSERT_EQ(LastMessagePosition(), left);
+    ASSERT_EQ(DlgChangeShortcut::RememberedPosition(), left);
+    host::WindowPlacementAnswer answer(canPlace);
+    EXPECT_EQ(message("second", leftAgain) == left, canPlace);
+    EXPECT_EQ(LastMessagePosition(), canPlace ? leftAgain : left);
+    EXPECT_EQ(editor(leftAgain) == left, canPlace);
+    EXPECT_EQ(DlgChangeShortcut::RememberedPosition(), canPlace ? leftAgain : left);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "foundation/TextState.h"
 #include "host/FileIo.h"
 #include "host/Paths.h"
+#include "controls/WxText.h"
 #include "prefs/CommandTable.h"
 #include "prefs/ShortcutTable.h"
 #include "support/TestEnv.h"
@@ -228,4 +229,44 @@ TEST(Wayland, RenamesAndUndoesByKeysAndKeepsStoredPlacesWhileSavingSizes) {
   OptionBits bits;
   bits.FromBytes(bitBytes, size);
   EXPECT_TRUE(bits.Test(optbit::kStayOnTop));
+}
+
+TEST(Wayland, AFolderDraggedOntoTheWindowBecomesTheCurrentDirectory) {
+  // Dragged from another program's window with the compositor's pointer,
+  // pressed, moved and let go over the candidates: the same drop the X
+  // tests hand to the drop target, here through the compositor's own drag.
+  WaylandSession wl(1280, 1024);
+  if (!wl.Ready()) GTEST_SKIP() << wl.Why();
+  testenv::ProgramSandbox sandbox;
+  testenv::TempDir files;
+  files.MakeFile("start/photo_1.jpg", "1");
+  files.MakeFile("dropped here/notes.txt", "2");
+  const fs::path start = files.path() / "start", target = files.path() / "dropped here";
+  TextState texts;
+  texts.directory = host::PathToInternal(start.string());
+  const fs::path str = sandbox.Settings() / "Tavirune.str";
+  host::WriteFileBytes(host::PathToInternal(str.string()), EncodeTextState(texts));
+
+  ASSERT_TRUE(wl.StartProgram(TAVIRUNE_EXE_PATH, sandbox));
+  const auto main = wl.WaitForWindow(kMainTitle, 60000);
+  ASSERT_TRUE(main.has_value()) << wl.ProgramErrors();
+  ASSERT_GT(wl.StartAnother(TAVIRUNE_DRAG_SOURCE_PATH, sandbox, {target.string()}), 0);
+  const auto source = wl.WaitForWindow("Drag source");
+  ASSERT_TRUE(source.has_value());
+  Shot(wl, "drop-1-before");
+  // From the middle of the source to the candidates' side of the main window.
+  ASSERT_TRUE(wl.Drag(source->x + source->width / 2, source->y + source->height / 2, main->x + main->width / 4,
+                      main->y + main->height * 2 / 3))
+      << "sway gave no virtual pointer";
+  wl.Pause(1000);
+  Shot(wl, "drop-2-after");
+
+  // The directory it shows is kept as it closes.
+  const int end = wl.Signal(SIGTERM, 20000);
+  ASSERT_NE(end, -1) << "still running";
+  std::string bytes;
+  ASSERT_EQ(host::ReadFileBytes(host::PathToInternal(str.string()), bytes), host::Error::None);
+  const TextState saved = DecodeTextState(bytes);
+  EXPECT_TRUE(host::SamePath(saved.directory, host::PathToInternal(target.string())))
+      << ToWx(saved.directory).utf8_str() << wl.ProgramErrors();
 }

@@ -15,17 +15,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include "app/MainFrame.h"
 #include "browse/ui/BrowseArt.h"
 #include "browse/ui/VrnDirList.h"
+#include "browse/ui/VrnDriveCombo.h"
+#include "browse/ui/VrnFilterComboBox.h"
 #include "controls/DlgAbout.h"
 #include "controls/DlgVrnMsg.h"
 #include "controls/EmbeddedImage.h"
@@ -230,6 +234,29 @@ TEST_F(HiDpi, TheToolBarMenusAndButtonsOfTheMainWindowAreSharp) {
   EXPECT_GE(items, 15);
   // The history and navigation buttons above the candidates list.
   EXPECT_GE(ExpectSharpPicturesIn(frame_, "main window"), 5);
+}
+
+TEST_F(HiDpi, TheDropButtonsOfTheDrawnBoxesAreAsWideAsTheirTextIsHigh) {
+  // The drive selector and the filter box: their buttons are sized in
+  // logical pixels from the text, as the toolkit's own boxes are, so at
+  // 200 % they cover twice the device pixels and the arrow has room.
+  Open();
+  int found = 0;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+    for (wxWindow* child : w->GetChildren()) {
+      walk(child);
+      auto* box = dynamic_cast<wxComboCtrl*>(child);
+      if (!box || !(dynamic_cast<VrnDriveCombo*>(box) || dynamic_cast<VrnFilterComboBox*>(box))) continue;
+      ++found;
+      const wxSize button = box->GetButtonSize();
+      EXPECT_GE(button.x, box->GetCharHeight() + 4)
+          << Name(box->GetClassInfo()->GetClassName()) << ": a button " << button.x << " wide beside text "
+          << box->GetCharHeight() << " high";
+      EXPECT_LE(button.x, box->GetSize().x / 3) << Name(box->GetClassInfo()->GetClassName());
+    }
+  };
+  walk(frame_);
+  EXPECT_EQ(found, 2);
 }
 
 TEST_F(HiDpi, ThePreferencesButtonsAndRadioListAreSharpAndTheDialogFits) {

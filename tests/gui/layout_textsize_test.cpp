@@ -146,7 +146,17 @@ protected:
         book->SetSelection(page);
       }
       ExpectLaidOut(frame_, what);
+      ExpectUsablePeek(what);
     }
+  }
+
+  // The peek area beside the pages shows a few lines of a text at the text
+  // size in use, however tall the parts above and below it have grown.
+  void ExpectUsablePeek(const std::string& what) {
+    constexpr int kLines = 5;
+    const wxSize peek = frame_->PeekPanel()->GetClientSize();
+    EXPECT_GE(peek.y, kLines * frame_->GetCharHeight())
+        << what << ": the peek area is " << peek.x << "x" << peek.y << ", less than " << kLines << " lines of text";
   }
 
   testenv::OwnSettingsFolder settings_;

@@ -24,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/odcombo.h>
 #include <wx/radiobut.h>
@@ -41,6 +42,7 @@
 #include "browse/ui/VrnFilterComboBox.h"
 #include "controls/DlgVrnMsg.h"
 #include "controls/TextColours.h"
+#include "controls/VrnGradComboBox.h"
 #include "controls/VrnMessage.h"
 #include "controls/VrnStaticText.h"
 #include "controls/wxXiButton.h"
@@ -311,14 +313,18 @@ protected:
   void MeasureFileList(Survey& survey) {
     VrnFileListView* list = frame_->FileList();
     for (long i = 0; i < list->GetItemCount(); ++i) {
-      // A selected or current row is the toolkit's: its generic list writes the theme's
-      // highlight text on what GTK paints for a selection, which on a screen
-      // without a window manager (no window is ever active) is the
-      // inactive-window grey. Left out.
-      if (list->GetItemState(i, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED)) continue;
       wxRect r;
       if (!list->GetItemRect(i, r, wxLIST_RECT_LABEL)) continue;
-      survey.Measure("candidate row " + list->GetItemText(i).ToStdString(),
+      // The name column after the row's picture (a report row's label
+      // rectangle is the whole row), inside the frame of the current row.
+      int picture = 0, unused = 0;
+      if (wxImageList* images = list->GetImageList(wxIMAGE_LIST_SMALL)) images->GetSize(0, picture, unused);
+      r.x += picture + 18;
+      r.width = list->GetColumnWidth(0) - picture - 22;
+      r.y += 3;
+      r.height -= 8;
+      survey.Measure("candidate row " + list->GetItemText(i).ToStdString() +
+                         (list->GetItemState(i, wxLIST_STATE_SELECTED) ? " (selected)" : ""),
                      wxRect(list->ClientToScreen(r.GetPosition()), r.GetSize()));
     }
   }
@@ -398,6 +404,35 @@ TEST_F(ThemeContrast, MainWindow) {
   const Survey survey = MeasureMainWindow();
   EXPECT_GE(survey.Count(), 20);
   Report(survey, "main window");
+}
+
+TEST_F(ThemeContrast, SelectedRowsReadWithTheFocusInTheirListAndElsewhere) {
+  // A candidate picked with a click, then the focus in the From box: the
+  // selected rows of the candidate and directory lists, in a list with and
+  // without the focus. (Without a window manager no window is ever the
+  // active one: GTK paints as for a window in the background.)
+  Open();
+  VrnFileListView* list = frame_->FileList();
+  ASSERT_GE(list->GetItemCount(), 2);
+  // Whole names: the dots of a shortened one are too fine to read as strokes.
+  list->SetColumnWidth(0, 420);
+  wxRect row;
+  ASSERT_TRUE(list->GetItemRect(1, row, wxLIST_RECT_LABEL));
+  wxUIActionSimulator sim;
+  sim.MouseMove(list->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2)));
+  Pump();
+  sim.MouseClick();
+  ASSERT_TRUE(testenv::RunUntil([&] { return list->GetItemState(1, wxLIST_STATE_SELECTED) != 0; }));
+  for (wxWindow* focus : {static_cast<wxWindow*>(list), static_cast<wxWindow*>(frame_->Notebook()->FromBox())}) {
+    const std::string where = focus == list ? "focus in the list" : "focus in the From box";
+    ASSERT_TRUE(testenv::FocusOn(focus)) << where;
+    Painted(frame_);
+    Survey survey;
+    MeasureFileList(survey);
+    MeasureDirList(survey);
+    EXPECT_GE(survey.Count(), 4) << where;
+    Report(survey, where.c_str());
+  }
 }
 
 TEST_F(ThemeContrast, OpenDriveSelector) {
@@ -518,6 +553,36 @@ TEST_F(ThemeContrast, PanesFollowTheThemeUntilTheUserSetsASchemeOfTheirOwn) {
   // And what it shows still reads.
   const Survey survey = MeasureMainWindow();
   Report(survey, "main window with the user's scheme");
+}
+
+TEST_F(ThemeContrast, ARunningProgramFollowsTheDesktopIntoTheOtherKindOfTheme) {
+  // The desktop switches between a light and a dark theme while the main
+  // window is open (the settings GTK watches, as a desktop changes them):
+  // the panes take the new theme's colours and every text still reads.
+  Open();
+  const bool wasDark = ThemeIsDark();
+  const char* asked = std::getenv("GTK_THEME");
+  const std::string theme = asked ? asked : "";
+  // GTK_THEME pins the theme; without it GTK follows its settings.
+  g_unsetenv("GTK_THEME");
+  GtkSettings* settings = gtk_settings_get_default();
+  auto switchTo = [&](bool dark) {
+    g_object_set(settings, "gtk-theme-name", "Adwaita", "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE,
+                 nullptr);
+    return testenv::RunUntil([&] { return ThemeIsDark() == dark; }, 5000);
+  };
+  ASSERT_TRUE(switchTo(!wasDark));
+  const wxColour back = !wasDark ? wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX) : wxColour(255, 255, 255);
+  EXPECT_TRUE(testenv::RunUntil([&] { return frame_->FileList()->GetBackgroundColour() == back; }, 3000))
+      << frame_->FileList()->GetBackgroundColour().GetAsString().ToStdString() << " for "
+      << back.GetAsString().ToStdString();
+  EXPECT_EQ(frame_->DirList()->GetBackgroundColour(), back);
+  EXPECT_EQ(frame_->Notebook()->GetPage(0)->GetBackgroundColour(), back);
+  const Survey survey = MeasureMainWindow();
+  Report(survey, !wasDark ? "main window after the switch to a dark theme" : "main window after the switch to a light theme");
+  // The theme the test began with, for the tests after this one.
+  if (!theme.empty()) g_setenv("GTK_THEME", theme.c_str(), TRUE);
+  switchTo(wasDark);
 }
 
 }  // namespace

@@ -41,6 +41,25 @@ const wl_message kManagerRequests[] = {{"create_virtual_keyboard", "on", kCreate
 const wl_interface kManagerInterface = {"zwp_virtual_keyboard_manager_v1", 1, 1, kManagerRequests, 0, nullptr};
 enum { kKeymapRequest = 0, kKeyRequest = 1, kModifiersRequest = 2, kDestroyRequest = 3, kCreateRequest = 0 };
 
+// The virtual pointer protocol (zwlr_virtual_pointer_unstable_v1), which sway
+// offers too: the requests used here, in the protocol's order.
+const wl_message kPointerRequests[] = {{"motion", "uff", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"motion_absolute", "uuuuu", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"button", "uuu", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"axis", "uuf", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"frame", "", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"axis_source", "u", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"axis_stop", "uu", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"axis_discrete", "uufi", const_cast<const wl_interface**>(kNoTypes)},
+                                       {"destroy", "", const_cast<const wl_interface**>(kNoTypes)}};
+const wl_interface kPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, kPointerRequests, 0, nullptr};
+const wl_interface* kCreatePointerTypes[] = {&wl_seat_interface, &kPointerInterface};
+const wl_message kPointerManagerRequests[] = {{"create_virtual_pointer", "?on", kCreatePointerTypes},
+                                              {"destroy", "", const_cast<const wl_interface**>(kNoTypes)}};
+const wl_interface kPointerManagerInterface = {"zwlr_virtual_pointer_manager_v1", 1, 2, kPointerManagerRequests, 0,
+                                               nullptr};
+enum { kMotionAbsoluteRequest = 1, kButtonRequest = 2, kFrameRequest = 4, kPointerDestroyRequest = 8 };
+
 bool Installed(const char* program) {
   const char* path = std::getenv("PATH");
   const std::string dirs = path ? path : "/usr/bin:/bin";
@@ -96,6 +115,9 @@ public:
             self->seat_ = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
           else if (std::strcmp(interface, kManagerInterface.name) == 0)
             self->manager_ = static_cast<wl_proxy*>(wl_registry_bind(r, name, &kManagerInterface, 1));
+          else if (std::strcmp(interface, kPointerManagerInterface.name) == 0)
+            self->pointerManager_ =
+                static_cast<wl_proxy*>(wl_registry_bind(r, name, &kPointerManagerInterface, 1));
         },
         [](void*, wl_registry*, uint32_t) {}};
     wl_registry_add_listener(registry, &listener, this);
@@ -104,6 +126,8 @@ public:
     if (!seat_ || !manager_) return;
     keyboard_ = wl_proxy_marshal_constructor(manager_, kCreateRequest, &kKeyboardInterface, seat_, nullptr);
     if (!SendKeymap()) return;
+    if (pointerManager_)
+      pointer_ = wl_proxy_marshal_constructor(pointerManager_, kCreateRequest, &kPointerInterface, seat_, nullptr);
     wl_display_roundtrip(display_);
     ok_ = true;
   }
@@ -114,11 +138,34 @@ public:
       wl_proxy_marshal(keyboard_, kDestroyRequest);
       wl_proxy_destroy(keyboard_);
     }
+    if (pointer_) {
+      wl_proxy_marshal(pointer_, kPointerDestroyRequest);
+      wl_proxy_destroy(pointer_);
+    }
+    if (pointerManager_) wl_proxy_destroy(pointerManager_);
     if (manager_) wl_proxy_destroy(manager_);
     if (seat_) wl_seat_destroy(seat_);
     if (display_) wl_display_disconnect(display_);
   }
   bool Ok() const { return ok_; }
+  bool HasPointer() const { return pointer_ != nullptr; }
+
+  // The pointer to (x, y) of an output width x height.
+  void PointerTo(int x, int y, int width, int height) {
+    if (!pointer_) return;
+    wl_proxy_marshal(pointer_, kMotionAbsoluteRequest, Now(), static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                     static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    wl_proxy_marshal(pointer_, kFrameRequest);
+    wl_display_roundtrip(display_);
+  }
+  void LeftButton(bool down) {
+    if (!pointer_) return;
+    constexpr uint32_t kLeft = 0x110;  // BTN_LEFT
+    wl_proxy_marshal(pointer_, kButtonRequest, Now(), kLeft,
+                     static_cast<uint32_t>(down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED));
+    wl_proxy_marshal(pointer_, kFrameRequest);
+    wl_display_roundtrip(display_);
+  }
 
   void Key(int code, bool down) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -135,6 +182,10 @@ public:
   }
 
 private:
+  static uint32_t Now() {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+  }
   bool SendKeymap() {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context) return false;
@@ -163,12 +214,14 @@ private:
   wl_seat* seat_ = nullptr;
   wl_proxy* manager_ = nullptr;
   wl_proxy* keyboard_ = nullptr;
+  wl_proxy* pointerManager_ = nullptr;
+  wl_proxy* pointer_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
   bool ok_ = false;
 };
 
-WaylandSession::WaylandSession(int width, int height) {
+WaylandSession::WaylandSession(int width, int height) : width_(width), height_(height) {
   if (!Installed("sway") || !Installed("swaymsg")) {
     why_ = "sway is not installed";
     return;
@@ -288,6 +341,9 @@ std::vector<WaylandSession::Shown> WaylandSession::Windows() {
     Shown w;
     w.title = json.substr(start, close - start);
     const size_t geometry = json.rfind("\"geometry\":", at);
+    const size_t rect = json.rfind("\"rect\":", at), windowRect = json.rfind("\"window_rect\":", at);
+    w.x = NumberAfter(json, "x", rect) + NumberAfter(json, "x", windowRect);
+    w.y = NumberAfter(json, "y", rect) + NumberAfter(json, "y", windowRect);
     w.width = NumberAfter(json, "width", geometry);
     w.height = NumberAfter(json, "height", geometry);
     w.focused = body.find("\"focused\": true") != std::string::npos;
@@ -343,6 +399,25 @@ void WaylandSession::Keys(const std::vector<int>& codes) {
     Pause(20);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+bool WaylandSession::Drag(int fromX, int fromY, int toX, int toY) {
+  if (!keyboard_->HasPointer()) return false;
+  keyboard_->PointerTo(fromX, fromY, width_, height_);
+  Pause(200);
+  keyboard_->LeftButton(true);
+  Pause(200);
+  // In small steps, as a hand moves: the toolkit starts a drag once the
+  // pointer has gone a few pixels with the button down.
+  constexpr int kSteps = 20;
+  for (int i = 1; i <= kSteps; ++i) {
+    keyboard_->PointerTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps, width_, height_);
+    Pause(40);
+  }
+  Pause(300);
+  keyboard_->LeftButton(false);
+  Pause(300);
+  return true;
 }
 
 void WaylandSession::Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

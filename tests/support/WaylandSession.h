@@ -46,6 +46,7 @@ public:
   struct Shown {
     std::string title;
     int width = 0, height = 0;  // the size the window drew itself at
+    int x = 0, y = 0;           // where its contents begin on the output
     bool focused = false;
   };
   std::vector<Shown> Windows();
@@ -59,6 +60,11 @@ public:
   // Presses the keys (Linux input codes, KEY_...) in order and lets them go
   // in reverse: {KEY_LEFTALT, KEY_O} is Alt+O. Then a moment for them to be handled.
   void Keys(const std::vector<int>& codes);
+  // --- the pointer ---
+  // Presses the left button at one point of the output, moves to another
+  // and lets go there: a drag and drop. False where sway gave no pointer.
+  bool Drag(int fromX, int fromY, int toX, int toY);
+
   // Lets time pass: a menu that opens takes its keys only once it is up,
   // and the compositor tells nothing of it.
   static void Pause(int ms);
@@ -71,6 +77,7 @@ private:
 
   std::string why_;
   bool ready_ = false;
+  int width_ = 0, height_ = 0;
   std::filesystem::path folder_;  // the compositor's runtime folder and home
   std::string socket_;            // the Wayland socket (a full path)
   std::string ipc_;               // sway's IPC socket

@@ -162,6 +162,7 @@ bool VrnDriveCombo::SetFont(const wxFont& font) {
   const bool changed = wxOwnerDrawnComboBox::SetFont(font);
   const int pixel = font.IsOk() ? font.GetPixelSize().GetHeight() : 0;
   itemHeight_ = (pixel > 0 ? pixel : GetCharHeight()) + 12;
+  SizeDropButton(this);
   return changed;
 }
 

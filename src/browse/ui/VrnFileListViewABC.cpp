@@ -97,6 +97,8 @@ VrnFileListViewABC::~VrnFileListViewABC() {
 bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, wxWindowID id,
                                 const wxPoint& pos, const wxSize& size, long style) {
   if (!wxListCtrl::Create(parent, id, pos, size, style, wxDefaultValidator, "listCtrl")) return false;
+  // The toolkit paints the selected row, in colours that some themes leave hard to read.
+  UseReadableSelections();
   messageFlag_ = messageFlag;
   notifyTarget_ = wxGetTopLevelParent(parent);
   BuildImageLists();

@@ -26,6 +26,7 @@ bool VrnFilterComboBox::Create(wxWindow* parent, unsigned char messageFlag, VrnF
   FillFilters({u"*"});
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { ApplyFilter(e.GetSelection(), false); });
   CloseListOnEscape(this);
+  SizeDropButton(this);
   return true;
 }
 
@@ -94,6 +95,7 @@ bool VrnFilterComboBox::SetFont(const wxFont& font) {
   int pixel = font.IsOk() ? font.GetPixelSize().GetHeight() : 0;
   if (pixel <= 0) pixel = GetCharHeight();
   rowHeight_ = pixel + 8;
+  SizeDropButton(this);
   return changed;
 }
 
