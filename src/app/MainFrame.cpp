@@ -22,6 +22,7 @@
 #include "controls/TextScale.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
+#include "host/gui/Accessibility.h"
 #include "host/gui/Windowing.h"
 #include "peek/PeekController.h"
 #include "peek/PeekHost.h"
@@ -182,6 +183,7 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   column->Add(notebook_, 0, wxEXPAND);
   peekPanel_ = new wxPanel(root, frameids::kPeekPanel, wxDefaultPosition, wxSize(kRightColumnWidth, -1),
                            wxBORDER_THEME | wxTAB_TRAVERSAL);
+  host::a11y::Describe(peekPanel_, host::a11y::Role::Panel, "Peek");
   column->Add(peekPanel_, 1, wxEXPAND | wxTOP | wxBOTTOM, 2);
   renamePanel_ = new RenamePanel(root, gradient);
   // 400 x 160 at least; its stacked lists may need more under GTK, and its
@@ -297,7 +299,22 @@ void MainFrame::ShowBarsAgain() {
 void MainFrame::SetStatusText(const wxString& text, int number) {
   wxStatusBar* bar = GetStatusBar();
   if (!bar || number < 0 || number >= bar->GetFieldsCount()) return;
-  if (bar->GetStatusText(number) != text) bar->SetStatusText(text, number);
+  if (bar->GetStatusText(number) == text) return;
+  bar->SetStatusText(text, number);
+  // A screen reader reads the bar by its name: the texts of its fields.
+  wxString name;
+  for (int i = 0; i < bar->GetFieldsCount(); ++i) {
+    const wxString field = bar->GetStatusText(i);
+    if (field.empty()) continue;
+    if (!name.empty()) name += "  ";
+    name += field;
+  }
+  host::a11y::SetName(bar, name);
+}
+
+void MainFrame::ReportStatus(const wxString& text, int number) {
+  SetStatusText(text, number);
+  if (!text.empty()) host::a11y::Announce(GetStatusBar(), text);
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {

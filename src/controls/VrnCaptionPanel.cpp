@@ -3,6 +3,8 @@
 
 #include <wx/dcclient.h>
 
+#include "host/gui/Accessibility.h"
+
 VrnCaptionPanel::VrnCaptionPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxPanel(parent, id, pos, size, wxBORDER_STATIC | wxTAB_TRAVERSAL, "panel") {
   Bind(wxEVT_PAINT, &VrnCaptionPanel::OnPaint, this);
@@ -14,6 +16,8 @@ VrnCaptionPanel::VrnCaptionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 
 void VrnCaptionPanel::SetCaption(const wxString& caption) {
   caption_ = caption;
+  // What it shows; its owner names what it is.
+  host::a11y::SetDescription(this, caption);
   Refresh();
 }
 

@@ -23,6 +23,7 @@
 #include "host/Directory.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ VrnDirList::~VrnDirList() = default;
 bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, std::u16string special1,
                         std::u16string special2, wxWindowID id, const wxPoint& pos, const wxSize& size) {
   if (!wxVListBox::Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS, "wxVListBox")) return false;
+  host::a11y::Describe(this, host::a11y::Role::List, "Directories");
   messageFlag_ = messageFlag;
   special_ = {std::move(special1), std::move(special2)};
   creationDrive_ = IsLetter(initialDrive) ? Upper(initialDrive) : 0;

@@ -27,6 +27,7 @@
 #include "host/FileTypes.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -97,6 +98,13 @@ VrnFileListViewABC::~VrnFileListViewABC() {
 bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, wxWindowID id,
                                 const wxPoint& pos, const wxSize& size, long style) {
   if (!wxListCtrl::Create(parent, id, pos, size, style, wxDefaultValidator, "listCtrl")) return false;
+  // The rows are drawn in the list's main window, the one that takes the
+  // focus. Its class is the toolkit's own and undeclared: it is found among
+  // the children by address (a window first in its bases).
+  wxWindow* rows = this;
+  for (wxWindow* child : GetChildren())
+    if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) rows = child;
+  host::a11y::Describe(rows, host::a11y::Role::Table, "Candidates");
   messageFlag_ = messageFlag;
   notifyTarget_ = wxGetTopLevelParent(parent);
   BuildImageLists();

@@ -1,0 +1,573 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program as a screen reader meets it: started on an accessibility bus
+// of the test's own (at-spi-bus-launcher on the test's private session bus,
+// the registry started on it), its windows read through AT-SPI as Orca reads
+// them, and a whole rename carried out and undone through AT-SPI alone.
+#include <atspi/atspi.h>  // the roles and states, by name
+#include <gio/gio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/FrameOptions.h"
+#include "foundation/SettingsStore.h"
+#include "host/Paths.h"
+#include "support/ProgramSandbox.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
+
+// ------------------------------------------------------------ the bus
+
+// The accessibility bus as a desktop session has it: the launcher owns
+// org.a11y.Bus on the session bus and starts the bus, which starts the
+// registry when it is first asked for.
+class AccessibilityBus {
+public:
+  AccessibilityBus() {
+    if (access(kLauncher, X_OK) != 0) {
+      why_ = std::string(kLauncher) + " is not installed (scripts/deps.sh installs at-spi2-core)";
+      return;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl(kLauncher, kLauncher, "--launch-immediately", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    launcher_ = pid;
+    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!session) {
+      why_ = "no session bus";
+      return;
+    }
+    // The launcher answers once its bus listens.
+    testenv::WaitWithEvents(
+        [&] {
+          GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                                        "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
+                                                        G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
+          if (!reply) return false;
+          const gchar* address = nullptr;
+          g_variant_get(reply, "(&s)", &address);
+          address_ = address ? address : "";
+          g_variant_unref(reply);
+          return !address_.empty();
+        },
+        20000);
+    g_object_unref(session);
+    if (address_.empty()) why_ = "at-spi-bus-launcher gave no bus address";
+  }
+  ~AccessibilityBus() {
+    if (launcher_ > 0) testenv::StopChild(launcher_, 3000);
+  }
+  const std::string& Address() const { return address_; }
+  const std::string& Why() const { return why_; }
+
+private:
+  pid_t launcher_ = -1;
+  std::string address_;
+  std::string why_;
+};
+
+// ------------------------------------------------------------ reading objects
+
+// The bus every application's objects are on. Read with GDBus's plain
+// blocking calls: libatspi answers the events that come in meanwhile with
+// calls of its own, and those wait forever inside its own call.
+GDBusConnection*& Bus() {
+  static GDBusConnection* bus = nullptr;
+  return bus;
+}
+
+// One object on the bus: the application's connection and the object's path.
+struct Object {
+  std::string owner;
+  std::string path;
+  bool operator==(const Object&) const = default;
+};
+
+// A method's reply, or nothing (the error is left out: a missing interface
+// is an answer too).
+GVariant* Call(const Object& o, const char* iface, const char* method, GVariant* args, const char* replyType) {
+  if (o.owner.empty()) {
+    if (args) g_variant_unref(g_variant_ref_sink(args));
+    return nullptr;
+  }
+  return g_dbus_connection_call_sync(Bus(), o.owner.c_str(), o.path.c_str(), iface, method, args,
+                                     replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                     10000, nullptr, nullptr);
+}
+
+Object ObjectIn(GVariant* pair) {
+  const gchar* owner = nullptr;
+  const gchar* path = nullptr;
+  g_variant_get(pair, "(&s&o)", &owner, &path);
+  // The bridge's null object stands for "none".
+  if (std::string(path) == "/org/a11y/atspi/null") return {};
+  return {owner, path};
+}
+
+std::string StringProperty(const Object& o, const char* name) {
+  GVariant* reply = Call(o, "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", "org.a11y.atspi.Accessible", name), "(v)");
+  if (!reply) return {};
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  std::string text = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) ? g_variant_get_string(value, nullptr) : "";
+  g_variant_unref(value);
+  g_variant_unref(reply);
+  return text;
+}
+
+std::string NameOf(const Object& o) { return StringProperty(o, "Name"); }
+std::string DescriptionOf(const Object& o) { return StringProperty(o, "Description"); }
+
+AtspiRole RoleOf(const Object& o) {
+  GVariant* reply = Call(o, "org.a11y.atspi.Accessible", "GetRole", nullptr, "(u)");
+  if (!reply) return ATSPI_ROLE_INVALID;
+  guint32 role = 0;
+  g_variant_get(reply, "(u)", &role);
+  g_variant_unref(reply);
+  return static_cast<AtspiRole>(role);
+}
+
+std::string RoleName(AtspiRole role) {
+  gchar* name = atspi_role_get_name(role);
+  std::string text = name ? name : "?";
+  g_free(name);
+  return text;
+}
+
+bool HasState(const Object& o, AtspiStateType state) {
+  GVariant* reply = Call(o, "org.a11y.atspi.Accessible", "GetState", nullptr, "(au)");
+  if (!reply) return false;
+  GVariant* words = g_variant_get_child_value(reply, 0);
+  gsize count = 0;
+  const auto* bits = static_cast<const guint32*>(g_variant_get_fixed_array(words, &count, sizeof(guint32)));
+  const unsigned index = static_cast<unsigned>(state);
+  const bool has = index / 32 < count && (bits[index / 32] >> (index % 32) & 1u);
+  g_variant_unref(words);
+  g_variant_unref(reply);
+  return has;
+}
+
+std::vector<Object> ChildrenOf(const Object& o) {
+  std::vector<Object> children;
+  GVariant* reply = Call(o, "org.a11y.atspi.Accessible", "GetChildren", nullptr, "(a(so))");
+  if (!reply) return children;
+  GVariant* list = g_variant_get_child_value(reply, 0);
+  // A list of a million rows is not walked: its first rows show what it has.
+  const gsize count = std::min<gsize>(g_variant_n_children(list), 50);
+  for (gsize i = 0; i < count; ++i) {
+    GVariant* pair = g_variant_get_child_value(list, i);
+    if (Object child = ObjectIn(pair); !child.owner.empty()) children.push_back(child);
+    g_variant_unref(pair);
+  }
+  g_variant_unref(list);
+  g_variant_unref(reply);
+  return children;
+}
+
+// Every object under a root, depth first.
+struct Tree {
+  struct Node {
+    Object object;
+    int depth;
+  };
+  std::vector<Node> nodes;
+
+  explicit Tree(const Object& root) { Add(root, 0); }
+
+  void Add(const Object& object, int depth) {
+    nodes.push_back({object, depth});
+    for (const Object& child : ChildrenOf(object)) Add(child, depth + 1);
+  }
+
+  // The shown objects of a role (and name, where given).
+  std::vector<Object> Find(AtspiRole role, const std::string& name = {}) const {
+    std::vector<Object> found;
+    for (const Node& n : nodes)
+      if (RoleOf(n.object) == role && (name.empty() || NameOf(n.object) == name) &&
+          HasState(n.object, ATSPI_STATE_SHOWING))
+        found.push_back(n.object);
+    return found;
+  }
+  Object One(AtspiRole role, const std::string& name) const {
+    auto found = Find(role, name);
+    return found.empty() ? Object{} : found.front();
+  }
+
+  // One line an object: its role, name, description and the states a user hears.
+  std::string Dump() const {
+    std::string out;
+    for (const Node& n : nodes) {
+      if (!HasState(n.object, ATSPI_STATE_SHOWING)) continue;
+      out += std::string(2 * n.depth, ' ') + "[" + RoleName(RoleOf(n.object)) + "] \"" + NameOf(n.object) + "\"";
+      const std::string description = DescriptionOf(n.object);
+      if (!description.empty()) out += " (" + description.substr(0, 60) + ")";
+      const std::pair<AtspiStateType, const char*> states[] = {
+          {ATSPI_STATE_FOCUSABLE, "focusable"}, {ATSPI_STATE_FOCUSED, "focused"},
+          {ATSPI_STATE_CHECKED, "checked"},     {ATSPI_STATE_IS_DEFAULT, "default"},
+          {ATSPI_STATE_EDITABLE, "editable"},   {ATSPI_STATE_SELECTED, "selected"}};
+      for (const auto& [state, word] : states)
+        if (HasState(n.object, state)) out += std::string(" ") + word;
+      if (!HasState(n.object, ATSPI_STATE_SENSITIVE)) out += " insensitive";
+      out += "\n";
+    }
+    return out;
+  }
+};
+
+// The first action of an object ("click", "press", "toggle"), done.
+bool Press(const Object& o) {
+  GVariant* reply = Call(o, "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", 0), "(b)");
+  if (!reply) return false;
+  gboolean done = FALSE;
+  g_variant_get(reply, "(b)", &done);
+  g_variant_unref(reply);
+  return done;
+}
+
+bool SetText(const Object& o, const std::string& text) {
+  GVariant* reply =
+      Call(o, "org.a11y.atspi.EditableText", "SetTextContents", g_variant_new("(s)", text.c_str()), "(b)");
+  if (!reply) return false;
+  gboolean done = FALSE;
+  g_variant_get(reply, "(b)", &done);
+  g_variant_unref(reply);
+  return done;
+}
+
+// The objects a label names through LABEL_FOR, as "role:name".
+std::vector<std::string> NamesLabelledBy(const Object& label) {
+  std::vector<std::string> names;
+  GVariant* reply = Call(label, "org.a11y.atspi.Accessible", "GetRelationSet", nullptr, "(a(ua(so)))");
+  if (!reply) return names;
+  GVariant* relations = g_variant_get_child_value(reply, 0);
+  for (gsize i = 0; i < g_variant_n_children(relations); ++i) {
+    GVariant* relation = g_variant_get_child_value(relations, i);
+    guint32 type = 0;
+    GVariant* targets = nullptr;
+    g_variant_get(relation, "(u@a(so))", &type, &targets);
+    if (type == ATSPI_RELATION_LABEL_FOR)
+      for (gsize t = 0; t < g_variant_n_children(targets); ++t) {
+        GVariant* pair = g_variant_get_child_value(targets, t);
+        const Object target = ObjectIn(pair);
+        names.push_back(RoleName(RoleOf(target)) + ":" + NameOf(target));
+        g_variant_unref(pair);
+      }
+    g_variant_unref(targets);
+    g_variant_unref(relation);
+  }
+  g_variant_unref(relations);
+  g_variant_unref(reply);
+  return names;
+}
+
+// What the user operates: every shown object of these roles needs a name.
+bool IsControl(AtspiRole role) {
+  switch (role) {
+    case ATSPI_ROLE_PUSH_BUTTON:
+    case ATSPI_ROLE_TOGGLE_BUTTON:
+    case ATSPI_ROLE_CHECK_BOX:
+    case ATSPI_ROLE_RADIO_BUTTON:
+    case ATSPI_ROLE_COMBO_BOX:
+    case ATSPI_ROLE_LIST:
+    case ATSPI_ROLE_TABLE:
+    case ATSPI_ROLE_TEXT:
+    case ATSPI_ROLE_SPIN_BUTTON:
+    case ATSPI_ROLE_STATUS_BAR:
+    case ATSPI_ROLE_PAGE_TAB:
+    case ATSPI_ROLE_DIALOG:
+    case ATSPI_ROLE_ALERT:
+    case ATSPI_ROLE_FRAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The controls of a window that a screen reader could not tell apart: a
+// control without a name, or a focusable object that is a bare panel.
+std::vector<std::string> Anonymous(const Tree& tree) {
+  std::vector<std::string> faults;
+  for (const auto& n : tree.nodes) {
+    if (!HasState(n.object, ATSPI_STATE_SHOWING)) continue;
+    const AtspiRole role = RoleOf(n.object);
+    const std::string name = NameOf(n.object);
+    const bool focusable = HasState(n.object, ATSPI_STATE_FOCUSABLE);
+    const bool bare = role == ATSPI_ROLE_PANEL || role == ATSPI_ROLE_FILLER || role == ATSPI_ROLE_UNKNOWN ||
+                      role == ATSPI_ROLE_SCROLL_PANE || role == ATSPI_ROLE_REDUNDANT_OBJECT;
+    if ((IsControl(role) || (focusable && bare)) && name.empty()) faults.push_back(RoleName(role) + " without a name");
+  }
+  return faults;
+}
+
+struct Expected {
+  AtspiRole role;
+  const char* name;
+};
+
+// ------------------------------------------------------------ the fixture
+
+class A11yTree : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    bus_ = new AccessibilityBus;
+    if (bus_->Address().empty()) return;
+    Bus() = g_dbus_connection_new_for_address_sync(
+        bus_->Address().c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (Bus()) g_object_unref(Bus());
+    Bus() = nullptr;
+    delete bus_;
+    bus_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (bus_->Address().empty()) GTEST_SKIP() << bus_->Why();
+    ASSERT_NE(Bus(), nullptr);
+    for (const char* name : {"photo1.jpg", "photo2.jpg", "notes.txt"}) work_.MakeFile(name, "x");
+    // Every bar the user can show is shown.
+    SettingsStore store;
+    store.SetFilePath(host::PathToInternal((sandbox_.Settings() / "Tavirune.ini").string()));
+    store.Load();
+    OptionBits bits;
+    for (OptionBit bit : {optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar}) bits.Set(bit, true);
+    const auto bytes = bits.ToBytes();
+    ASSERT_TRUE(store.PutBlob(2, u"bits", bytes.data(), bytes.size()));
+    ASSERT_TRUE(store.SetInt(2, u"1run", 0));
+    ASSERT_TRUE(store.Save());
+  }
+
+  void TearDown() override {
+    if (pid_ > 0) testenv::StopChild(pid_, 5000);
+    if (HasFailure()) std::fprintf(stderr, "%s", dumps_.c_str());
+  }
+
+  // The process behind a connection of the bus.
+  static pid_t ProcessOf(const std::string& owner) {
+    GVariant* reply = g_dbus_connection_call_sync(Bus(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                  g_variant_new("(s)", owner.c_str()), G_VARIANT_TYPE("(u)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (!reply) return -1;
+    guint32 pid = 0;
+    g_variant_get(reply, "(u)", &pid);
+    g_variant_unref(reply);
+    return static_cast<pid_t>(pid);
+  }
+
+  // The program with its toolkit's bridge to the bus on, as on a desktop
+  // where a screen reader runs (the tests' main turns it off for itself).
+  bool Start() {
+    unsetenv("NO_AT_BRIDGE");
+    pid_ = sandbox_.Spawn(TAVIRUNE_EXE_PATH, {work_.path().string()},
+                          {"AT_SPI_BUS_ADDRESS=" + bus_->Address()});
+    if (pid_ <= 0) return false;
+    // The program's application among the desktop's, found by its process.
+    const Object desktop{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
+    testenv::WaitWithEvents(
+        [&] {
+          for (const Object& app : ChildrenOf(desktop))
+            if (ProcessOf(app.owner) == pid_) app_ = app;
+          return !app_.owner.empty();
+        },
+        30000);
+    return !app_.owner.empty();
+  }
+
+  // The program's shown top-level window of a role whose name starts so.
+  std::optional<Object> ShownWindow(AtspiRole role, const std::string& prefix) const {
+    for (const Object& window : ChildrenOf(app_))
+      if (RoleOf(window) == role && NameOf(window).rfind(prefix, 0) == 0 && HasState(window, ATSPI_STATE_SHOWING))
+        return window;
+    return std::nullopt;
+  }
+  Object WaitForWindow(AtspiRole role, const std::string& prefix, int ms = 20000) const {
+    std::optional<Object> found;
+    testenv::WaitWithEvents([&] { return (found = ShownWindow(role, prefix)).has_value(); }, ms);
+    return found.value_or(Object{});
+  }
+  // The program's top-level windows, for a failure's message.
+  std::string Windows() const {
+    std::string out;
+    for (const Object& window : ChildrenOf(app_))
+      out += "[" + RoleName(RoleOf(window)) + "] \"" + NameOf(window) + "\"" +
+             (HasState(window, ATSPI_STATE_SHOWING) ? " showing" : "") + "\n";
+    return out;
+  }
+  bool WaitGone(AtspiRole role, const std::string& prefix, int ms = 20000) const {
+    return testenv::WaitWithEvents([&] { return !ShownWindow(role, prefix); }, ms);
+  }
+
+  void Keep(const std::string& title, const Tree& tree) { dumps_ += "== " + title + "\n" + tree.Dump(); }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(work_.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static AccessibilityBus* bus_;
+  testenv::ProgramSandbox sandbox_;
+  testenv::TempDir work_;
+  pid_t pid_ = -1;
+  Object app_;
+  std::string dumps_;
+};
+
+AccessibilityBus* A11yTree::bus_ = nullptr;
+
+void ExpectAll(const Tree& tree, std::initializer_list<Expected> expected, const char* where) {
+  for (const Expected& e : expected)
+    EXPECT_FALSE(tree.One(e.role, e.name).owner.empty())
+        << where << ": no " << RoleName(e.role) << " \"" << e.name << "\"";
+  const auto faults = Anonymous(tree);
+  EXPECT_TRUE(faults.empty()) << where << ": " << ::testing::PrintToString(faults);
+}
+
+// ------------------------------------------------------------ the tests
+
+TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) {
+  ASSERT_TRUE(Start()) << "the program did not appear on the accessibility bus";
+  const Object main = WaitForWindow(ATSPI_ROLE_FRAME, "Tavirune v");
+  ASSERT_FALSE(main.owner.empty());
+  {
+    Tree tree(main);
+    Keep("main window", tree);
+    ExpectAll(tree,
+              {{ATSPI_ROLE_PUSH_BUTTON, "Clear Text"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Preview Result"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Swap From and To"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Parent Directory"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Back"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Back History"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Forward"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Forward History"},
+               {ATSPI_ROLE_COMBO_BOX, "Drive"},
+               {ATSPI_ROLE_COMBO_BOX, "Filter"},
+               {ATSPI_ROLE_COMBO_BOX, "Encoding"},
+               {ATSPI_ROLE_COMBO_BOX, "From"},
+               {ATSPI_ROLE_COMBO_BOX, "To"},
+               {ATSPI_ROLE_TEXT, "From"},
+               {ATSPI_ROLE_TEXT, "To"},
+               {ATSPI_ROLE_LIST, "Directories"},
+               {ATSPI_ROLE_TABLE, "Candidates"}},
+              "main window");
+    ASSERT_EQ(tree.Find(ATSPI_ROLE_STATUS_BAR).size(), 1u);
+    EXPECT_FALSE(NameOf(tree.Find(ATSPI_ROLE_STATUS_BAR).front()).empty());
+    // The labels name their fields.
+    const std::pair<const char*, const char*> links[] = {
+        {"From :", "text:From"}, {"To :", "text:To"}, {"Rename Scope :", "combo box:Rename Scope"}};
+    for (const auto& [label, field] : links) {
+      const Object object = tree.One(ATSPI_ROLE_LABEL, label);
+      ASSERT_FALSE(object.owner.empty()) << label;
+      const auto named = NamesLabelledBy(object);
+      EXPECT_NE(std::find(named.begin(), named.end(), field), named.end())
+          << label << " names " << ::testing::PrintToString(named);
+    }
+
+    // From and To typed through the text interface, as a screen reader's
+    // user types them.
+    for (const auto& [name, text] : {std::pair{"From", "photo"}, std::pair{"To", "holiday"}}) {
+      EXPECT_TRUE(SetText(tree.One(ATSPI_ROLE_TEXT, name), text)) << name;
+    }
+    // Both the tool and the rename panel's button: the button here.
+    const auto previews = tree.Find(ATSPI_ROLE_PUSH_BUTTON, "Preview Result");
+    ASSERT_EQ(previews.size(), 2u);
+    ASSERT_TRUE(Press(previews.back()));
+  }
+
+  const Object preview = WaitForWindow(ATSPI_ROLE_DIALOG, "Preview Rename Results");
+  ASSERT_FALSE(preview.owner.empty()) << Windows();
+  {
+    Tree tree(preview);
+    Keep("preview", tree);
+    ExpectAll(tree,
+              {{ATSPI_ROLE_LIST, "Rename Results"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Edit as Text..."},
+               {ATSPI_ROLE_PUSH_BUTTON, "Rename Now"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Cancel"},
+               {ATSPI_ROLE_CHECK_BOX, "Full Path"},
+               {ATSPI_ROLE_CHECK_BOX, "Check All / None"},
+               {ATSPI_ROLE_LABEL, "2 item(s) will be renamed."}},
+              "preview");
+    const Object renameNow = tree.One(ATSPI_ROLE_PUSH_BUTTON, "Rename Now");
+    ASSERT_FALSE(renameNow.owner.empty());
+    EXPECT_TRUE(HasState(renameNow, ATSPI_STATE_IS_DEFAULT));
+    ASSERT_TRUE(testenv::WaitWithEvents([&] { return HasState(renameNow, ATSPI_STATE_SENSITIVE); }, 10000));
+    ASSERT_TRUE(Press(renameNow));
+  }
+  ASSERT_TRUE(WaitGone(ATSPI_ROLE_DIALOG, "Preview Rename Results"));
+  ASSERT_TRUE(testenv::WaitWithEvents(
+      [&] { return Entries() == std::vector<std::string>{"holiday1.jpg", "holiday2.jpg", "notes.txt"}; }, 10000))
+      << ::testing::PrintToString(Entries());
+  {
+    Tree tree(main);
+    const auto bars = tree.Find(ATSPI_ROLE_STATUS_BAR);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_NE(NameOf(bars.front()).find("Rename performed."), std::string::npos) << NameOf(bars.front());
+    // The result is also a notification in the bar, for Orca to speak.
+    EXPECT_TRUE(std::any_of(tree.nodes.begin(), tree.nodes.end(), [](const Tree::Node& n) {
+      return RoleOf(n.object) == ATSPI_ROLE_NOTIFICATION && !NameOf(n.object).empty();
+    }));
+
+    // Undo, through the tool's own action.
+    const Object undo = tree.One(ATSPI_ROLE_PUSH_BUTTON, "Undo Multiple...");
+    ASSERT_TRUE(HasState(undo, ATSPI_STATE_SENSITIVE));
+    ASSERT_TRUE(Press(undo));
+  }
+
+  // The question is a dialog whose text is its description and a label in it.
+  const Object question = WaitForWindow(ATSPI_ROLE_DIALOG, "");
+  ASSERT_FALSE(question.owner.empty()) << Windows();
+  {
+    Tree tree(question);
+    Keep("question", tree);
+    ExpectAll(tree, {{ATSPI_ROLE_PUSH_BUTTON, "Yes"}, {ATSPI_ROLE_PUSH_BUTTON, "No"}}, "question");
+    EXPECT_FALSE(DescriptionOf(question).empty());
+    // No decoration: the pictures, the strips and the empty spacers are not there.
+    for (const auto& n : tree.nodes) {
+      const AtspiRole role = RoleOf(n.object);
+      EXPECT_FALSE(role == ATSPI_ROLE_IMAGE || (role == ATSPI_ROLE_LABEL && NameOf(n.object).empty()) ||
+                   (role == ATSPI_ROLE_PANEL && ChildrenOf(n.object).empty()))
+          << RoleName(role) << " \"" << NameOf(n.object) << "\" in the question";
+    }
+    ASSERT_TRUE(Press(tree.One(ATSPI_ROLE_PUSH_BUTTON, "Yes")));
+  }
+  const Object result = WaitForWindow(ATSPI_ROLE_ALERT, "");
+  ASSERT_FALSE(result.owner.empty()) << Windows();
+  {
+    Tree tree(result);
+    Keep("result", tree);
+    EXPECT_EQ(DescriptionOf(result), "Undo successfully done for 2 of 2 name(s).");
+    EXPECT_FALSE(tree.One(ATSPI_ROLE_LABEL, "Undo successfully done for 2 of 2 name(s).").owner.empty());
+    ASSERT_TRUE(Press(tree.One(ATSPI_ROLE_PUSH_BUTTON, "OK")));
+  }
+  ASSERT_TRUE(WaitGone(ATSPI_ROLE_ALERT, ""));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"notes.txt", "photo1.jpg", "photo2.jpg"}));
+  // The trees read, for a person to look at.
+  if (const char* keep = std::getenv("TAVIRUNE_A11Y_TREE")) std::ofstream(keep) << dumps_;
+}
+
+}  // namespace
