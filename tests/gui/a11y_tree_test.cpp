@@ -182,6 +182,36 @@ std::vector<Object> ChildrenOf(const Object& o) {
   return children;
 }
 
+// The rows of a list, asked for one by one as a screen reader moves through
+// them (a list makes its rows when asked for).
+std::vector<Object> RowsOf(const Object& list) {
+  std::vector<Object> rows;
+  GVariant* reply = Call(list, "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", "org.a11y.atspi.Accessible", "ChildCount"), "(v)");
+  if (!reply) return rows;
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  const gint32 count = g_variant_is_of_type(value, G_VARIANT_TYPE_INT32) ? g_variant_get_int32(value) : 0;
+  g_variant_unref(value);
+  g_variant_unref(reply);
+  for (gint32 i = 0; i < std::min(count, 50); ++i) {
+    GVariant* child =
+        Call(list, "org.a11y.atspi.Accessible", "GetChildAtIndex", g_variant_new("(i)", i), "((so))");
+    if (!child) continue;
+    GVariant* pair = g_variant_get_child_value(child, 0);
+    rows.push_back(ObjectIn(pair));
+    g_variant_unref(pair);
+    g_variant_unref(child);
+  }
+  return rows;
+}
+
+std::vector<std::string> RowNames(const Object& list) {
+  std::vector<std::string> names;
+  for (const Object& row : RowsOf(list)) names.push_back(NameOf(row));
+  return names;
+}
+
 // Every object under a root, depth first.
 struct Tree {
   struct Node {
@@ -472,10 +502,25 @@ TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) 
                {ATSPI_ROLE_TEXT, "From"},
                {ATSPI_ROLE_TEXT, "To"},
                {ATSPI_ROLE_LIST, "Directories"},
-               {ATSPI_ROLE_TABLE, "Candidates"}},
+               {ATSPI_ROLE_LIST, "Candidates"}},
               "main window");
     ASSERT_EQ(tree.Find(ATSPI_ROLE_STATUS_BAR).size(), 1u);
     EXPECT_FALSE(NameOf(tree.Find(ATSPI_ROLE_STATUS_BAR).front()).empty());
+    // The lists show their rows: the candidates with their columns, the
+    // directories with the path down to the folder and what it holds.
+    const auto candidates = RowNames(tree.One(ATSPI_ROLE_LIST, "Candidates"));
+    ASSERT_EQ(candidates.size(), 3u) << ::testing::PrintToString(candidates);
+    for (const char* name : {"notes.txt", "photo1.jpg", "photo2.jpg"})
+      EXPECT_EQ(std::count_if(candidates.begin(), candidates.end(),
+                              [&](const std::string& row) { return row.rfind(std::string(name) + ", ", 0) == 0; }),
+                1)
+          << name << " in " << ::testing::PrintToString(candidates);
+    const auto directories = RowsOf(tree.One(ATSPI_ROLE_LIST, "Directories"));
+    ASSERT_FALSE(directories.empty());
+    EXPECT_EQ(NameOf(directories.back()), work_.path().filename().string());
+    EXPECT_TRUE(HasState(directories.back(), ATSPI_STATE_SELECTED));
+    for (const Object& row : directories) EXPECT_EQ(RoleOf(row), ATSPI_ROLE_LIST_ITEM);
+
     // The labels name their fields.
     const std::pair<const char*, const char*> links[] = {
         {"From :", "text:From"}, {"To :", "text:To"}, {"Rename Scope :", "combo box:Rename Scope"}};
@@ -512,6 +557,21 @@ TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) 
                {ATSPI_ROLE_CHECK_BOX, "Check All / None"},
                {ATSPI_ROLE_LABEL, "2 item(s) will be renamed."}},
               "preview");
+    // Each row: old and new name, and its check mark, which its action toggles.
+    const Object list = tree.One(ATSPI_ROLE_LIST, "Rename Results");
+    const auto rows = RowsOf(list);
+    ASSERT_EQ(RowNames(list), (std::vector<std::string>{"photo1.jpg to holiday1.jpg", "photo2.jpg to holiday2.jpg"}));
+    for (const Object& row : rows) EXPECT_TRUE(HasState(row, ATSPI_STATE_CHECKED));
+    const auto countShown = [&](const char* text) {
+      return testenv::WaitWithEvents([&] { return !Tree(preview).One(ATSPI_ROLE_LABEL, text).owner.empty(); }, 10000);
+    };
+    ASSERT_TRUE(Press(rows[1]));
+    EXPECT_TRUE(countShown("1 item(s) will be renamed."));
+    EXPECT_FALSE(HasState(rows[1], ATSPI_STATE_CHECKED));
+    ASSERT_TRUE(Press(rows[1]));
+    EXPECT_TRUE(countShown("2 item(s) will be renamed."));
+    EXPECT_TRUE(HasState(rows[1], ATSPI_STATE_CHECKED));
+
     const Object renameNow = tree.One(ATSPI_ROLE_PUSH_BUTTON, "Rename Now");
     ASSERT_FALSE(renameNow.owner.empty());
     EXPECT_TRUE(HasState(renameNow, ATSPI_STATE_IS_DEFAULT));

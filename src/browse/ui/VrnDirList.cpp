@@ -51,6 +51,13 @@ bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char m
                         std::u16string special2, wxWindowID id, const wxPoint& pos, const wxSize& size) {
   if (!wxVListBox::Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS, "wxVListBox")) return false;
   host::a11y::Describe(this, host::a11y::Role::List, "Directories");
+  host::a11y::SetRows(this, {.count = [this] { return static_cast<int>(RowCount()); },
+                             .name = [this](int row) { return ToWx(RowLabel(static_cast<std::size_t>(row))); },
+                             .selected = [this](int row) { return GetSelection() == row; }});
+  Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+    e.Skip();
+    host::a11y::NotifyCurrentRow(this, e.GetSelection());
+  });
   messageFlag_ = messageFlag;
   special_ = {std::move(special1), std::move(special2)};
   creationDrive_ = IsLetter(initialDrive) ? Upper(initialDrive) : 0;
@@ -108,6 +115,7 @@ std::u16string VrnDirList::GetPathAt(std::size_t row) const { return PathOfRow(r
 // ---------------------------------------------------------------- filling
 
 void VrnDirList::FillList() {
+  host::a11y::NotifyRowsChanged(this);
   rows_.clear();
   currentItem_ = -1;
   if (current_.empty()) {

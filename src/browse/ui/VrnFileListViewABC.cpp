@@ -101,10 +101,28 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
   // The rows are drawn in the list's main window, the one that takes the
   // focus. Its class is the toolkit's own and undeclared: it is found among
   // the children by address (a window first in its bases).
-  wxWindow* rows = this;
+  rowsWindow_ = this;
   for (wxWindow* child : GetChildren())
-    if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) rows = child;
-  host::a11y::Describe(rows, host::a11y::Role::Table, "Candidates");
+    if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) rowsWindow_ = child;
+  // A list to a screen reader, each row read as its columns' texts.
+  host::a11y::Describe(rowsWindow_, host::a11y::Role::List, "Candidates");
+  host::a11y::SetRows(rowsWindow_, {.count = [this] { return static_cast<int>(GetItemCount()); },
+                                    .name =
+                                        [this](int row) {
+                                          wxString text;
+                                          for (int col = 0; col < GetColumnCount(); ++col) {
+                                            const wxString cell = GetItemText(row, col);
+                                            if (cell.empty()) continue;
+                                            if (!text.empty()) text += ", ";
+                                            text += cell;
+                                          }
+                                          return text;
+                                        },
+                                    .selected = [this](int row) { return GetItemState(row, wxLIST_STATE_SELECTED) != 0; }});
+  Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
+    e.Skip();
+    host::a11y::NotifyCurrentRow(rowsWindow_, static_cast<int>(e.GetIndex()));
+  });
   messageFlag_ = messageFlag;
   notifyTarget_ = wxGetTopLevelParent(parent);
   BuildImageLists();
@@ -181,6 +199,7 @@ void VrnFileListViewABC::BuildColumns() {
   DeleteAllColumns();
   if (hadColumns) {
     storage_.Clear();
+    host::a11y::NotifyRowsChanged(rowsWindow_);
     SetItemCount(0);
   }
   auto width = [this](int column, int fallback) {
@@ -247,6 +266,7 @@ bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, b
   if (!current_.empty() && host::IsDirectory(current_)) host::SetCurrentDirectory(current_);
   if (path.empty()) {
     storage_.Clear();
+    host::a11y::NotifyRowsChanged(rowsWindow_);
     SetItemCount(0);
     current_.clear();
     UpdateCountLabel();
@@ -377,6 +397,7 @@ void VrnFileListViewABC::ReloadList() {
   }
   storage_.SetSorted(true);
   Thaw();
+  host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(static_cast<long>(storage_.Count()));
   UpdateCountLabel();
   SetCursor(oldCursor);
@@ -443,6 +464,7 @@ void VrnFileListViewABC::SortByColumn(int column) {
   const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) SetItemState(i, 0, wxLIST_STATE_SELECTED);
   if (storage_.Sort()) Notify(vrn::NotifyListSorted, column);
+  host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(static_cast<long>(storage_.Count()));
   if (!selected.empty() || focused) {
     for (std::int64_t i = 0; i < storage_.Count(); ++i) {

@@ -4,6 +4,8 @@
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include <wx/button.h>
@@ -20,10 +22,23 @@ struct Extra {
   bool concealed = false;
   int checked = -1;                     // -1: not a check box
   AtkObject* notification = nullptr;    // the last announcement, a child of the window's object
+  std::unique_ptr<host::a11y::Rows> rows;
+  std::map<int, AtkObject*> rowObjects;  // the rows asked for lately
   ~Extra() {
     if (notification) g_object_unref(notification);
+    DropRows();
+  }
+  void DropRows() {
+    for (auto& [index, row] : rowObjects) {
+      atk_object_notify_state_change(row, ATK_STATE_DEFUNCT, TRUE);
+      g_object_unref(row);
+    }
+    rowObjects.clear();
   }
 };
+
+// No more row objects than this are kept; more are made again when asked.
+constexpr std::size_t kKeptRows = 256;
 
 constexpr char kExtraKey[] = "tavirune-a11y";
 
@@ -57,13 +72,118 @@ G_DEFINE_TYPE_WITH_CODE(TavWindowAccessible, tav_window_accessible, GTK_TYPE_CON
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tav_window_accessible_action_init))
 }
 
+// One row of a list we draw: made when asked for, its texts and states
+// read from the list each time.
+extern "C" {
+struct TavRowAccessible {
+  AtkObject parent;
+  int index;
+  gchar* name;  // the last name given out
+};
+struct TavRowAccessibleClass {
+  AtkObjectClass parent_class;
+};
+static void tav_row_accessible_action_init(AtkActionIface* iface);
+G_DEFINE_TYPE_WITH_CODE(TavRowAccessible, tav_row_accessible, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tav_row_accessible_action_init))
+}
+
 namespace {
 
 AtkObjectClass* ParentClass() { return ATK_OBJECT_CLASS(tav_window_accessible_parent_class); }
 
+TavRowAccessible* AsRow(gpointer p) { return reinterpret_cast<TavRowAccessible*>(p); }
+
+// The rows of the list a row belongs to, and the list's widget; null once
+// the list has gone.
+host::a11y::Rows* RowsOf(AtkObject* row, GtkWidget** widget = nullptr) {
+  AtkObject* list = atk_object_get_parent(row);
+  if (!list || !GTK_IS_ACCESSIBLE(list)) return nullptr;
+  GtkWidget* w = gtk_accessible_get_widget(GTK_ACCESSIBLE(list));
+  Extra* extra = ExtraOf(w);
+  if (widget) *widget = w;
+  return extra ? extra->rows.get() : nullptr;
+}
+
+bool RowExists(AtkObject* row, host::a11y::Rows* rows) {
+  return rows && rows->count && AsRow(row)->index < rows->count();
+}
+
+const gchar* RowName(AtkObject* object) {
+  TavRowAccessible* row = AsRow(object);
+  host::a11y::Rows* rows = RowsOf(object);
+  g_free(row->name);
+  row->name = g_strdup(RowExists(object, rows) && rows->name ? static_cast<const char*>(rows->name(row->index).utf8_str())
+                                                             : "");
+  return row->name;
+}
+
+gint RowIndex(AtkObject* object) { return AsRow(object)->index; }
+
+AtkStateSet* RowStates(AtkObject* object) {
+  AtkStateSet* states = atk_state_set_new();
+  GtkWidget* widget = nullptr;
+  host::a11y::Rows* rows = RowsOf(object, &widget);
+  if (!RowExists(object, rows)) {
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    return states;
+  }
+  const int index = AsRow(object)->index;
+  for (AtkStateType state : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING,
+                             ATK_STATE_SELECTABLE, ATK_STATE_FOCUSABLE, ATK_STATE_TRANSIENT})
+    atk_state_set_add_state(states, state);
+  if (rows->selected && rows->selected(index)) {
+    atk_state_set_add_state(states, ATK_STATE_SELECTED);
+    if (widget && gtk_widget_has_focus(widget)) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  }
+  if (rows->checked) {
+    atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+    if (rows->checked(index)) atk_state_set_add_state(states, ATK_STATE_CHECKED);
+  }
+  return states;
+}
+
+void RowFinalize(GObject* object) {
+  g_free(AsRow(object)->name);
+  G_OBJECT_CLASS(tav_row_accessible_parent_class)->finalize(object);
+}
+
+gint CountRowActions(AtkAction* action) {
+  host::a11y::Rows* rows = RowsOf(ATK_OBJECT(action));
+  return rows && rows->toggle ? 1 : 0;
+}
+
+gboolean DoRowAction(AtkAction* action, gint index) {
+  GtkWidget* widget = nullptr;
+  host::a11y::Rows* rows = RowsOf(ATK_OBJECT(action), &widget);
+  Extra* extra = ExtraOf(widget);
+  if (index != 0 || !rows || !rows->toggle || !extra || !extra->window || !RowExists(ATK_OBJECT(action), rows))
+    return FALSE;
+  extra->window->CallAfter([toggle = rows->toggle, row = AsRow(action)->index] { toggle(row); });
+  return TRUE;
+}
+
+const gchar* RowActionName(AtkAction* action, gint index) {
+  return index == 0 && CountRowActions(action) ? "toggle" : nullptr;
+}
+
+// The object of a row, made when first asked for.
+AtkObject* RowObject(Extra& extra, AtkObject* list, int index) {
+  if (auto it = extra.rowObjects.find(index); it != extra.rowObjects.end()) return it->second;
+  if (extra.rowObjects.size() >= kKeptRows) extra.DropRows();
+  auto* row = AsRow(g_object_new(tav_row_accessible_get_type(), nullptr));
+  row->index = index;
+  AtkObject* object = ATK_OBJECT(row);
+  atk_object_set_parent(object, list);
+  atk_object_set_role(object, ATK_ROLE_LIST_ITEM);
+  extra.rowObjects[index] = object;
+  return object;
+}
+
 // The children: the widget's own, the concealed ones left out, then the
 // last announcement.
 gint CountChildren(AtkObject* object) {
+  if (const Extra* extra = ExtraOf(object); extra && extra->rows) return extra->rows->count();
   const gint all = ParentClass()->get_n_children(object);
   gint shown = 0;
   for (gint i = 0; i < all; ++i) {
@@ -77,6 +197,10 @@ gint CountChildren(AtkObject* object) {
 
 AtkObject* RefChild(AtkObject* object, gint index) {
   if (index < 0) return nullptr;
+  if (Extra* extra = ExtraOf(object); extra && extra->rows) {
+    if (index >= extra->rows->count()) return nullptr;
+    return ATK_OBJECT(g_object_ref(RowObject(*extra, object, index)));
+  }
   const gint all = ParentClass()->get_n_children(object);
   gint shown = 0;
   for (gint i = 0; i < all; ++i) {
@@ -106,6 +230,8 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     atk_state_set_remove_state(states, ATK_STATE_FOCUSABLE);
     atk_state_set_remove_state(states, ATK_STATE_FOCUSED);
   }
+  // Its rows are made when asked for: a screen reader must not ask for all.
+  if (extra->rows) atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
   if (extra->checked >= 0) {
     atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
     if (extra->checked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
@@ -148,6 +274,23 @@ static void tav_window_accessible_class_init(TavWindowAccessibleClass* klass) {
   atk->get_n_children = CountChildren;
   atk->ref_child = RefChild;
   atk->ref_state_set = RefStateSet;
+}
+
+static void tav_row_accessible_init(TavRowAccessible*) {}
+
+static void tav_row_accessible_class_init(TavRowAccessibleClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = RowFinalize;
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->get_name = RowName;
+  atk->get_index_in_parent = RowIndex;
+  atk->ref_state_set = RowStates;
+}
+
+static void tav_row_accessible_action_init(AtkActionIface* iface) {
+  iface->get_n_actions = CountRowActions;
+  iface->do_action = DoRowAction;
+  iface->get_name = RowActionName;
+  iface->get_localized_name = RowActionName;
 }
 
 static void tav_window_accessible_action_init(AtkActionIface* iface) {
@@ -315,6 +458,45 @@ void Announce(wxWindow* window, const wxString& text) {
                           extra.notification);
   // What Orca speaks: a notification that shows.
   atk_object_notify_state_change(extra.notification, ATK_STATE_SHOWING, TRUE);
+}
+
+void SetRows(wxWindow* window, Rows rows) {
+  GtkWidget* widget = WidgetOf(window);
+  if (!widget) return;
+  InstallFor(widget);
+  Extra& extra = ExtraFor(window, widget);
+  extra.DropRows();
+  extra.rows = std::make_unique<Rows>(std::move(rows));
+}
+
+void NotifyCurrentRow(wxWindow* window, int row) {
+  GtkWidget* widget = WidgetOf(window);
+  Extra* extra = ExtraOf(widget);
+  if (!extra || !extra->rows || row < 0 || row >= extra->rows->count()) return;
+  AtkObject* list = gtk_widget_get_accessible(widget);
+  AtkObject* object = RowObject(*extra, list, row);
+  // What Orca follows in a list that makes its rows when asked (as in GTK's
+  // own tree view): the row that now has the focus, and its states.
+  g_signal_emit_by_name(list, "active-descendant-changed", object);
+  atk_object_notify_state_change(object, ATK_STATE_SELECTED, TRUE);
+  if (gtk_widget_has_focus(widget)) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+}
+
+void NotifyRowChecked(wxWindow* window, int row, bool checked) {
+  Extra* extra = ExtraOf(WidgetOf(window));
+  if (!extra) return;
+  // Only a row a screen reader holds can tell: others are asked anew.
+  if (auto it = extra->rowObjects.find(row); it != extra->rowObjects.end())
+    atk_object_notify_state_change(it->second, ATK_STATE_CHECKED, checked);
+}
+
+void NotifyRowsChanged(wxWindow* window) {
+  GtkWidget* widget = WidgetOf(window);
+  Extra* extra = ExtraOf(widget);
+  if (!extra || !extra->rows) return;
+  const bool held = !extra->rowObjects.empty();
+  extra->DropRows();
+  if (held) g_signal_emit_by_name(gtk_widget_get_accessible(widget), "visible-data-changed");
 }
 
 }  // namespace host::a11y

@@ -65,6 +65,26 @@ void SetChecked(wxWindow* window, bool checked);
 // as it shows, wherever the focus is.
 void Announce(wxWindow* window, const wxString& text);
 
+// The rows of a list we draw ourselves, as the list's accessible children.
+// A row's object is made only when a screen reader asks for that row, and
+// only the last few hundred are kept: a list of a million rows never has a
+// million objects.
+struct Rows {
+  std::function<int()> count = {};
+  std::function<wxString(int)> name = {};
+  std::function<bool(int)> selected = {};  // may be empty
+  std::function<bool(int)> checked = {};   // empty: the rows have no check mark
+  std::function<void(int)> toggle = {};    // the action of a row with a check mark
+};
+void SetRows(wxWindow* list, Rows rows);
+// The selection moved to row (the keys or the pointer): a screen reader
+// reads it.
+void NotifyCurrentRow(wxWindow* list, int row);
+// A row's check mark changed.
+void NotifyRowChecked(wxWindow* list, int row, bool checked);
+// The rows were filled anew: the objects of the old rows are let go.
+void NotifyRowsChanged(wxWindow* list);
+
 // The text of a mnemonic label as a name: "&From :" gives "From".
 wxString NameFromLabel(const wxString& label);
 
