@@ -5,7 +5,9 @@
 // them, and a whole rename carried out and undone through AT-SPI alone.
 #include <atspi/atspi.h>  // the roles and states, by name
 #include <gio/gio.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +20,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
 
 #include "foundation/FrameOptions.h"
 #include "foundation/SettingsStore.h"
 #include "host/Paths.h"
+#include "host/gui/Accessibility.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestEnv.h"
 
@@ -45,6 +50,8 @@ public:
     }
     const pid_t pid = fork();
     if (pid == 0) {
+      // It goes with the test, however the test ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       execl(kLauncher, kLauncher, "--launch-immediately", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -628,6 +635,56 @@ TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) 
   EXPECT_EQ(Entries(), (std::vector<std::string>{"notes.txt", "photo1.jpg", "photo2.jpg"}));
   // The trees read, for a person to look at.
   if (const char* keep = std::getenv("TAVIRUNE_A11Y_TREE")) std::ofstream(keep) << dumps_;
+}
+
+// A list of a million rows has a million accessible children, but only the
+// rows asked for are made, and only the last few hundred are kept.
+TEST(A11yRows, AMillionRowsMakeOnlyTheRowsAskedFor) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "rows");
+  auto* list = new wxWindow(frame, wxID_ANY);
+  std::vector<bool> checked(1'000'000, false);
+  checked[999'999] = true;
+  host::a11y::Describe(list, host::a11y::Role::List, "Rows");
+  host::a11y::SetRows(list, {.count = [] { return 1'000'000; },
+                             .name = [](int row) { return wxString::Format("row %d", row); },
+                             .selected = [](int row) { return row == 7; },
+                             .checked = [&](int row) { return static_cast<bool>(checked[row]); }});
+  AtkObject* object = gtk_widget_get_accessible(list->GetConnectWidget());
+  EXPECT_EQ(atk_object_get_n_accessible_children(object), 1'000'000);
+  EXPECT_TRUE(atk_object_get_role(object) == ATK_ROLE_LIST);
+
+  // Every row of the first ten thousand asked for, as a screen reader moving
+  // through them; each watched to see how many stay.
+  std::vector<gpointer> made(10'000, nullptr);
+  for (int i = 0; i < 10'000; ++i) {
+    AtkObject* row = atk_object_ref_accessible_child(object, i);
+    ASSERT_NE(row, nullptr);
+    made[i] = row;
+    g_object_add_weak_pointer(G_OBJECT(row), &made[i]);
+    g_object_unref(row);
+  }
+  const auto alive = std::count_if(made.begin(), made.end(), [](gpointer p) { return p != nullptr; });
+  EXPECT_LE(alive, 256);
+  EXPECT_GT(alive, 0);
+
+  const std::pair<int, const char*> rows[] = {{7, "row 7"}, {999'999, "row 999999"}};
+  for (const auto& [index, name] : rows) {
+    AtkObject* row = atk_object_ref_accessible_child(object, index);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(atk_object_get_name(row), name);
+    EXPECT_EQ(atk_object_get_index_in_parent(row), index);
+    EXPECT_EQ(atk_object_get_role(row), ATK_ROLE_LIST_ITEM);
+    AtkStateSet* states = atk_object_ref_state_set(row);
+    EXPECT_EQ(atk_state_set_contains_state(states, ATK_STATE_SELECTED), index == 7);
+    EXPECT_EQ(atk_state_set_contains_state(states, ATK_STATE_CHECKED), index == 999'999);
+    EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_CHECKABLE));
+    g_object_unref(states);
+    g_object_unref(row);
+  }
+  EXPECT_EQ(atk_object_ref_accessible_child(object, 1'000'000), nullptr);
+  for (gpointer& p : made)
+    if (p) g_object_remove_weak_pointer(G_OBJECT(p), &p);
+  frame->Destroy();
 }
 
 }  // namespace
