@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <wx/renderer.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/wupdlock.h>
@@ -58,6 +59,12 @@ bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char m
     e.Skip();
     host::a11y::NotifyCurrentRow(this, e.GetSelection());
   });
+  // The focus mark comes and goes with the focus.
+  for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    Bind(type, [this](wxFocusEvent& e) {
+      e.Skip();
+      if (GetSelection() != wxNOT_FOUND) RefreshRow(static_cast<size_t>(GetSelection()));
+    });
   messageFlag_ = messageFlag;
   special_ = {std::move(special1), std::move(special2)};
   creationDrive_ = IsLetter(initialDrive) ? Upper(initialDrive) : 0;
@@ -414,6 +421,9 @@ void VrnDirList::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const 
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
   }
+  // The row the keys act on, while the list has the focus.
+  if (HasFocus() && static_cast<int>(n) == GetSelection())
+    wxRendererNative::Get().DrawFocusRect(const_cast<VrnDirList*>(this), dc, wxRect(rect).Deflate(1));
 }
 
 void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
