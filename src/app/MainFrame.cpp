@@ -176,6 +176,7 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   const bool gradient = bits_.Test(optbit::kUseGradientButtons);
   auto* column = new wxBoxSizer(wxVERTICAL);
   notebook_ = new ModeNotebook(root, ints_, gradient);
+  host::a11y::SetName(notebook_, "Rename Mode");
   // 400 x 126 at least; GTK's taller controls and a larger font may need
   // more, and every tab stays in sight.
   notebook_->SetMinSize(wxSize(std::max(kRightColumnWidth, notebook_->TabsWidth()),

@@ -509,7 +509,9 @@ TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) 
                {ATSPI_ROLE_TEXT, "From"},
                {ATSPI_ROLE_TEXT, "To"},
                {ATSPI_ROLE_LIST, "Directories"},
-               {ATSPI_ROLE_LIST, "Candidates"}},
+               {ATSPI_ROLE_LIST, "Candidates"},
+               {ATSPI_ROLE_PAGE_TAB_LIST, "Rename Mode"},
+               {ATSPI_ROLE_PUSH_BUTTON, "Re-peek"}},
               "main window");
     ASSERT_EQ(tree.Find(ATSPI_ROLE_STATUS_BAR).size(), 1u);
     EXPECT_FALSE(NameOf(tree.Find(ATSPI_ROLE_STATUS_BAR).front()).empty());

@@ -20,6 +20,7 @@
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFilterComboBox.h"
 #include "controls/VrnGradComboBox.h"
+#include "controls/VrnImgPanel.h"
 #include "host/Paths.h"
 #include "support/TestEnv.h"
 
@@ -106,6 +107,7 @@ TEST(FocusVisible, OurControlsDrawTheFocus) {
          list->SetDirectoryW(host::PathToInternal(folder.path().string()), false);
          return list;
        }},
+      {"peek picture", [](wxWindow* parent) { return new VrnImgPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(200, 120)); }},
   };
   for (const Case& c : cases) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, c.what, wxPoint(0, 0), wxSize(300, 220));
