@@ -334,6 +334,16 @@ Extra& ExtraFor(wxWindow* window, GtkWidget* widget) {
   auto* extra = new Extra;
   extra->window = window;
   g_object_set_data_full(G_OBJECT(widget), kExtraKey, extra, [](gpointer p) { delete static_cast<Extra*>(p); });
+  // The widget may outlive the window by a moment, and a screen reader may
+  // ask it then: nothing of the window is called any more.
+  window->Bind(wxEVT_DESTROY, [window, extra](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != window) return;
+    extra->window = nullptr;
+    extra->act = nullptr;
+    extra->DropRows();
+    extra->rows.reset();
+  });
   return *extra;
 }
 
