@@ -11,12 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -315,6 +318,62 @@ std::vector<std::string> NamesLabelledBy(const Object& label) {
   return names;
 }
 
+// The state changes of the program's objects, heard as a screen reader hears
+// them: the registry is told of a listener, and the program's bridge sends
+// them from then on.
+class StateChanges {
+public:
+  explicit StateChanges(const char* event) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        Bus(), "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "RegisterEvent",
+        g_variant_new("(s@ass)", event, g_variant_new_strv(nullptr, 0), ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+        nullptr, nullptr);
+    registered_ = reply != nullptr;
+    if (reply) g_variant_unref(reply);
+    id_ = g_dbus_connection_signal_subscribe(Bus(), nullptr, "org.a11y.atspi.Event.Object", "StateChanged", nullptr,
+                                             nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &StateChanges::OnSignal, this,
+                                             nullptr);
+  }
+  ~StateChanges() { g_dbus_connection_signal_unsubscribe(Bus(), id_); }
+  StateChanges(const StateChanges&) = delete;
+  StateChanges& operator=(const StateChanges&) = delete;
+
+  bool Registered() const { return registered_; }
+
+  struct Change {
+    Object object;
+    std::string state;
+    int on;
+  };
+  // Waits until a change heard so far satisfies found.
+  bool WaitFor(const std::function<bool(const Change&)>& found, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (std::size_t seen = 0;;) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      for (; seen < heard_.size(); ++seen)
+        if (found(heard_[seen])) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+private:
+  static void OnSignal(GDBusConnection*, const gchar* sender, const gchar* path, const gchar*, const gchar*,
+                       GVariant* args, gpointer self) {
+    if (!g_variant_is_of_type(args, G_VARIANT_TYPE("(siiva{sv})"))) return;
+    const gchar* state = nullptr;
+    gint32 on = 0;
+    g_variant_get_child(args, 0, "&s", &state);
+    g_variant_get_child(args, 1, "i", &on);
+    static_cast<StateChanges*>(self)->heard_.push_back({{sender, path}, state, on});
+  }
+
+  bool registered_ = false;
+  guint id_ = 0;
+  std::vector<Change> heard_;
+};
+
 // What the user operates: every shown object of these roles needs a name.
 bool IsControl(AtspiRole role) {
   switch (role) {
@@ -486,6 +545,8 @@ void ExpectAll(const Tree& tree, std::initializer_list<Expected> expected, const
 // ------------------------------------------------------------ the tests
 
 TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) {
+  StateChanges changes("object:state-changed");
+  ASSERT_TRUE(changes.Registered());
   ASSERT_TRUE(Start()) << "the program did not appear on the accessibility bus";
   const Object main = WaitForWindow(ATSPI_ROLE_FRAME, "Tavirune v");
   ASSERT_FALSE(main.owner.empty());
@@ -596,10 +657,14 @@ TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) 
     const auto bars = tree.Find(ATSPI_ROLE_STATUS_BAR);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_NE(NameOf(bars.front()).find("Rename performed."), std::string::npos) << NameOf(bars.front());
-    // The result is also a notification in the bar, for Orca to speak.
-    EXPECT_TRUE(std::any_of(tree.nodes.begin(), tree.nodes.end(), [](const Tree::Node& n) {
-      return RoleOf(n.object) == ATSPI_ROLE_NOTIFICATION && !NameOf(n.object).empty();
-    }));
+    // The result is also a notification in the bar that shows, which Orca
+    // speaks wherever the focus is.
+    EXPECT_TRUE(changes.WaitFor(
+        [](const StateChanges::Change& c) {
+          return c.state == "showing" && c.on == 1 && RoleOf(c.object) == ATSPI_ROLE_NOTIFICATION &&
+                 NameOf(c.object).find("Rename") != std::string::npos;
+        },
+        10000));
 
     // Undo, through the tool's own action.
     const Object undo = tree.One(ATSPI_ROLE_PUSH_BUTTON, "Undo Multiple...");
