@@ -447,7 +447,8 @@ protected:
     store.SetFilePath(host::PathToInternal((sandbox_.Settings() / "Tavirune.ini").string()));
     store.Load();
     OptionBits bits;
-    for (OptionBit bit : {optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar}) bits.Set(bit, true);
+    for (OptionBit bit : {optbit::kViewToolBar, optbit::kViewStatusBar, optbit::kViewCandidatesToolbar})
+      bits.Set(bit, true);
     const auto bytes = bits.ToBytes();
     ASSERT_TRUE(store.PutBlob(2, u"bits", bytes.data(), bytes.size()));
     ASSERT_TRUE(store.SetInt(2, u"1run", 0));

@@ -46,8 +46,7 @@ Pixels Shown(wxWindow* window) {
   for (int y = 0; y < size.y; ++y)
     for (int x = 0; x < size.x; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      shown.rgb.insert(shown.rgb.end(), {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                                         static_cast<unsigned char>(pixel)});
+      for (int shift : {16, 8, 0}) shown.rgb.push_back(static_cast<unsigned char>(pixel >> shift));
     }
   XDestroyImage(image);
   return shown;
@@ -107,7 +106,8 @@ TEST(FocusVisible, OurControlsDrawTheFocus) {
          list->SetDirectoryW(host::PathToInternal(folder.path().string()), false);
          return list;
        }},
-      {"peek picture", [](wxWindow* parent) { return new VrnImgPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(200, 120)); }},
+      {"peek picture",
+       [](wxWindow* parent) { return new VrnImgPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(200, 120)); }},
   };
   for (const Case& c : cases) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, c.what, wxPoint(0, 0), wxSize(300, 220));

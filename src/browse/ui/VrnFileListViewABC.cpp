@@ -118,7 +118,8 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
                                           }
                                           return text;
                                         },
-                                    .selected = [this](int row) { return GetItemState(row, wxLIST_STATE_SELECTED) != 0; }});
+                                    .selected =
+                                        [this](int row) { return GetItemState(row, wxLIST_STATE_SELECTED) != 0; }});
   Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
     e.Skip();
     host::a11y::NotifyCurrentRow(rowsWindow_, static_cast<int>(e.GetIndex()));

@@ -113,8 +113,8 @@ const gchar* RowName(AtkObject* object) {
   TavRowAccessible* row = AsRow(object);
   host::a11y::Rows* rows = RowsOf(object);
   g_free(row->name);
-  row->name = g_strdup(RowExists(object, rows) && rows->name ? static_cast<const char*>(rows->name(row->index).utf8_str())
-                                                             : "");
+  const wxString name = RowExists(object, rows) && rows->name ? rows->name(row->index) : wxString();
+  row->name = g_strdup(name.utf8_str());
   return row->name;
 }
 
