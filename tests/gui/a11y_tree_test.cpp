@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include "foundation/FrameOptions.h"
 #include "foundation/SettingsStore.h"
@@ -701,6 +702,31 @@ TEST_F(A11yTree, EveryControlIsNamedAndARenameIsDoneAndUndoneThroughAtSpiAlone) 
   }
   ASSERT_TRUE(WaitGone(ATSPI_ROLE_ALERT, ""));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"notes.txt", "photo1.jpg", "photo2.jpg"}));
+
+  // A click on another row of the directory list is heard: the row it
+  // selects tells that it is selected.
+  {
+    const Object directories = Tree(main).One(ATSPI_ROLE_LIST, "Directories");
+    const auto rows = RowsOf(directories);
+    ASSERT_GE(rows.size(), 2u);
+    GVariant* reply = Call(rows.front(), "org.a11y.atspi.Component", "GetExtents", g_variant_new("(u)", 0u),
+                           "((iiii))");
+    ASSERT_NE(reply, nullptr) << "the row has no place on the screen";
+    gint32 x = 0, y = 0, width = 0, height = 0;
+    g_variant_get(reply, "((iiii))", &x, &y, &width, &height);
+    g_variant_unref(reply);
+    wxUIActionSimulator sim;
+    sim.MouseMove(x + std::min(width / 2, 20), y + height / 2);
+    sim.MouseClick();
+    const std::string first = NameOf(rows.front());
+    EXPECT_TRUE(changes.WaitFor(
+        [&](const StateChanges::Change& c) {
+          return c.state == "selected" && c.on == 1 && RoleOf(c.object) == ATSPI_ROLE_LIST_ITEM &&
+                 NameOf(c.object) == first;
+        },
+        10000))
+        << "row \"" << first << "\" at " << x << "," << y;
+  }
   // The trees read, for a person to look at.
   if (const char* keep = std::getenv("TAVIRUNE_A11Y_TREE")) std::ofstream(keep) << dumps_;
 }

@@ -54,7 +54,8 @@ bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char m
   host::a11y::Describe(this, host::a11y::Role::List, "Directories");
   host::a11y::SetRows(this, {.count = [this] { return static_cast<int>(RowCount()); },
                              .name = [this](int row) { return ToWx(RowLabel(static_cast<std::size_t>(row))); },
-                             .selected = [this](int row) { return GetSelection() == row; }});
+                             .selected = [this](int row) { return GetSelection() == row; },
+                             .place = [this](int row) { return GetItemRect(static_cast<size_t>(row)); }});
   Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
     e.Skip();
     host::a11y::NotifyCurrentRow(this, e.GetSelection());

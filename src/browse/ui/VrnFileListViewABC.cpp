@@ -119,7 +119,16 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
                                           return text;
                                         },
                                     .selected =
-                                        [this](int row) { return GetItemState(row, wxLIST_STATE_SELECTED) != 0; }});
+                                        [this](int row) { return GetItemState(row, wxLIST_STATE_SELECTED) != 0; },
+                                    .place =
+                                        [this](int row) {
+                                          // The list gives it in its own coordinates, header included.
+                                          wxRect place;
+                                          GetItemRect(row, place);
+                                          place.SetPosition(
+                                              rowsWindow_->ScreenToClient(ClientToScreen(place.GetPosition())));
+                                          return place;
+                                        }});
   Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
     e.Skip();
     host::a11y::NotifyCurrentRow(rowsWindow_, static_cast<int>(e.GetIndex()));

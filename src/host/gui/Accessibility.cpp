@@ -84,8 +84,10 @@ struct TavRowAccessibleClass {
   AtkObjectClass parent_class;
 };
 static void tav_row_accessible_action_init(AtkActionIface* iface);
+static void tav_row_accessible_component_init(AtkComponentIface* iface);
 G_DEFINE_TYPE_WITH_CODE(TavRowAccessible, tav_row_accessible, ATK_TYPE_OBJECT,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tav_row_accessible_action_init))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tav_row_accessible_action_init)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tav_row_accessible_component_init))
 }
 
 namespace {
@@ -165,6 +167,27 @@ gboolean DoRowAction(AtkAction* action, gint index) {
 
 const gchar* RowActionName(AtkAction* action, gint index) {
   return index == 0 && CountRowActions(action) ? "toggle" : nullptr;
+}
+
+// Where a row is: on the screen, in its top-level window or in the list.
+void RowExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType type) {
+  *x = *y = *width = *height = 0;
+  GtkWidget* widget = nullptr;
+  AtkObject* object = ATK_OBJECT(component);
+  host::a11y::Rows* rows = RowsOf(object, &widget);
+  Extra* extra = ExtraOf(widget);
+  if (!RowExists(object, rows) || !rows->place || !extra || !extra->window) return;
+  wxRect place = rows->place(AsRow(object)->index);
+  if (type == ATK_XY_SCREEN) {
+    place.SetPosition(extra->window->ClientToScreen(place.GetPosition()));
+  } else if (type == ATK_XY_WINDOW) {
+    if (wxWindow* top = wxGetTopLevelParent(extra->window))
+      place.SetPosition(top->ScreenToClient(extra->window->ClientToScreen(place.GetPosition())));
+  }
+  *x = place.x;
+  *y = place.y;
+  *width = place.width;
+  *height = place.height;
 }
 
 // The object of a row, made when first asked for.
@@ -285,6 +308,8 @@ static void tav_row_accessible_class_init(TavRowAccessibleClass* klass) {
   atk->get_index_in_parent = RowIndex;
   atk->ref_state_set = RowStates;
 }
+
+static void tav_row_accessible_component_init(AtkComponentIface* iface) { iface->get_extents = RowExtents; }
 
 static void tav_row_accessible_action_init(AtkActionIface* iface) {
   iface->get_n_actions = CountRowActions;

@@ -16,6 +16,7 @@
 // not with the core.
 #include <functional>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -75,6 +76,7 @@ struct Rows {
   std::function<bool(int)> selected = {};  // may be empty
   std::function<bool(int)> checked = {};   // empty: the rows have no check mark
   std::function<void(int)> toggle = {};    // the action of a row with a check mark
+  std::function<wxRect(int)> place = {};   // where the row is in the list's window (client coordinates)
 };
 void SetRows(wxWindow* list, Rows rows);
 // The selection moved to row (the keys or the pointer): a screen reader

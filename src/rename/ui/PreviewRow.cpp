@@ -66,7 +66,8 @@ PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoin
                  },
              .selected = [this](int i) { return GetSelection() == i; },
              .checked = [this](int i) { return IsChecked(i); },
-             .toggle = [this](int i) { Toggle(i); }});
+             .toggle = [this](int i) { Toggle(i); },
+             .place = [this](int i) { return GetItemRect(static_cast<size_t>(i)); }});
   Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
     event.Skip();
     host::a11y::NotifyCurrentRow(this, event.GetSelection());
