@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <memory>
 #include <wx/artprov.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/renderer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -17,6 +19,7 @@
 
 #include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
+#include "browse/ui/VrnFileListView.h"
 #include "controls/AppIcon.h"
 #include "controls/ScreenArea.h"
 #include "controls/TextScale.h"
@@ -86,6 +89,9 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   FitLeastSizeToContent();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();
+  // The keyboard starts where the files to rename are picked, not on the
+  // bare page of the rename modes, where it shows nowhere and types nothing.
+  fileList_->SetFocus();
   // Once the window is up: a batch that an earlier run left cut off.
   CallAfter([this] { FrameRenameCommand(*this).OfferUndoOfCutOffBatch(); });
   if (centreOnShow_) {
@@ -185,6 +191,18 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   peekPanel_ = new wxPanel(root, frameids::kPeekPanel, wxDefaultPosition, wxSize(kRightColumnWidth, -1),
                            wxBORDER_THEME | wxTAB_TRAVERSAL);
   host::a11y::Describe(peekPanel_, host::a11y::Role::Panel, "Peek");
+  // With nothing peeked the area takes the focus itself; it shows it then
+  // (a peeked picture or text covers it and shows the focus its own way).
+  peekPanel_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(peekPanel_);
+    if (peekPanel_->HasFocus())
+      wxRendererNative::Get().DrawFocusRect(peekPanel_, dc, wxRect(peekPanel_->GetClientSize()).Deflate(2));
+  });
+  for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    peekPanel_->Bind(type, [this](wxFocusEvent& event) {
+      peekPanel_->Refresh();
+      event.Skip();
+    });
   column->Add(peekPanel_, 1, wxEXPAND | wxTOP | wxBOTTOM, 2);
   renamePanel_ = new RenamePanel(root, gradient);
   // 400 x 160 at least; its stacked lists may need more under GTK, and its

@@ -2,6 +2,7 @@
 #include "controls/VrnCaptionPanel.h"
 
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 
 #include "host/gui/Accessibility.h"
 
@@ -12,6 +13,12 @@ VrnCaptionPanel::VrnCaptionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     Refresh();  // the caption stays centred
     event.Skip();
   });
+  // Where it is pressed by a key, it shows the focus.
+  for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    Bind(type, [this](wxFocusEvent& event) {
+      Refresh();
+      event.Skip();
+    });
 }
 
 void VrnCaptionPanel::SetCaption(const wxString& caption) {
@@ -23,6 +30,7 @@ void VrnCaptionPanel::SetCaption(const wxString& caption) {
 
 void VrnCaptionPanel::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
+  if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(GetClientSize()).Deflate(2));
   if (caption_.empty()) return;
   // The parent's font: the caption reads like the texts around it.
   dc.SetFont(GetParent() ? GetParent()->GetFont() : GetFont());

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The controls we draw ourselves show where the keyboard focus is: their
 // pixels with the focus differ from their pixels without it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,43 +19,14 @@
 #include "controls/VrnGradComboBox.h"
 #include "controls/VrnImgPanel.h"
 #include "host/Paths.h"
+#include "support/ScreenPixels.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-// What the window shows on the screen now, read back from the X server.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-Pixels Shown(wxWindow* window) {
-  window->Update();
-  const wxSize size = window->GetClientSize();
-  const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
-  Pixels shown;
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  XSync(display, False);
-  XImage* image = XGetImage(display, DefaultRootWindow(display), at.x, at.y, static_cast<unsigned>(size.x),
-                            static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
-  if (!image) return shown;
-  shown.width = size.x;
-  shown.height = size.y;
-  for (int y = 0; y < size.y; ++y)
-    for (int x = 0; x < size.x; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      for (int shift : {16, 8, 0}) shown.rgb.push_back(static_cast<unsigned char>(pixel >> shift));
-    }
-  XDestroyImage(image);
-  return shown;
-}
-
-int DifferentPixels(const Pixels& a, const Pixels& b) {
-  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
-  int count = 0;
-  for (std::size_t i = 0; i < a.rgb.size(); i += 3)
-    count += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
-  return count;
-}
+using testenv::DifferentPixels;
+using testenv::Pixels;
+using testenv::Shown;
 
 // Runs the toolkit's loop (paints, focus changes) until done() or ms pass.
 bool RunLoop(const std::function<bool()>& done, int ms) {
