@@ -129,20 +129,16 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
                                               rowsWindow_->ScreenToClient(ClientToScreen(place.GetPosition())));
                                           return place;
                                         }});
-  // The list marks its current row with a frame, which is where the focus
-  // shows: the row is current while the list has the focus (the first row
-  // when none was yet) and stops being so when the focus leaves, kept for
-  // its return; else the frame would look the same with the focus or without.
+  // The focus shows in the colour of the selected rows. A list that gets
+  // the focus with nothing selected selects its current row (the first when
+  // none is current), as it does when it is filled at the start or from an
+  // opened folder; else the focus would show nowhere.
   rowsWindow_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
     e.Skip();
-    if (GetItemCount() == 0 || GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) >= 0) return;
-    const long row = leftRow_ >= 0 && leftRow_ < GetItemCount() ? leftRow_ : 0;
-    SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
-  });
-  rowsWindow_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-    e.Skip();
-    leftRow_ = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (leftRow_ >= 0) SetItemState(leftRow_, 0, wxLIST_STATE_FOCUSED);
+    if (GetItemCount() == 0 || GetSelectedItemCount() > 0) return;
+    const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    SetItemState(current >= 0 ? current : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
   });
   Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
     e.Skip();

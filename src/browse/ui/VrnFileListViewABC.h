@@ -121,8 +121,6 @@ protected:
 private:
   // The toolkit's window inside the list that draws the rows and takes the focus.
   wxWindow* rowsWindow_ = nullptr;
-  // The current row when the focus last left the list.
-  long leftRow_ = -1;
   void BuildImageLists();
   void BuildColumns();
   void ApplySortKey();
