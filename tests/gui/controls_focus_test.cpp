@@ -19,6 +19,7 @@
 #include "controls/VrnGradComboBox.h"
 #include "controls/VrnImgPanel.h"
 #include "host/Paths.h"
+#include "peek/VrnTextCtrl.h"
 #include "support/ScreenPixels.h"
 #include "support/TestEnv.h"
 
@@ -76,6 +77,12 @@ TEST(FocusVisible, OurControlsDrawTheFocus) {
        }},
       {"peek picture",
        [](wxWindow* parent) { return new VrnImgPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(200, 120)); }},
+      {"peek text",
+       [](wxWindow* parent) {
+         auto* text = new VrnTextCtrl(parent, VrnTextCtrl::kPeekId, wxDefaultPosition, wxSize(200, 120));
+         text->ShowText(u"first line\nsecond line\n", {});
+         return text;
+       }},
   };
   for (const Case& c : cases) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, c.what, wxPoint(0, 0), wxSize(300, 220));
