@@ -23,6 +23,7 @@
 #include "prefs/PagePeek.h"
 #include "prefs/PageSequential.h"
 #include "prefs/PageShortcut.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
       host_(host),
       requested_(pos) {
   gradient_ = host_.PrefBits().Test(optbit::kUseGradientButtons);
+  // Its name without the menu's ellipsis.
+  wxString name = wxStripMenuCodes(GetTitle());
+  name.EndsWith("...", &name);
+  host::a11y::Describe(this, host::a11y::Role::Dialog, name);
   auto* box = new wxBoxSizer(wxVERTICAL);
   book_ = new VrnTreebook(this, wxID_ANY);
   pages_ = {new PageGeneral(book_, *this),    new PageFilter(book_, *this), new PageSequential(book_, *this),

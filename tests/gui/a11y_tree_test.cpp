@@ -30,9 +30,16 @@
 #include "foundation/FrameOptions.h"
 #include "foundation/SettingsStore.h"
 #include "host/Paths.h"
+#include "app/MainFrame.h"
+#include "controls/DlgAbout.h"
 #include "host/gui/Accessibility.h"
+#include "prefs/DlgPref.h"
+#include "rename/ui/DlgEditNames.h"
+#include "rename/ui/DlgRenPreview.h"
+#include "rename/ui/PreviewRow.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestEnv.h"
+#include "support/UiDriver.h"
 
 namespace {
 
@@ -779,6 +786,118 @@ TEST(A11yRows, AMillionRowsMakeOnlyTheRowsAskedFor) {
   for (gpointer& p : made)
     if (p) g_object_remove_weak_pointer(G_OBJECT(p), &p);
   frame->Destroy();
+}
+
+// The dialogs opened less often, read through the toolkit's accessibility
+// (what the bridge hands to the bus): every control a user operates in them
+// has a name and the role it looks like; the preferences are a dialog with
+// named buttons on every page.
+std::vector<std::string> UnnamedControls(AtkObject* object, std::string path, std::vector<std::string>& roles) {
+  std::vector<std::string> faults;
+  AtkStateSet* states = atk_object_ref_state_set(object);
+  const bool showing = atk_state_set_contains_state(states, ATK_STATE_SHOWING);
+  g_object_unref(states);
+  if (!showing) return faults;
+  const AtkRole role = atk_object_get_role(object);
+  const char* name = atk_object_get_name(object);
+  const std::string roleName = atk_role_get_name(role);
+  path += "/" + roleName;
+  switch (role) {
+    case ATK_ROLE_PUSH_BUTTON:
+    case ATK_ROLE_TOGGLE_BUTTON:
+    case ATK_ROLE_CHECK_BOX:
+    case ATK_ROLE_RADIO_BUTTON:
+    case ATK_ROLE_COMBO_BOX:
+    case ATK_ROLE_TEXT:
+    case ATK_ROLE_ENTRY:
+    case ATK_ROLE_SPIN_BUTTON:
+    case ATK_ROLE_LIST:
+    case ATK_ROLE_TABLE:
+    case ATK_ROLE_TREE_TABLE:
+    case ATK_ROLE_PAGE_TAB:
+    case ATK_ROLE_DIALOG:
+      roles.push_back(roleName + ":" + (name ? name : ""));
+      if (!name || !*name) faults.push_back(path + " has no name");
+      break;
+    case ATK_ROLE_PANEL:
+    case ATK_ROLE_FILLER:
+    case ATK_ROLE_UNKNOWN:
+      // A bare container the keyboard stops at is a control without a name or role.
+      if (GtkWidget* widget = GTK_IS_ACCESSIBLE(object) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) : nullptr;
+          widget && gtk_widget_get_can_focus(widget) && atk_object_get_n_accessible_children(object) == 0)
+        faults.push_back(path + " is focusable but only a " + roleName);
+      break;
+    default:
+      break;
+  }
+  const int count = std::min(atk_object_get_n_accessible_children(object), 200);
+  for (int i = 0; i < count; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (!child) continue;
+    // The rows of a list are its own: the list's name is checked.
+    if (role != ATK_ROLE_LIST && role != ATK_ROLE_TABLE) {
+      auto more = UnnamedControls(child, path + "[" + std::to_string(i) + "]", roles);
+      faults.insert(faults.end(), more.begin(), more.end());
+    }
+    g_object_unref(child);
+  }
+  return faults;
+}
+
+bool Has(const std::vector<std::string>& roles, const std::string& entry) {
+  return std::find(roles.begin(), roles.end(), entry) != roles.end();
+}
+
+TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
+  testenv::OwnSettingsFolder settings;
+  auto* frame = new MainFrame(wxEmptyString, wxSize(900, 640));
+  frame->Show(true);
+  testenv::Settle();
+  const auto check = [](wxWindow* dialog, const std::string& what, std::initializer_list<std::string> expected,
+                        bool everyNamed) {
+    dialog->Show();
+    testenv::Settle(200);
+    std::vector<std::string> roles;
+    const auto faults = UnnamedControls(gtk_widget_get_accessible(dialog->GetHandle()), what, roles);
+    if (everyNamed) {
+      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    }
+    for (const std::string& e : expected) EXPECT_TRUE(Has(roles, e)) << what << ": no " << e << " in "
+                                                                     << ::testing::PrintToString(roles);
+  };
+  for (int page = 0; page < DlgPref::kPageCount; ++page) {
+    auto* prefs = new DlgPref(frame, *frame, wxPoint(20, 20), page);
+    check(prefs, "preferences page " + std::to_string(page),
+          {"dialog:Preferences", "push button:OK", "push button:Cancel", "push button:Apply", "push button:Help"},
+          false);  // the fields of the pages are not all named yet
+    prefs->Destroy();
+    testenv::Settle();
+  }
+  {
+    auto* about = new DlgAbout(frame, wxPoint(20, 20));
+    check(about, "about", {"dialog:About Tavirune Nova"}, true);
+    about->Destroy();
+    testenv::Settle();
+  }
+  {
+    DlgRenPreview preview(DlgRenPreview::Links{}, false);
+    ASSERT_TRUE(preview.Build(frame, true, wxPoint(40, 40), wxSize(420, 360)));
+    preview.BeginAppend();
+    for (const char16_t* old : {u"a.txt", u"b.txt"}) {
+      auto row = std::make_unique<PreviewRow>();
+      row->oldName.Assign(old);
+      row->newName.Assign(std::u16string(u"new-") + old);
+      preview.AppendRow(std::move(row));
+    }
+    preview.EndAppend();
+    auto* edit = new DlgEditNames(frame, preview, false);
+    check(edit, "edit as text",
+          {"dialog:Edit as Text", "text:Old names", "text:New names", "push button:OK", "push button:Cancel"}, true);
+    edit->Destroy();
+    testenv::Settle();
+  }
+  frame->Close(true);
+  wxTheApp->ProcessPendingEvents();
 }
 
 }  // namespace
