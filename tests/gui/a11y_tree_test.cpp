@@ -868,7 +868,7 @@ TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
   for (int page = 0; page < DlgPref::kPageCount; ++page) {
     auto* prefs = new DlgPref(frame, *frame, wxPoint(20, 20), page);
     check(prefs, "preferences page " + std::to_string(page),
-          {"dialog:Preferences", "push button:OK", "push button:Cancel", "push button:Apply", "push button:Help"},
+          {"dialog:Preferences", "list:Pages", "push button:OK", "push button:Cancel", "push button:Apply", "push button:Help"},
           false);  // the fields of the pages are not all named yet
     prefs->Destroy();
     testenv::Settle();
