@@ -129,10 +129,12 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
                                               rowsWindow_->ScreenToClient(ClientToScreen(place.GetPosition())));
                                           return place;
                                         }});
-  // The focus shows in the colour of the selected rows. A list that gets
-  // the focus with nothing selected selects its current row (the first when
-  // none is current), as it does when it is filled at the start or from an
-  // opened folder; else the focus would show nowhere.
+  // The focus shows as a dotted frame on the current row while it is
+  // selected (a current row that is not selected has the frame with the
+  // focus or without). A list that gets the focus with nothing selected
+  // selects its current row (the first when none is current), as it does
+  // when it is filled at the start or from an opened folder; else the focus
+  // would show nowhere.
   rowsWindow_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
     e.Skip();
     if (GetItemCount() == 0 || GetSelectedItemCount() > 0) return;
