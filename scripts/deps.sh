@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils appstream man-db groff-base file xdotool
   sway grim libwayland-dev libxkbcommon-dev xkb-data
   lintian dpkg-dev bsdextrautils
+  at-spi2-core libatspi2.0-dev gir1.2-atspi-2.0
 )
 
 missing=()

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <memory>
 #include <wx/artprov.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/renderer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -17,11 +19,13 @@
 
 #include "app/MainFrameRename.h"
 #include "app/MainMenuBar.h"
+#include "browse/ui/VrnFileListView.h"
 #include "controls/AppIcon.h"
 #include "controls/ScreenArea.h"
 #include "controls/TextScale.h"
 #include "controls/VrnMessage.h"
 #include "foundation/SettingsLocation.h"
+#include "host/gui/Accessibility.h"
 #include "host/gui/Windowing.h"
 #include "peek/PeekController.h"
 #include "peek/PeekHost.h"
@@ -96,6 +100,9 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
   FitLeastSizeToContent();
   if (!bits_.Test(optbit::kMaximized)) Layout();
   ListStartCandidates();
+  // The keyboard starts where the files to rename are picked, not on the
+  // bare page of the rename modes, where it shows nowhere and types nothing.
+  fileList_->SetFocus();
   // Once the window is up: a batch that an earlier run left cut off.
   CallAfter([this] { FrameRenameCommand(*this).OfferUndoOfCutOffBatch(); });
   if (centreOnShow_) {
@@ -186,6 +193,7 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   const bool gradient = bits_.Test(optbit::kUseGradientButtons);
   auto* column = new wxBoxSizer(wxVERTICAL);
   notebook_ = new ModeNotebook(root, ints_, gradient);
+  host::a11y::SetName(notebook_, "Rename Mode");
   // 400 x 126 at least; GTK's taller controls and a larger font may need
   // more, and every tab stays in sight.
   notebook_->SetMinSize(wxSize(std::max(kRightColumnWidth, notebook_->TabsWidth()),
@@ -193,6 +201,19 @@ void MainFrame::BuildRightColumn(wxWindow* root, wxBoxSizer* box) {
   column->Add(notebook_, 0, wxEXPAND);
   peekPanel_ = new wxPanel(root, frameids::kPeekPanel, wxDefaultPosition, wxSize(kRightColumnWidth, -1),
                            wxBORDER_THEME | wxTAB_TRAVERSAL);
+  host::a11y::Describe(peekPanel_, host::a11y::Role::Panel, "Peek");
+  // With nothing peeked the area takes the focus itself; it shows it then
+  // (a peeked picture or text covers it and shows the focus its own way).
+  peekPanel_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(peekPanel_);
+    if (peekPanel_->HasFocus())
+      wxRendererNative::Get().DrawFocusRect(peekPanel_, dc, wxRect(peekPanel_->GetClientSize()).Deflate(2));
+  });
+  for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    peekPanel_->Bind(type, [this](wxFocusEvent& event) {
+      peekPanel_->Refresh();
+      event.Skip();
+    });
   column->Add(peekPanel_, 1, wxEXPAND | wxTOP | wxBOTTOM, 2);
   renamePanel_ = new RenamePanel(root, gradient);
   // 400 x 160 at least; its stacked lists may need more under GTK, and its
@@ -320,7 +341,22 @@ void MainFrame::ShowBarsAgain() {
 void MainFrame::SetStatusText(const wxString& text, int number) {
   wxStatusBar* bar = GetStatusBar();
   if (!bar || number < 0 || number >= bar->GetFieldsCount()) return;
-  if (bar->GetStatusText(number) != text) bar->SetStatusText(text, number);
+  if (bar->GetStatusText(number) == text) return;
+  bar->SetStatusText(text, number);
+  // A screen reader reads the bar by its name: the texts of its fields.
+  wxString name;
+  for (int i = 0; i < bar->GetFieldsCount(); ++i) {
+    const wxString field = bar->GetStatusText(i);
+    if (field.empty()) continue;
+    if (!name.empty()) name += "  ";
+    name += field;
+  }
+  host::a11y::SetName(bar, name);
+}
+
+void MainFrame::ReportStatus(const wxString& text, int number) {
+  SetStatusText(text, number);
+  if (!text.empty()) host::a11y::Announce(GetStatusBar(), text);
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {

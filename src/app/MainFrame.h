@@ -85,6 +85,9 @@ public:
   // Nothing when there is no status bar or no such field; a field is set only
   // when its text changes.
   void SetStatusText(const wxString& text, int number = 0) override;
+  // A status text that reports a result (renamed, failed, copied): a screen
+  // reader reads it out wherever the focus is.
+  void ReportStatus(const wxString& text, int number);
 
   // --- State the other parts read ---
   OptionBits& Bits() { return bits_; }

@@ -16,6 +16,7 @@
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Accessibility.h"
 #include "host/gui/Windowing.h"
 #include "prefs/CommandTable.h"
 
@@ -132,7 +133,24 @@ void MainFrame::CreateStatusBarOnce() {
   bar->SetStatusWidths(4, widths);
   bar->SetStatusStyles(4, styles);
   bar->SetStatusText("Ready!", 1);
+  host::a11y::Describe(bar, host::a11y::Role::StatusBar, "Ready!");
 }
+
+namespace {
+
+// What a history button does, for a screen reader: the button shows only a picture.
+const char* NavigationName(NavigationArt art) {
+  switch (art) {
+    case NavigationArt::Parent: return "Parent Directory";
+    case NavigationArt::Back: return "Back";
+    case NavigationArt::BackHistory: return "Back History";
+    case NavigationArt::Forward: return "Forward";
+    case NavigationArt::ForwardHistory: return "Forward History";
+  }
+  return "";
+}
+
+}  // namespace
 
 void MainFrame::CreateCandidatesToolRowOnce() {
   if (candidatesToolRow_) return;
@@ -147,10 +165,12 @@ void MainFrame::CreateCandidatesToolRowOnce() {
   for (const auto& [id, art] : buttons) {
     auto* button = new wxXiButton(row, id, wxEmptyString, wxSize(24, 22), gradient, wxBORDER_NONE | wxBU_EXACTFIT);
     button->SetBitmap(NavigationImage(art));
+    host::a11y::SetName(button, NavigationName(art));
     box->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
     button->Bind(wxEVT_BUTTON, [this, buttonId = id](wxCommandEvent&) { OnHistoryButton(buttonId); });
   }
   encodingCombo_ = new VrnGradComboBox(row, frameids::kEncodingCombo, wxCB_READONLY | wxCB_SORT | wxBORDER_NONE);
+  host::a11y::SetName(encodingCombo_, "Encoding");
   box->Add(encodingCombo_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
   row->SetSizer(box);
   candidatePaneSizer_->Insert(0, row, 0, wxEXPAND | wxBOTTOM, 1);

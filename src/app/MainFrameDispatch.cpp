@@ -48,6 +48,16 @@ void MainFrame::RunCommand(int id) {
 }
 
 void MainFrame::OnMenuCommand(wxCommandEvent& event) {
+  // A tool's command runs once the toolkit's click has returned: a modal
+  // dialog opened inside the click would hold up whatever pressed the tool
+  // (a screen reader's press waits for its answer, and the program answers
+  // nothing more until the dialog ends).
+  if (toolBar_ && event.GetEventObject() == toolBar_) {
+    wxCommandEvent later(event);
+    later.SetEventObject(this);
+    CallAfter([this, later]() mutable { OnMenuCommand(later); });
+    return;
+  }
   const int id = event.GetId();
   switch (id) {
     case cmd::NewDirectory:

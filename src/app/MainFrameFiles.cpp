@@ -24,7 +24,7 @@ public:
   wxWindow* Window() override { return &frame_; }
   VrnFileListViewABC* Candidates() override { return frame_.FileList(); }
   VrnDirList* Directories() override { return frame_.DirList(); }
-  void SetStatus(int field, const wxString& text) override { frame_.SetStatusText(text, field); }
+  void SetStatus(int field, const wxString& text) override { frame_.ReportStatus(text, field); }
   OptionBits& Bits() override { return frame_.Bits(); }
   OptionInts& Ints() override { return frame_.Ints(); }
   wxString CommandLabel(int id) override {

@@ -36,7 +36,7 @@ public:
     VrnFilterComboBox* box = frame_.FilterBox();
     return !box || box->GetSelection() != wxNOT_FOUND;
   }
-  void SetStatus(int field, const wxString& text) override { frame_.SetStatusText(text, field); }
+  void SetStatus(int field, const wxString& text) override { frame_.ReportStatus(text, field); }
   void EnableCommand(int id, bool on) override {
     if (wxMenuBar* bar = frame_.GetMenuBar()) bar->Enable(id, on);
     if (wxToolBar* tools = frame_.ToolBarIfCreated()) tools->EnableTool(id, on);

@@ -14,6 +14,7 @@
 #include "controls/TextColours.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnURLPanel.h"
+#include "host/gui/Accessibility.h"
 
 #ifndef TAVIRUNE_HOMEPAGE
 #define TAVIRUNE_HOMEPAGE "https://tavirune.org/"
@@ -33,6 +34,10 @@ VrnImgPanel* AddPicture(wxWindow* parent, wxSizer* sizer, const char* name, long
   auto* panel = new VrnImgPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, border);
   panel->SetBackgroundColour(*wxWHITE);
   panel->SetPicture(picture);
+  // A picture to look at, not a stop of the keyboard's.
+  panel->DisableFocusFromKeyboard();
+  panel->SetCanFocus(false);
+  host::a11y::Describe(panel, host::a11y::Role::Image, wxEmptyString);
   panel->SetMinClientSize(picture.GetDefaultSize());
   panel->SetClientSize(picture.GetDefaultSize());
   sizer->Add(panel, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -51,6 +56,7 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxPoint& pos)
     : wxDialog(parent, aboutids::kAboutBox, wxGetTranslation("About Tavirune Nova"), pos, wxSize(400, 460),
                wxBORDER_NONE | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog") {
   requested_ = pos;
+  host::a11y::Describe(this, host::a11y::Role::Dialog, GetTitle());
   SetBackgroundColour(*wxWHITE);
   const wxFont normal = GetFont();
   wxFont bold = normal;
@@ -91,6 +97,7 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxPoint& pos)
   AddText(column, "Made with wxWidgets for the Linux desktop.", normal, wxALL | wxALIGN_CENTER_HORIZONTAL);
   link_ = new VrnURLPanel(this);
   link_->SetLink(TAVIRUNE_HOMEPAGE);
+  host::a11y::Describe(link_, host::a11y::Role::PushButton, TAVIRUNE_HOMEPAGE);
   column->Add(link_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   column->AddSpacer(16);
   SetSizer(column);

@@ -19,6 +19,7 @@
 #include "controls/VrnImgPanel.h"
 #include "controls/VrnStaticText.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -110,14 +111,17 @@ wxBitmapBundle IconFor(long style) {
 wxSizer* StripRow(wxWindow* parent, const char* picture) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* image = new VrnImgPanel(parent);
-  // A picture: Tab goes past it (the toolkit's own Tab order asks the widget).
+  // A picture: Tab goes past it (the toolkit's own Tab order asks the widget),
+  // and so does a screen reader.
   image->DisableFocusFromKeyboard();
   image->SetCanFocus(false);
+  host::a11y::Conceal(image);
   image->SetBackgroundColour(*wxWHITE);
   if (image->SetPicture(LoadEmbeddedBundle(picture))) image->SetMinSize(image->GetSize());
   row->Add(image, 0, wxALIGN_CENTER_VERTICAL);
   auto* filler = new wxStaticText(parent, wxID_ANY, wxEmptyString);
   filler->SetBackgroundColour(*wxWHITE);
+  host::a11y::Conceal(filler);
   row->Add(filler, 1, wxALIGN_CENTER_VERTICAL);
   return row;
 }
@@ -162,6 +166,9 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   messageRow_->Add(iconPanel_, 0, wxALIGN_CENTER_VERTICAL);
   auto* spacer = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(10, -1));
   spacer->SetBackgroundColour(*wxWHITE);
+  // The icon says nothing the dialog's role does not: a question, or an alert.
+  host::a11y::Conceal(iconPanel_);
+  host::a11y::Conceal(spacer);
   messageRow_->Add(spacer, 0, wxALIGN_CENTER_VERTICAL);
 
   // The text: one short line in a label that draws itself; anything else
@@ -247,6 +254,11 @@ DlgVrnMsg::DlgVrnMsg(wxWindow* parent, const wxString& title, long style, const 
   buttonRow->AddStretchSpacer();
   root->Add(buttonRow, 0, wxEXPAND | wxALL, kBorder);
   SetSizer(root);
+
+  // A question is a dialog, anything else an alert; either way its text is
+  // what a screen reader reads as it opens.
+  const bool question = (style & wxICON_QUESTION) || (style & wxYES);
+  host::a11y::Describe(this, question ? host::a11y::Role::Dialog : host::a11y::Role::Alert, title, text);
 
   ApplySize(multiLine, textWidth, area);
   PlaceOver(parent, area);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <wx/odcombo.h>
+#include <wx/renderer.h>
 
 #include "controls/TextColours.h"
 #include "foundation/ColourMath.h"
@@ -154,4 +155,13 @@ void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc
   } else {
     dc.DrawText(text, x, rect.y + offset);
   }
+  // The closed box with the keyboard focus says so, as a native one does.
+  if ((flags & wxODCB_PAINTING_CONTROL) && HasFocusWithin(combo))
+    wxRendererNative::Get().DrawFocusRect(combo, dc, wxRect(rect).Deflate(2));
+}
+
+bool HasFocusWithin(const wxWindow* window) {
+  for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+    if (w == window) return true;
+  return false;
 }

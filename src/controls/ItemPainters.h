@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 class wxOwnerDrawnComboBox;
+class wxWindow;
 
 // The selection colours of the lists: white text on a blue-grey gradient.
 inline const wxColour kDefaultSelectedText(255, 255, 255);
@@ -44,3 +45,6 @@ void DrawRowCheckBox(wxDC& dc, const wxRect& box, bool checked);
 // any other row the wxBitmap* its client data points to (none when null).
 void DrawComboItem(wxOwnerDrawnComboBox* combo, const wxBitmap* bitmap, wxDC& dc, const wxRect& rect, int item,
                    int flags, int bitmapItem, bool withBitmaps);
+
+// Whether the keyboard focus is in window or in one of its children.
+bool HasFocusWithin(const wxWindow* window);

@@ -10,6 +10,7 @@
 #include "controls/WxText.h"
 #include "foundation/SimpleCase.h"
 #include "foundation/VrnStringsWABC.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ VrnGradComboBox::VrnGradComboBox(wxWindow* parent, wxWindowID id, long style, co
   if (size == wxDefaultSize) SetInitialSize(wxSize(-1, BoxHeight()));
   Bind(wxEVT_TEXT_ENTER, &VrnGradComboBox::OnTextEnter, this);
   CloseListOnEscape(this);
+  // The owner names it (a label or its purpose); its action opens the list.
+  host::a11y::Describe(this, host::a11y::Role::ComboBox, wxString());
+  host::a11y::SetAction(this, "press", [this] {
+    if (IsEnabled()) Popup();
+  });
 }
 
 int VrnGradComboBox::BoxHeight() const {

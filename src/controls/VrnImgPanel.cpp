@@ -8,6 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/renderer.h>
 
 #include "controls/EmbeddedImage.h"
 #include "foundation/ImageHeader.h"
@@ -35,6 +36,12 @@ VrnImgPanel::VrnImgPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &VrnImgPanel::OnPaint, this);
   Bind(wxEVT_SIZE, &VrnImgPanel::OnSize, this);
+  // The focus mark comes and goes with the focus.
+  for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    Bind(type, [this](wxFocusEvent& event) {
+      event.Skip();
+      Refresh();
+    });
   Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
     event.Skip();
     if (picture_.IsOk()) SetPicture(wxBitmapBundle(picture_));
@@ -208,6 +215,8 @@ void VrnImgPanel::OnPaint(wxPaintEvent&) {
     dc.SetTextForeground(GetForegroundColour());
     dc.DrawText(caption_, (client.x - text.x) / 2, (client.y - text.y) / 2);
   }
+  // A pane the keys can reach (a peeked picture) shows when they are on it.
+  if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(GetClientSize()).Deflate(1));
 }
 
 void VrnImgPanel::OnSize(wxSizeEvent& event) {

@@ -7,11 +7,14 @@
 #include <wx/arrstr.h>
 #include <wx/stattext.h>
 
+#include "host/gui/Accessibility.h"
+
 VrnStaticText::VrnStaticText(wxWindow* parent, const wxString& label, long style, const wxPoint& pos,
                              const wxSize& size)
     : wxControl(parent, wxID_ANY, pos, size, style | wxBORDER_NONE, wxDefaultValidator, "staticText") {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   wxControl::SetLabel(label);
+  host::a11y::Describe(this, host::a11y::Role::Label, GetLabelText());
   Measure();
   SetInitialSize(size);
   Bind(wxEVT_PAINT, &VrnStaticText::OnPaint, this);
@@ -46,6 +49,7 @@ void VrnStaticText::SetLabelKeepingTail(const wxString& head, const wxString& ta
 void VrnStaticText::ChangeLabel(const wxString& label) {
   if (label == GetLabel()) return;
   wxControl::SetLabel(label);
+  host::a11y::SetName(this, GetLabelText());
   Measure();
   InvalidateBestSize();
   // Like the toolkit's static text, the control grows to show a new label.

@@ -13,6 +13,8 @@ public:
   void SetLabel(const wxString& label) override;
   bool SetFont(const wxFont& font) override;
   bool Enable(bool enable = true) override;
+  // A text to read, not a stop of the keyboard's.
+  bool AcceptsFocus() const override { return false; }
   void SetMargins(int left, int top, int right, int bottom);
   // wxALIGN_* flags; the default is wxALIGN_CENTRE (both ways).
   void SetAlignment(int alignment);

@@ -14,6 +14,7 @@
 #include <wx/treectrl.h>
 
 #include "controls/EmbeddedImage.h"
+#include "host/gui/Accessibility.h"
 
 namespace Wxxibuttonc {
 
@@ -72,6 +73,11 @@ wxXiButton::wxXiButton(wxWindow* parent, wxWindowID id, const wxString& label, c
   Bind(wxEVT_DPI_CHANGED, &wxXiButton::OnDpiChanged, this);
   WatchWindowKeys(true);
   created_ = true;
+  // A screen reader meets a push button that Space, Enter and its action press.
+  host::a11y::Describe(this, host::a11y::Role::PushButton, host::a11y::NameFromLabel(label));
+  host::a11y::SetAction(this, "click", [this] {
+    if (IsEnabled()) SendClick();
+  });
   SetInitialSize(initial);
   if (exactFit_) {
     wxSizeEvent fit(GetSize(), GetId());
@@ -423,6 +429,7 @@ void wxXiButton::OnKillFocus(wxFocusEvent& event) {
 
 void wxXiButton::SetLabel(const wxString& label) {
   wxControl::SetLabel(label);
+  if (created_ && !label.empty()) host::a11y::SetName(this, host::a11y::NameFromLabel(label));
   labelCache_.clear();
   extentValid_ = false;
   InvalidateBestSize();

@@ -7,6 +7,7 @@
 #include <wx/toplevel.h>
 
 #include "controls/VrnImgPanel.h"
+#include "host/gui/Accessibility.h"
 #include "peek/ImageDecode.h"
 
 ImagePeek::ImagePeek(wxWindow* area, Finished finished) : area_(area), finished_(std::move(finished)) {}
@@ -30,6 +31,7 @@ VrnImgPanel* ImagePeek::Pane() {
     if (background_.IsOk()) pane_->SetBackgroundColour(background_);
     pane_->SetFollowParent(true);
     pane_->Hide();
+    host::a11y::Describe(pane_, host::a11y::Role::Image, "Peek Picture");
   }
   return pane_;
 }

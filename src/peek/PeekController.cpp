@@ -16,6 +16,7 @@
 #include "foundation/SizeText.h"
 #include "host/Directory.h"
 #include "host/Shell.h"
+#include "host/gui/Accessibility.h"
 #include "host/Paths.h"
 #include "peek/PeekHost.h"
 #include "peek/VrnTextCtrl.h"
@@ -67,6 +68,9 @@ PeekController::PeekController(PeekHost& host)
       if (caption->GetParent()) caption->GetParent()->Layout();
     }
     caption->SetToolTip("Re-peek");
+    // A button to a screen reader: its caption (the size peeked) is its description.
+    host::a11y::Describe(caption, host::a11y::Role::PushButton, "Re-peek");
+    host::a11y::SetAction(caption, "click", [this] { Repeek(); });
     caption->SetCursor(wxCursor(wxCURSOR_HAND));
     caption->Bind(wxEVT_LEFT_DOWN, &PeekController::OnCaptionClick, this);
     caption->Bind(wxEVT_LEFT_DCLICK, &PeekController::OnCaptionClick, this);  // a second click soon after
@@ -430,6 +434,7 @@ VrnTextCtrl* PeekController::EnsureTextPane() {
   wxWindow* area = host_.PeekArea();
   textPane_ = new VrnTextCtrl(area, VrnTextCtrl::kPeekId, wxPoint(0, 0), area->GetClientSize());
   textPane_->Hide();
+  host::a11y::SetName(textPane_, "Peek Text");
   textPane_->SetColours(textColour_, textBackground_);
   if (textFont_.IsOk()) textPane_->SetFont(textFont_);
   textPane_->Bind(wxEVT_CONTEXT_MENU, &PeekController::OnContextMenu, this);

@@ -23,6 +23,7 @@
 #include "prefs/PagePeek.h"
 #include "prefs/PageSequential.h"
 #include "prefs/PageShortcut.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -41,12 +42,24 @@ DlgPref::DlgPref(wxWindow* parent, PrefHost& host, const wxPoint& pos, int page)
       host_(host),
       requested_(pos) {
   gradient_ = host_.PrefBits().Test(optbit::kUseGradientButtons);
+  // Its name without the menu's ellipsis.
+  wxString name = wxStripMenuCodes(GetTitle());
+  name.EndsWith("...", &name);
+  host::a11y::Describe(this, host::a11y::Role::Dialog, name);
   auto* box = new wxBoxSizer(wxVERTICAL);
   book_ = new VrnTreebook(this, wxID_ANY);
   pages_ = {new PageGeneral(book_, *this),    new PageFilter(book_, *this), new PageSequential(book_, *this),
             new PageShortcut(book_, *this),   new PagePeek(book_, *this),   new PageLooks(book_, *this),
             new PageList(book_, *this)};
   for (int i = 0; i < kPageCount; ++i) book_->AddPage(pages_[i], kPageTitles[i], false);
+  // The drawn tree of pages: a list of their titles to a screen reader, the
+  // page shown its selected row.
+  if (wxWindow* tree = book_->GetTreeCtrl()) {
+    host::a11y::Describe(tree, host::a11y::Role::List, "Pages");
+    host::a11y::SetRows(tree, {.count = [this] { return static_cast<int>(book_->GetPageCount()); },
+                               .name = [this](int row) { return book_->GetPageText(static_cast<size_t>(row)); },
+                               .selected = [this](int row) { return book_->GetSelection() == row; }});
+  }
   box->Add(book_, 1, wxEXPAND | wxALL, 6);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);

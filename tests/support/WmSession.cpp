@@ -98,27 +98,38 @@ WmSession::WmSession(int width, int height) {
     why_ = "cannot open " + name_;
     return;
   }
-  wm_ = Spawn({"openbox", "--sm-disable"}, EnvWith({{"DISPLAY", name_}}));
+  wm_ = StartWindowManager(display_, name_);
+  if (wm_ > 0) return;
+  why_ = "openbox did not start";
+  XCloseDisplay(display_);
+  display_ = nullptr;
+}
+
+int StartWindowManager(Display* display, const std::string& name) {
+  if (!Installed("openbox")) return -1;
+  int wm = Spawn({"openbox", "--sm-disable"}, EnvWith({{"DISPLAY", name}}));
+  if (wm < 0) return -1;
   // The window manager is up once it names itself on the root window.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   const auto end = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < end) {
     Atom type;
     int format;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), A("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
         count == 1) {
       XFree(data);
-      Pause(200);
-      return;
+      XFlush(display);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return wm;
     }
     if (data) XFree(data);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  why_ = "openbox did not start";
-  XCloseDisplay(display_);
-  display_ = nullptr;
+  Stop(wm);
+  return -1;
 }
 
 WmSession::~WmSession() {

@@ -27,6 +27,11 @@ struct XRect {
   }
 };
 
+// Starts openbox on an open display (named so for its children) and waits
+// until it manages the screen: its process id, or -1 when it is not installed
+// or did not start. The caller ends it (StopChild).
+int StartWindowManager(Display* display, const std::string& name);
+
 class WmSession {
 public:
   // Starts Xvfb with one screen of width x height and openbox on it.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <wx/renderer.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/wupdlock.h>
@@ -23,6 +24,7 @@
 #include "host/Directory.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ VrnDirList::~VrnDirList() = default;
 bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, std::u16string special1,
                         std::u16string special2, wxWindowID id, const wxPoint& pos, const wxSize& size) {
   if (!wxVListBox::Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS, "wxVListBox")) return false;
+  host::a11y::Describe(this, host::a11y::Role::List, "Directories");
+  host::a11y::SetRows(this, {.count = [this] { return static_cast<int>(RowCount()); },
+                             .name = [this](int row) { return ToWx(RowLabel(static_cast<std::size_t>(row))); },
+                             .selected = [this](int row) { return GetSelection() == row; },
+                             .place = [this](int row) { return GetItemRect(static_cast<size_t>(row)); }});
+  Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+    e.Skip();
+    host::a11y::NotifyCurrentRow(this, e.GetSelection());
+  });
+  // The focus mark comes and goes with the focus.
+  for (auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    Bind(type, [this](wxFocusEvent& e) {
+      e.Skip();
+      if (GetSelection() != wxNOT_FOUND) RefreshRow(static_cast<size_t>(GetSelection()));
+    });
   messageFlag_ = messageFlag;
   special_ = {std::move(special1), std::move(special2)};
   creationDrive_ = IsLetter(initialDrive) ? Upper(initialDrive) : 0;
@@ -106,6 +123,7 @@ std::u16string VrnDirList::GetPathAt(std::size_t row) const { return PathOfRow(r
 // ---------------------------------------------------------------- filling
 
 void VrnDirList::FillList() {
+  host::a11y::NotifyRowsChanged(this);
   rows_.clear();
   currentItem_ = -1;
   if (current_.empty()) {
@@ -404,6 +422,9 @@ void VrnDirList::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const 
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
   }
+  // The row the keys act on, while the list has the focus.
+  if (HasFocus() && static_cast<int>(n) == GetSelection())
+    wxRendererNative::Get().DrawFocusRect(const_cast<VrnDirList*>(this), dc, wxRect(rect).Deflate(1));
 }
 
 void VrnDirList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {

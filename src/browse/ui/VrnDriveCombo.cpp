@@ -14,6 +14,7 @@
 #include "host/Drives.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 enum Kind { kRemovable, kFixed, kRemote, kCdRom, kRamDisk, kCurrent };
@@ -43,6 +44,10 @@ bool VrnDriveCombo::Create(wxWindow* parent, char16_t initialLetter, unsigned ch
   if (!wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY))
     return false;
   LeaveMenuKeysToTheWindow(this);
+  host::a11y::Describe(this, host::a11y::Role::ComboBox, "Drive");
+  host::a11y::SetAction(this, "press", [this] {
+    if (IsEnabled()) Popup();
+  });
   messageFlag_ = messageFlag;
   using namespace browseart;
   const double scale = GetDPIScaleFactor();

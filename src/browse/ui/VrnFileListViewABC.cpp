@@ -27,6 +27,7 @@
 #include "host/FileTypes.h"
 #include "host/Names.h"
 #include "host/Paths.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -99,6 +100,54 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
   if (!wxListCtrl::Create(parent, id, pos, size, style, wxDefaultValidator, "listCtrl")) return false;
   // The toolkit paints the selected row, in colours that some themes leave hard to read.
   UseReadableSelections();
+  // The rows are drawn in the list's main window, the one that takes the
+  // focus. Its class is the toolkit's own and undeclared: it is found among
+  // the children by address (a window first in its bases).
+  rowsWindow_ = this;
+  for (wxWindow* child : GetChildren())
+    if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin)) rowsWindow_ = child;
+  // A list to a screen reader, each row read as its columns' texts.
+  host::a11y::Describe(rowsWindow_, host::a11y::Role::List, "Candidates");
+  host::a11y::SetRows(rowsWindow_, {.count = [this] { return static_cast<int>(GetItemCount()); },
+                                    .name =
+                                        [this](int row) {
+                                          wxString text;
+                                          for (int col = 0; col < GetColumnCount(); ++col) {
+                                            const wxString cell = GetItemText(row, col);
+                                            if (cell.empty()) continue;
+                                            if (!text.empty()) text += ", ";
+                                            text += cell;
+                                          }
+                                          return text;
+                                        },
+                                    .selected =
+                                        [this](int row) { return GetItemState(row, wxLIST_STATE_SELECTED) != 0; },
+                                    .place =
+                                        [this](int row) {
+                                          // The list gives it in its own coordinates, header included.
+                                          wxRect place;
+                                          GetItemRect(row, place);
+                                          place.SetPosition(
+                                              rowsWindow_->ScreenToClient(ClientToScreen(place.GetPosition())));
+                                          return place;
+                                        }});
+  // The focus shows as a dotted frame on the current row while it is
+  // selected (a current row that is not selected has the frame with the
+  // focus or without). A list that gets the focus with nothing selected
+  // selects its current row (the first when none is current), as it does
+  // when it is filled at the start or from an opened folder; else the focus
+  // would show nowhere.
+  rowsWindow_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+    e.Skip();
+    if (GetItemCount() == 0 || GetSelectedItemCount() > 0) return;
+    const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    SetItemState(current >= 0 ? current : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  });
+  Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
+    e.Skip();
+    host::a11y::NotifyCurrentRow(rowsWindow_, static_cast<int>(e.GetIndex()));
+  });
   messageFlag_ = messageFlag;
   notifyTarget_ = wxGetTopLevelParent(parent);
   BuildImageLists();
@@ -175,6 +224,7 @@ void VrnFileListViewABC::BuildColumns() {
   DeleteAllColumns();
   if (hadColumns) {
     storage_.Clear();
+    host::a11y::NotifyRowsChanged(rowsWindow_);
     SetItemCount(0);
   }
   auto width = [this](int column, int fallback) {
@@ -241,6 +291,7 @@ bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, b
   if (!current_.empty() && host::IsDirectory(current_)) host::SetCurrentDirectory(current_);
   if (path.empty()) {
     storage_.Clear();
+    host::a11y::NotifyRowsChanged(rowsWindow_);
     SetItemCount(0);
     current_.clear();
     UpdateCountLabel();
@@ -371,6 +422,7 @@ void VrnFileListViewABC::ReloadList() {
   }
   storage_.SetSorted(true);
   Thaw();
+  host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(static_cast<long>(storage_.Count()));
   UpdateCountLabel();
   SetCursor(oldCursor);
@@ -437,6 +489,7 @@ void VrnFileListViewABC::SortByColumn(int column) {
   const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) SetItemState(i, 0, wxLIST_STATE_SELECTED);
   if (storage_.Sort()) Notify(vrn::NotifyListSorted, column);
+  host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(static_cast<long>(storage_.Count()));
   if (!selected.empty() || focused) {
     for (std::int64_t i = 0; i < storage_.Count(); ++i) {

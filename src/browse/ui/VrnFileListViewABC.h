@@ -119,6 +119,8 @@ protected:
   int OnGetItemImage(long item) const override;
 
 private:
+  // The toolkit's window inside the list that draws the rows and takes the focus.
+  wxWindow* rowsWindow_ = nullptr;
   void BuildImageLists();
   void BuildColumns();
   void ApplySortKey();

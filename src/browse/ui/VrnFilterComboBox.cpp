@@ -11,12 +11,17 @@
 #include "controls/WxText.h"
 #include "foundation/Message.h"
 #include "host/FileTypes.h"
+#include "host/gui/Accessibility.h"
 
 bool VrnFilterComboBox::Create(wxWindow* parent, unsigned char messageFlag, VrnFileListViewABC* candidateList,
                                wxWindowID id, const wxPoint& pos, const wxSize& size) {
   if (!wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY,
                                     wxDefaultValidator, "comboBox"))
     return false;
+  host::a11y::Describe(this, host::a11y::Role::ComboBox, "Filter");
+  host::a11y::SetAction(this, "press", [this] {
+    if (IsEnabled()) Popup();
+  });
   messageFlag_ = messageFlag;
   list_ = candidateList;
   const wxFont font = GetFont();

@@ -15,6 +15,7 @@
 #include "host/Names.h"
 #include "rename/NameEdit.h"
 #include "rename/PreviewRow.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ std::u16string DlgEditNames::EditorText(std::u16string_view name) {
 DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradientButtons)
     : wxDialog(parent, wxID_ANY, ToWx(kTitle), wxDefaultPosition, wxSize(720, 520),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER) {
+  host::a11y::Describe(this, host::a11y::Role::Dialog, GetTitle());
   const std::int64_t count = rows.RowCount();
   shown_.reserve(static_cast<std::size_t>(count));
   oldShown_.reserve(static_cast<std::size_t>(count));
@@ -68,8 +70,10 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   panes->AddGrowableCol(0, 1);
   panes->AddGrowableCol(1, 1);
   panes->AddGrowableRow(1, 1);
-  panes->Add(new wxStaticText(this, wxID_ANY, "Old names:"));
-  panes->Add(new wxStaticText(this, wxID_ANY, "&New names:"));
+  auto* oldLabel = new wxStaticText(this, wxID_ANY, "Old names:");
+  auto* newLabel = new wxStaticText(this, wxID_ANY, "&New names:");
+  panes->Add(oldLabel);
+  panes->Add(newLabel);
   oldView_ = new wxTextCtrl(this, wxID_ANY, JoinLines(oldShown_), wxDefaultPosition, wxSize(300, 300),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxTE_NOHIDESEL);
   oldView_->SetFont(mono);
@@ -78,6 +82,8 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   oldView_->SetForegroundColour(ReadableOn(oldFace, ThemeText()));
   newNames_ = new wxTextCtrl(this, wxID_ANY, JoinLines(shown_), wxDefaultPosition, wxSize(300, 300),
                              wxTE_MULTILINE | wxTE_DONTWRAP);
+  host::a11y::LinkLabel(oldLabel, oldView_);
+  host::a11y::LinkLabel(newLabel, newNames_);
   newNames_->SetFont(mono);
   panes->Add(oldView_, 1, wxEXPAND);
   panes->Add(newNames_, 1, wxEXPAND);

@@ -17,6 +17,7 @@
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "host/Names.h"
+#include "host/gui/Accessibility.h"
 #include "host/Paths.h"
 #include "rename/ClashCheck.h"
 #include "rename/ui/DlgEditNames.h"
@@ -66,6 +67,7 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   box->Add(statusRow, 0, wxEXPAND | wxALL, 5);
 
   list_ = new PreviewCheckList(this, kListId, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME);
+  host::a11y::Describe(list_, host::a11y::Role::List, "Rename Results");
   box->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
   auto* infoRow = new wxBoxSizer(wxHORIZONTAL);
@@ -100,6 +102,7 @@ bool DlgRenPreview::Build(wxWindow* parent, bool gradientButtons, const wxPoint&
   buttonRow->AddSpacer(10);
   box->Add(buttonRow, 0, wxEXPAND | wxBOTTOM, 6);
   SetSizer(box);
+  host::a11y::Describe(this, host::a11y::Role::Dialog, GetTitle());
 
   renameNow_->SetDefault();
   renameNow_->Disable();

@@ -16,6 +16,7 @@
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Accessibility.h"
 #include "rename/RenameOptions.h"
 #include "rename/RenameRun.h"
 #include "rename/ui/RenamePanel.h"
@@ -53,6 +54,7 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
   for (int i = 0; i < 3; ++i) {
     pages_[i] = new wxPanel(this, modebookids::kFirstPage + i, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     AddPage(pages_[i], ToWx(renametext::kModePages[i]), false);
+    host::a11y::Describe(pages_[i], host::a11y::Role::Panel, ToWx(renametext::kModePages[i]));
   }
   wxWindow* home = pages_[kCommon];
   // Room for as many characters at any text size.
@@ -62,6 +64,7 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
   swap_ = new wxXiButton(home, renameids::kSwapButton, wxEmptyString, wxSize(24, 24), gradientButtons);
   swap_->SetLabel(wxString::FromUTF8("\xE2\x87\x84"));  // ⇄
   swap_->SetToolTip("Swap From and To");
+  host::a11y::SetName(swap_, "Swap From and To");
   toLabel_ = new wxStaticText(home, wxID_ANY, "To :");
   to_ = new VrnGradComboBox(home, renameids::kToCombo, 0, wxSize(textWidth, -1));
   regex_ = new wxCheckBox(home, wxID_ANY, ToWx(renametext::kRegexBox));
@@ -73,6 +76,11 @@ ModeNotebook::ModeNotebook(wxWindow* parent, OptionInts& ints, bool gradientButt
     if (running_) CheckToText();
   });
   swap_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Swap(); });
+  // The labels name both the box and the text field in it.
+  for (auto [label, box] : {std::pair{fromLabel_, from_}, std::pair{toLabel_, to_}}) {
+    host::a11y::LinkLabel(label, box);
+    if (box->GetTextCtrl()) host::a11y::LinkLabel(label, box->GetTextCtrl());
+  }
   UpdateEnabledStates();
 }
 
@@ -221,6 +229,9 @@ void ModeNotebook::BuildSequentialControls() {
   how_ = new wxChoice(page, renameids::kHowList, wxDefaultPosition, wxDefaultSize);
   for (auto item : renametext::kHowItems) how_->Append(ToWx(item));
   how_->SetSelection(std::clamp(Stored(ints_, optint::kHowPosition, 0), 0, 1));
+  host::a11y::LinkLabel(seqLabels_[0], startSpin_);
+  host::a11y::LinkLabel(seqLabels_[1], incSpin_);
+  host::a11y::LinkLabel(seqLabels_[2], how_);
   lz_ = new wxCheckBox(page, wxID_ANY, "LZ");
   lz_->SetValue(alwaysCustomDigits_);
   lz_->Enable(!alwaysCustomDigits_);

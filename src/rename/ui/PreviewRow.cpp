@@ -13,6 +13,7 @@
 #include "controls/VrnCheckListBox.h"
 #include "controls/WxText.h"
 #include "host/Names.h"
+#include "host/gui/Accessibility.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoin
   Bind(wxEVT_CHAR, &PreviewCheckList::OnChar, this);
   Bind(wxEVT_LEFT_DOWN, &PreviewCheckList::OnLeftDown, this);
   Bind(wxEVT_MOTION, &PreviewCheckList::OnMotion, this);
+  // Each row read as "old name to new name", checked or not; its action
+  // toggles the check mark as Space does.
+  host::a11y::SetRows(
+      this, {.count = [this] { return static_cast<int>(GetItemCount()); },
+             .name =
+                 [this](int i) {
+                   const PreviewRow* row = RowAt(i);
+                   return row ? ToWx(host::VisibleName(row->oldName.View())) + " to " +
+                                    ToWx(host::VisibleName(row->newName.View()))
+                              : wxString();
+                 },
+             .selected = [this](int i) { return GetSelection() == i; },
+             .checked = [this](int i) { return IsChecked(i); },
+             .toggle = [this](int i) { Toggle(i); },
+             .place = [this](int i) { return GetItemRect(static_cast<size_t>(i)); }});
+  Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+    event.Skip();
+    host::a11y::NotifyCurrentRow(this, event.GetSelection());
+  });
   Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
     tipRow_ = -1;
     UnsetToolTip();
@@ -79,7 +99,9 @@ std::int64_t PreviewCheckList::AddRow(std::unique_ptr<PreviewRow> row) {
 }
 
 void PreviewCheckList::SyncRowCount() {
-  if (static_cast<std::int64_t>(GetItemCount()) != RowCount()) SetItemCount(rows_.size());
+  if (static_cast<std::int64_t>(GetItemCount()) == RowCount()) return;
+  host::a11y::NotifyRowsChanged(this);
+  SetItemCount(rows_.size());
 }
 
 const PreviewRow* PreviewCheckList::RowAt(std::int64_t i) const {
@@ -114,6 +136,7 @@ std::int64_t PreviewCheckList::CheckedCount() const {
 
 void PreviewCheckList::CheckAll(bool on) {
   for (auto& r : rows_) r->checked = on;
+  host::a11y::NotifyRowsChanged(this);
   Refresh();
 }
 
@@ -132,6 +155,7 @@ void PreviewCheckList::SetClashes(RowClashes clashes) {
 
 void PreviewCheckList::Changed(std::int64_t i) {
   if (i < static_cast<std::int64_t>(GetItemCount())) RefreshRow(static_cast<size_t>(i));
+  host::a11y::NotifyRowChecked(this, static_cast<int>(i), IsChecked(i));
   if (eventsSuppressed_) return;
   wxCommandEvent event(wxEVT_CHECKLISTBOX, GetId());
   event.SetEventObject(this);

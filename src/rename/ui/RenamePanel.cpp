@@ -13,6 +13,7 @@
 #include "controls/VrnCaptionPanel.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Accessibility.h"
 #include "rename/RenameOptions.h"
 
 namespace {
@@ -57,8 +58,10 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   auto* top = new wxBoxSizer(wxVERTICAL);
 
   auto* firstRow = new wxBoxSizer(wxHORIZONTAL);
-  firstRow->Add(new wxStaticText(this, wxID_ANY, "  No. of Candidates :"), 0, wxALIGN_CENTER_VERTICAL);
+  auto* countLabel = new wxStaticText(this, wxID_ANY, "  No. of Candidates :");
+  firstRow->Add(countLabel, 0, wxALIGN_CENTER_VERTICAL);
   count_ = new wxStaticText(this, wxID_ANY, "0");
+  host::a11y::LinkLabel(countLabel, count_);
   count_->SetForegroundColour(kCountColour);
   firstRow->Add(count_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
   firstRow->AddStretchSpacer();
@@ -79,7 +82,10 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   FitWidthToAllItems(range_, renametext::kRangeItemsFirst, renametext::kRangeItemsMore);
   stack->Add(scopeLabel_, 0, wxBOTTOM, 2);
   stack->Add(scope_, 0, wxEXPAND | wxBOTTOM, 4);
-  stack->Add(new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel)), 0, wxBOTTOM, 2);
+  auto* rangeLabel = new wxStaticText(box, wxID_ANY, ToWx(renametext::kRangeLabel));
+  stack->Add(rangeLabel, 0, wxBOTTOM, 2);
+  host::a11y::LinkLabel(scopeLabel_, scope_);
+  host::a11y::LinkLabel(rangeLabel, range_);
   stack->Add(range_, 0, wxEXPAND | wxBOTTOM, 4);
   // Applies in every mode, after the mode's own rename.
   letterCase_ = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(kMinListWidth, -1));
@@ -88,6 +94,7 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
   auto* letterCaseLabel = new wxStaticText(box, wxID_ANY, "&Letter Case :");
   // Alt+L goes to the list the label names, not to the label's own box.
   gtk_label_set_mnemonic_widget(GTK_LABEL(letterCaseLabel->GetHandle()), letterCase_->GetHandle());
+  host::a11y::LinkLabel(letterCaseLabel, letterCase_);
   stack->Add(letterCaseLabel, 0, wxBOTTOM, 2);
   stack->Add(letterCase_, 0, wxEXPAND);
   group->Add(stack, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
@@ -95,8 +102,10 @@ RenamePanel::RenamePanel(wxWindow* parent, bool gradientButtons)
 
   auto* right = new wxBoxSizer(wxVERTICAL);
   auto* lengthRow = new wxBoxSizer(wxHORIZONTAL);
-  lengthRow->Add(new wxStaticText(this, wxID_ANY, "Name Length : "), 0, wxALIGN_CENTER_VERTICAL);
+  auto* lengthLabel = new wxStaticText(this, wxID_ANY, "Name Length : ");
+  lengthRow->Add(lengthLabel, 0, wxALIGN_CENTER_VERTICAL);
   nameLength_ = new wxStaticText(this, wxID_ANY, "0");
+  host::a11y::LinkLabel(lengthLabel, nameLength_);
   lengthRow->Add(nameLength_, 0, wxALIGN_CENTER_VERTICAL);
   right->Add(lengthRow, 0, wxBOTTOM, 4);
   auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
