@@ -271,6 +271,10 @@ protected:
     frame_->Move(0, 0);
     frame_->Show(true);
     frame_->DirList()->SetDirectoryW(host::PathToInternal(folder_.string()), false);
+    // Whole names: the dots of a shortened one are too fine to read as
+    // strokes, and a selected row (the list has the focus at the start)
+    // would read as faint.
+    frame_->FileList()->SetColumnWidth(0, 420);
     Pump(30);
     Painted(frame_);
     return frame_;
@@ -414,8 +418,6 @@ TEST_F(ThemeContrast, SelectedRowsReadWithTheFocusInTheirListAndElsewhere) {
   Open();
   VrnFileListView* list = frame_->FileList();
   ASSERT_GE(list->GetItemCount(), 2);
-  // Whole names: the dots of a shortened one are too fine to read as strokes.
-  list->SetColumnWidth(0, 420);
   wxRect row;
   ASSERT_TRUE(list->GetItemRect(1, row, wxLIST_RECT_LABEL));
   wxUIActionSimulator sim;
