@@ -91,8 +91,25 @@ VrnFileListViewABC::VrnFileListViewABC() {
 }
 
 VrnFileListViewABC::~VrnFileListViewABC() {
+  // The toolkit's list empties itself after this part of it is gone: from
+  // then on, nothing here may hear of its rows.
+  Unbind(wxEVT_LIST_ITEM_FOCUSED, &VrnFileListViewABC::OnItemFocused, this);
+  if (rowsWindow_) rowsWindow_->Unbind(wxEVT_SET_FOCUS, &VrnFileListViewABC::OnRowsFocused, this);
   // The rows go before the pictures they point at.
   storage_.Clear();
+}
+
+void VrnFileListViewABC::OnRowsFocused(wxFocusEvent& event) {
+  event.Skip();
+  if (GetItemCount() == 0 || GetSelectedItemCount() > 0) return;
+  const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  SetItemState(current >= 0 ? current : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void VrnFileListViewABC::OnItemFocused(wxListEvent& event) {
+  event.Skip();
+  host::a11y::NotifyCurrentRow(rowsWindow_, static_cast<int>(event.GetIndex()));
 }
 
 bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigned char messageFlag, wxWindowID id,
@@ -137,17 +154,8 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
   // selects its current row (the first when none is current), as it does
   // when it is filled at the start or from an opened folder; else the focus
   // would show nowhere.
-  rowsWindow_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
-    e.Skip();
-    if (GetItemCount() == 0 || GetSelectedItemCount() > 0) return;
-    const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    SetItemState(current >= 0 ? current : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-  });
-  Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
-    e.Skip();
-    host::a11y::NotifyCurrentRow(rowsWindow_, static_cast<int>(e.GetIndex()));
-  });
+  rowsWindow_->Bind(wxEVT_SET_FOCUS, &VrnFileListViewABC::OnRowsFocused, this);
+  Bind(wxEVT_LIST_ITEM_FOCUSED, &VrnFileListViewABC::OnItemFocused, this);
   messageFlag_ = messageFlag;
   notifyTarget_ = wxGetTopLevelParent(parent);
   BuildImageLists();

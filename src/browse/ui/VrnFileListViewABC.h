@@ -121,6 +121,8 @@ protected:
 private:
   // The toolkit's window inside the list that draws the rows and takes the focus.
   wxWindow* rowsWindow_ = nullptr;
+  void OnRowsFocused(wxFocusEvent& event);
+  void OnItemFocused(wxListEvent& event);
   void BuildImageLists();
   void BuildColumns();
   void ApplySortKey();

@@ -260,8 +260,9 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     if (extra->checked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
   }
   // The button Enter presses: our buttons keep it with the dialog, not GTK.
-  if (extra->window && wxDynamicCast(extra->window, wxButton)) {
-    auto* top = wxDynamicCast(wxGetTopLevelParent(extra->window), wxTopLevelWindow);
+  // (dynamic_cast, not wxDynamicCast: that one casts down before it checks.)
+  if (dynamic_cast<const wxButton*>(extra->window)) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(extra->window));
     if (top && top->GetDefaultItem() == extra->window) atk_state_set_add_state(states, ATK_STATE_DEFAULT);
   }
   return states;
