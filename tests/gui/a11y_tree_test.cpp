@@ -844,8 +844,9 @@ std::vector<std::string> UnnamedControls(AtkObject* object, std::string path, st
   return faults;
 }
 
-bool Has(const std::vector<std::string>& roles, const std::string& entry) {
-  return std::find(roles.begin(), roles.end(), entry) != roles.end();
+// Once: a control named twice (or a part of one taken for it) is a fault too.
+bool HasOnce(const std::vector<std::string>& roles, const std::string& entry) {
+  return std::count(roles.begin(), roles.end(), entry) == 1;
 }
 
 TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
@@ -859,8 +860,8 @@ TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
     std::vector<std::string> roles;
     const auto faults = UnnamedControls(gtk_widget_get_accessible(dialog->GetHandle()), what, roles);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    for (const std::string& e : expected) EXPECT_TRUE(Has(roles, e)) << what << ": no " << e << " in "
-                                                                     << ::testing::PrintToString(roles);
+    for (const std::string& e : expected)
+      EXPECT_TRUE(HasOnce(roles, e)) << what << ": not one " << e << " in " << ::testing::PrintToString(roles);
   };
   // Each page's own fields, named by their labels (or, where they show only
   // a picture, by what they do); the dialog's own controls are on every page.
