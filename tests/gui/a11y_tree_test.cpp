@@ -867,7 +867,8 @@ TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
   // a picture, by what they do); the dialog's own controls are on every page.
   const std::pair<int, std::vector<std::string>> pages[] = {
       {DlgPref::kGeneral,
-       {"list:Double-click action on [Candidates List]", "spin button:Max Directory History", "spin button:Max Combo Box History",
+       {"list:Double-click action on [Candidates List]", "spin button:Max Directory History",
+        "spin button:Max Combo Box History",
         "combo box:1 - Interposer between whole replacing string & remainders",
         "text:1 - Interposer between whole replacing string & remainders", "combo box:1 - Interposer Position"}},
       {DlgPref::kFilter, {"list:File Filters", "push button:Add...", "push button:Down"}},
