@@ -11,6 +11,7 @@
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
 #include "host/FileTypes.h"
+#include "host/gui/Accessibility.h"
 #include "prefs/DlgPref.h"
 #include "browse/ui/VrnFilterComboBox.h"
 
@@ -25,6 +26,7 @@ void PageFilter::Build() {
   auto* page = new wxBoxSizer(wxHORIZONTAL);
   list_ = new VrnGlyphVListBox(this);
   list_->SetWindowStyleFlag(list_->GetWindowStyleFlag() | wxBORDER_THEME);
+  host::a11y::Describe(list_, host::a11y::Role::List, "File Filters");
   page->Add(list_, 1, wxEXPAND | wxALL, 6);
   auto* column = new wxBoxSizer(wxVERTICAL);
   const std::pair<const char*, wxArtID> buttons[kButtonCount] = {

@@ -13,6 +13,7 @@
 #include "controls/VrnCheckListBox.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/WxText.h"
+#include "host/gui/Accessibility.h"
 #include "prefs/CommandTable.h"
 #include "prefs/DlgPref.h"
 
@@ -35,8 +36,10 @@ wxSpinCtrl* HistorySpin(wxWindow* parent, wxSizer* column, const wxString& label
                               50, 0);
   spin->SetMinSize(wxSize(std::max(64, spin->GetBestSize().x), -1));
   row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
-  row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  auto* text = new wxStaticText(parent, wxID_ANY, label);
+  row->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
   column->Add(row, 0, wxTOP, 2);
+  prefpage::LinkLabel(text, spin);
   return spin;
 }
 
@@ -48,8 +51,11 @@ void PageGeneral::Build() {
 
   auto* left = new wxBoxSizer(wxVERTICAL);
   // On two lines: the list below is narrower than the whole label.
-  left->Add(new wxStaticText(this, wxID_ANY, "Double-click action on\n[Candidates List] :"), 0, wxBOTTOM, 2);
+  auto* actionsLabel = new wxStaticText(this, wxID_ANY, "Double-click action on\n[Candidates List] :");
+  left->Add(actionsLabel, 0, wxBOTTOM, 2);
   actions_ = new VrnCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(214, 192), wxBORDER_THEME, true);
+  host::a11y::Describe(actions_, host::a11y::Role::List, wxString());
+  prefpage::LinkLabel(actionsLabel, actions_);
   wxMenuBar* bar = Host().PrefMenuBar();
   for (int id : kDoubleClickChoices) {
     const wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
@@ -96,11 +102,15 @@ void PageGeneral::Build() {
   page->Add(interposerOn_, 0, wxLEFT | wxRIGHT | wxTOP, 6);
   interposer_ = new VrnGradComboBox(this, wxID_ANY, 0);
   page->Add(interposer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+  // The check box above it is the field's label: it says what the text is.
+  prefpage::LinkLabel(interposerOn_, interposer_);
   auto* positionRow = new wxBoxSizer(wxHORIZONTAL);
-  positionRow->Add(new wxStaticText(this, wxID_ANY, "1 - Interposer Position :"), 0, wxALIGN_CENTER_VERTICAL);
+  auto* positionLabel = new wxStaticText(this, wxID_ANY, "1 - Interposer Position :");
+  positionRow->Add(positionLabel, 0, wxALIGN_CENTER_VERTICAL);
   position_ = new VrnGradComboBox(this, wxID_ANY, wxCB_READONLY);
   for (const char* item : {"Both Leading & Trailing", "Leading", "Trailing"}) position_->Append(item);
   position_->SetMinSize(wxSize(TextScaled(this, 256), -1));
+  prefpage::LinkLabel(positionLabel, position_);
   positionRow->Add(position_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
   page->Add(positionRow, 0, wxALL, 6);
   SetSizer(page);

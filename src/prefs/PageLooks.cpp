@@ -14,6 +14,7 @@
 #include "controls/wxXiButton.h"
 #include "host/CurrentDirectory.h"
 #include "host/FileIo.h"
+#include "host/gui/Accessibility.h"
 #include "host/Paths.h"
 #include "prefs/DlgPref.h"
 
@@ -54,15 +55,22 @@ wxString ChosenPath(const wxFileDialog& dialog) {
 
 void PageLooks::Build() {
   auto* page = new wxBoxSizer(wxVERTICAL);
-  auto picker = [this](wxWindow* parent, int slot) {
+  // A colour's label and its picker, in a row of the grid; the label names
+  // the picker's button.
+  auto picker = [this](wxWindow* parent, wxSizer* grid, const char* label, int slot, int flags = 0, int border = 0) {
+    auto* text = new wxStaticText(parent, wxID_ANY, label);
     pickers_[slot] = new VrnColorPicker(parent, wxID_ANY, *wxBLACK);
-    return pickers_[slot];
+    grid->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(pickers_[slot], 0, flags, border);
+    prefpage::LinkLabel(text, pickers_[slot]->GetPickerCtrl());
   };
-  auto swapButton = [this](wxWindow* parent) {
+  // Shows only a picture: its name says which colours it swaps.
+  auto swapButton = [this](wxWindow* parent, const char* name) {
     auto* button = new wxXiButton(parent, wxID_ANY, wxEmptyString, wxSize(28, 24), Gradient(),
                                   wxBORDER_NONE | wxBU_EXACTFIT);
     button->SetBitmap(wxArtProvider::GetBitmapBundle(wxART_REDO, wxART_BUTTON, wxSize(16, 16)));
     button->SetToolTip("Swap");
+    host::a11y::SetName(button, name);
     return button;
   };
 
@@ -70,35 +78,29 @@ void PageLooks::Build() {
   auto* panes = new wxStaticBoxSizer(wxVERTICAL, this, "All Window Panes");
   wxWindow* panesBox = panes->GetStaticBox();
   auto* panesGrid = new wxFlexGridSizer(2, 4, 6);
-  panesGrid->Add(new wxStaticText(panesBox, wxID_ANY, "Foreground (Text) :"), 0, wxALIGN_CENTER_VERTICAL);
-  panesGrid->Add(picker(panesBox, colours::kForeground));
+  picker(panesBox, panesGrid, "Foreground (Text) :", colours::kForeground);
   panesGrid->AddSpacer(0);
-  swapPanes_ = swapButton(panesBox);
+  swapPanes_ = swapButton(panesBox, "Swap Foreground and Background");
   panesGrid->Add(swapPanes_, 0, wxALIGN_CENTER_HORIZONTAL);
-  panesGrid->Add(new wxStaticText(panesBox, wxID_ANY, "Background :"), 0, wxALIGN_CENTER_VERTICAL);
-  panesGrid->Add(picker(panesBox, colours::kBackground));
+  picker(panesBox, panesGrid, "Background :", colours::kBackground);
   panes->Add(panesGrid, 0, wxALL, 6);
   groups->Add(panes, 1, wxEXPAND | wxRIGHT, 6);
 
   auto* list = new wxStaticBoxSizer(wxVERTICAL, this, "Directory List Colors");
   wxWindow* listBox = list->GetStaticBox();
   auto* listGrid = new wxFlexGridSizer(2, 4, 6);
-  listGrid->Add(new wxStaticText(listBox, wxID_ANY, "Selected Text :"), 0, wxALIGN_CENTER_VERTICAL);
-  listGrid->Add(picker(listBox, colours::kSelectedText));
-  listGrid->Add(new wxStaticText(listBox, wxID_ANY, "Initial Background :"), 0, wxALIGN_CENTER_VERTICAL);
-  listGrid->Add(picker(listBox, colours::kGradientInitial));
+  picker(listBox, listGrid, "Selected Text :", colours::kSelectedText);
+  picker(listBox, listGrid, "Initial Background :", colours::kGradientInitial);
   listGrid->AddSpacer(0);
-  swapGradient_ = swapButton(listBox);
+  swapGradient_ = swapButton(listBox, "Swap Initial and Final Background");
   listGrid->Add(swapGradient_, 0, wxALIGN_CENTER_HORIZONTAL);
-  listGrid->Add(new wxStaticText(listBox, wxID_ANY, "Final Background :"), 0, wxALIGN_CENTER_VERTICAL);
-  listGrid->Add(picker(listBox, colours::kGradientFinal));
+  picker(listBox, listGrid, "Final Background :", colours::kGradientFinal);
   list->Add(listGrid, 0, wxALL, 6);
   groups->Add(list, 1, wxEXPAND);
   page->Add(groups, 0, wxEXPAND | wxALL, 6);
 
   auto* image = new wxBoxSizer(wxHORIZONTAL);
-  image->Add(new wxStaticText(this, wxID_ANY, "Image View Background :"), 0, wxALIGN_CENTER_VERTICAL);
-  image->Add(picker(this, colours::kImageBackground), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+  picker(this, image, "Image View Background :", colours::kImageBackground, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
   transparent_ = new wxCheckBox(this, wxID_ANY, "Transparent");
   image->Add(transparent_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
   page->Add(image, 0, wxALL, 6);

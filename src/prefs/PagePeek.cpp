@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefs/PagePeek.h"
 
+#include <utility>
+
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -47,12 +49,16 @@ void PagePeek::Build() {
   auto* page = new wxBoxSizer(wxVERTICAL);
   auto* top = new wxFlexGridSizer(2, 4, 6);
   top->AddGrowableCol(1);
-  top->Add(new wxStaticText(this, wxID_ANY, "Text File Extensions for Peeking :"), 0, wxALIGN_CENTER_VERTICAL);
+  auto* extensionsLabel = new wxStaticText(this, wxID_ANY, "Text File Extensions for Peeking :");
+  top->Add(extensionsLabel, 0, wxALIGN_CENTER_VERTICAL);
   extensions_ = new wxTextCtrl(this, wxID_ANY);
   KeepThemeHeight(extensions_);
   top->Add(extensions_, 1, wxEXPAND);
-  top->Add(new wxStaticText(this, wxID_ANY, "Default Encoding for Unidentifiable Text :"), 0, wxALIGN_CENTER_VERTICAL);
+  prefpage::LinkLabel(extensionsLabel, extensions_);
+  auto* encodingLabel = new wxStaticText(this, wxID_ANY, "Default Encoding for Unidentifiable Text :");
+  top->Add(encodingLabel, 0, wxALIGN_CENTER_VERTICAL);
   encoding_ = new VrnGradComboBox(this, wxID_ANY, wxCB_READONLY);
+  prefpage::LinkLabel(encodingLabel, encoding_);
   const std::pair<const char*, std::intptr_t> encodings[] = {
       {"ASCII (ANSI 437)", 437}, {"ANSI [932]", 932},     {"ANSI [949]", 949},     {"UTF-7", 65000},
       {"UTF-8", 65001},          {"UTF-16 LE", 65002}, {"UTF-16 BE", 65003},
@@ -80,10 +86,12 @@ void PagePeek::Build() {
   for (int kb : kRepeekKb) repeek_->Append(kb == 1024 ? wxString("1 MB") : wxString::Format("%d KB", kb), Data(kb * 1024));
   initial_->SetMinSize(wxSize(TextScaled(this, 110), -1));
   repeek_->SetMinSize(wxSize(TextScaled(this, 110), -1));
-  sizeGrid->Add(new wxStaticText(sizeBox, wxID_ANY, "Initial Peek Size :"), 0, wxALIGN_CENTER_VERTICAL);
-  sizeGrid->Add(initial_, 0);
-  sizeGrid->Add(new wxStaticText(sizeBox, wxID_ANY, "Re-peek Size :"), 0, wxALIGN_CENTER_VERTICAL);
-  sizeGrid->Add(repeek_, 0);
+  for (const auto& [text, combo] : {std::pair{"Initial Peek Size :", initial_}, std::pair{"Re-peek Size :", repeek_}}) {
+    auto* label = new wxStaticText(sizeBox, wxID_ANY, text);
+    sizeGrid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+    sizeGrid->Add(combo, 0);
+    prefpage::LinkLabel(label, combo);
+  }
   sizes->Add(sizeGrid, 0, wxALL, 4);
   left->Add(sizes, 0, wxEXPAND | wxTOP, 4);
   columns->Add(left, 0, wxEXPAND);

@@ -17,6 +17,8 @@ void PageSequential::Build() {
   interposer_ = new VrnGradComboBox(this, wxID_ANY, 0);
   row->Add(interposerOn_, 0, wxALIGN_CENTER_VERTICAL);
   row->Add(interposer_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+  // The check box before it is the field's label: it says what the text is.
+  prefpage::LinkLabel(interposerOn_, interposer_);
   page->Add(row, 0, wxEXPAND | wxALL, 6);
 
   auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, "Sequential Digits");
@@ -26,7 +28,9 @@ void PageSequential::Build() {
   digits_->SetMinSize(wxSize(std::max(48, digits_->GetBestSize().x), -1));
   group->Add(digitsOn_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
   group->Add(digits_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-  group->Add(new wxStaticText(box, wxID_ANY, ": Minimum Sequential Digits"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  auto* digitsLabel = new wxStaticText(box, wxID_ANY, ": Minimum Sequential Digits");
+  group->Add(digitsLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  prefpage::LinkLabel(digitsLabel, digits_);
   page->Add(group, 0, wxEXPAND | wxALL, 6);
   SetSizer(page);
 

@@ -11,6 +11,7 @@
 
 #include "controls/TextScale.h"
 #include "controls/wxXiButton.h"
+#include "host/gui/Accessibility.h"
 #include "prefs/DlgChangeShortcut.h"
 #include "prefs/DlgPref.h"
 
@@ -57,6 +58,10 @@ void PageShortcut::Build() {
   }
   list_->SetSmallImages(icons);
   page->Add(list_, 1, wxEXPAND | wxALL, 6);
+  // The list takes the focus in its window of rows (beside the header, which
+  // never does): that is what a screen reader meets.
+  for (wxWindow* child : list_->GetChildren())
+    if (child->AcceptsFocus()) host::a11y::Describe(child, host::a11y::Role::List, "Shortcuts");
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   reset_ = PageButton(this, "Reset Default Shortcuts...", wxART_UNDO, Gradient());

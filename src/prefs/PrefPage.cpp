@@ -8,12 +8,14 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
+#include <wx/textctrl.h>
 
 #include "controls/TextColours.h"
 #include "controls/VrnGradComboBox.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "foundation/NameCheck.h"
+#include "host/gui/Accessibility.h"
 #include "prefs/DlgPref.h"
 
 PrefPage::PrefPage(wxWindow* parent, DlgPref& dialog)
@@ -57,6 +59,12 @@ void ColourTexts(wxWindow* root, const wxColour& fg, const wxColour& bg) {
 
 int Ask(wxWindow* parent, bool gradient, long style, const wxString& text, const wxString& caption) {
   return ShowMessage(gradient, style, parent, text, MessageTitle(caption));
+}
+
+void LinkLabel(wxWindow* label, wxWindow* field) {
+  host::a11y::LinkLabel(label, field);
+  if (auto* combo = dynamic_cast<VrnGradComboBox*>(field); combo && combo->GetTextCtrl())
+    host::a11y::LinkLabel(label, combo->GetTextCtrl());
 }
 
 wxString PreferencesCaption() { return wxGetStockLabel(wxID_PREFERENCES, wxSTOCK_NOFLAGS); }

@@ -69,6 +69,10 @@ int Ask(wxWindow* parent, bool gradient, long style, const wxString& text, const
 // name may hold; false (after the warning) when the text holds one.
 bool CheckInterposerChars(wxWindow* parent, const wxString& text, const wxString& caption);
 
+// The label names the field for a screen reader, and the two are linked;
+// an editable combo box's text field is named with it.
+void LinkLabel(wxWindow* label, wxWindow* field);
+
 // Caption of the immediate interposer check: the stock "Preferences".
 wxString PreferencesCaption();
 

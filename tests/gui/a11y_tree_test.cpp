@@ -844,8 +844,9 @@ std::vector<std::string> UnnamedControls(AtkObject* object, std::string path, st
   return faults;
 }
 
-bool Has(const std::vector<std::string>& roles, const std::string& entry) {
-  return std::find(roles.begin(), roles.end(), entry) != roles.end();
+// Once: a control named twice (or a part of one taken for it) is a fault too.
+bool HasOnce(const std::vector<std::string>& roles, const std::string& entry) {
+  return std::count(roles.begin(), roles.end(), entry) == 1;
 }
 
 TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
@@ -853,29 +854,49 @@ TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
   auto* frame = new MainFrame(wxEmptyString, wxSize(900, 640));
   frame->Show(true);
   testenv::Settle();
-  const auto check = [](wxWindow* dialog, const std::string& what, std::initializer_list<std::string> expected,
-                        bool everyNamed) {
+  const auto check = [](wxWindow* dialog, const std::string& what, const std::vector<std::string>& expected) {
     dialog->Show();
     testenv::Settle(200);
     std::vector<std::string> roles;
     const auto faults = UnnamedControls(gtk_widget_get_accessible(dialog->GetHandle()), what, roles);
-    if (everyNamed) {
-      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    }
-    for (const std::string& e : expected) EXPECT_TRUE(Has(roles, e)) << what << ": no " << e << " in "
-                                                                     << ::testing::PrintToString(roles);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    for (const std::string& e : expected)
+      EXPECT_TRUE(HasOnce(roles, e)) << what << ": not one " << e << " in " << ::testing::PrintToString(roles);
   };
-  for (int page = 0; page < DlgPref::kPageCount; ++page) {
+  // Each page's own fields, named by their labels (or, where they show only
+  // a picture, by what they do); the dialog's own controls are on every page.
+  const std::pair<int, std::vector<std::string>> pages[] = {
+      {DlgPref::kGeneral,
+       {"list:Double-click action on [Candidates List]", "spin button:Max Directory History",
+        "spin button:Max Combo Box History",
+        "combo box:1 - Interposer between whole replacing string & remainders",
+        "text:1 - Interposer between whole replacing string & remainders", "combo box:1 - Interposer Position"}},
+      {DlgPref::kFilter, {"list:File Filters", "push button:Add...", "push button:Down"}},
+      {DlgPref::kSequential,
+       {"combo box:2 - Interposer between number & replacing string",
+        "text:2 - Interposer between number & replacing string", "spin button:Minimum Sequential Digits"}},
+      {DlgPref::kShortcut, {"list:Shortcuts", "push button:Reset Default Shortcuts..."}},
+      {DlgPref::kPeek,
+       {"text:Text File Extensions for Peeking", "combo box:Default Encoding for Unidentifiable Text",
+        "combo box:Initial Peek Size", "combo box:Re-peek Size"}},
+      {DlgPref::kLooks,
+       {"push button:Foreground (Text)", "push button:Background", "push button:Selected Text",
+        "push button:Initial Background", "push button:Final Background", "push button:Image View Background",
+        "push button:Swap Foreground and Background", "push button:Swap Initial and Final Background"}},
+      {DlgPref::kList, {"check box:Hidden Directory", "check box:Encrypted File/Directory"}},
+  };
+  for (const auto& [page, fields] : pages) {
     auto* prefs = new DlgPref(frame, *frame, wxPoint(20, 20), page);
-    check(prefs, "preferences page " + std::to_string(page),
-          {"dialog:Preferences", "list:Pages", "push button:OK", "push button:Cancel", "push button:Apply", "push button:Help"},
-          false);  // the fields of the pages are not all named yet
+    std::vector<std::string> expected = {"dialog:Preferences", "list:Pages",        "push button:OK",
+                                         "push button:Cancel", "push button:Apply", "push button:Help"};
+    expected.insert(expected.end(), fields.begin(), fields.end());
+    check(prefs, "preferences page " + std::to_string(page), expected);
     prefs->Destroy();
     testenv::Settle();
   }
   {
     auto* about = new DlgAbout(frame, wxPoint(20, 20));
-    check(about, "about", {"dialog:About Tavirune Nova"}, true);
+    check(about, "about", {"dialog:About Tavirune Nova"});
     about->Destroy();
     testenv::Settle();
   }
@@ -892,7 +913,7 @@ TEST(A11yDialogs, PreferencesEditAsTextAndAboutNameEveryControl) {
     preview.EndAppend();
     auto* edit = new DlgEditNames(frame, preview, false);
     check(edit, "edit as text",
-          {"dialog:Edit as Text", "text:Old names", "text:New names", "push button:OK", "push button:Cancel"}, true);
+          {"dialog:Edit as Text", "text:Old names", "text:New names", "push button:OK", "push button:Cancel"});
     edit->Destroy();
     testenv::Settle();
   }

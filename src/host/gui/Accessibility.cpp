@@ -411,9 +411,13 @@ void NameScroller(wxWindow* window, const wxString& name) {
 
 wxString NameFromLabel(const wxString& label) {
   wxString name = wxStripMenuCodes(label, wxStrip_Mnemonics);
+  // A label on two lines is one name.
+  name.Replace("\n", " ");
   name.Trim(true).Trim(false);
   if (name.EndsWith(":")) name.RemoveLast();
-  name.Trim(true);
+  // A label after its field starts with the colon: ": Max Directory History".
+  if (name.StartsWith(":")) name.Remove(0, 1);
+  name.Trim(true).Trim(false);
   return name;
 }
 

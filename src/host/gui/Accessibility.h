@@ -87,7 +87,8 @@ void NotifyRowChecked(wxWindow* list, int row, bool checked);
 // The rows were filled anew: the objects of the old rows are let go.
 void NotifyRowsChanged(wxWindow* list);
 
-// The text of a mnemonic label as a name: "&From :" gives "From".
+// The text of a mnemonic label as a name: "&From :" gives "From", and
+// ": Max Directory History" (a label after its field) "Max Directory History".
 wxString NameFromLabel(const wxString& label);
 
 }  // namespace host::a11y
