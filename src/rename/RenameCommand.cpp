@@ -123,7 +123,8 @@ std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* wor
     if (done < 0) return -1;
     if (record.DirectoryFlag()) ui.RepaintNow();
     if (done > 0 && workspace) {
-      workspace->RefillDirectoryList();
+      // Files renamed back leave the folder tree as it is.
+      if (record.DirectoryFlag()) workspace->RefillDirectoryList();
       workspace->RelistCandidates();
     }
   }

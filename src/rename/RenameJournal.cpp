@@ -162,7 +162,14 @@ std::uint64_t LargestBatchFile(std::string_view head) {
 std::optional<Batch> ReadBatch(const host::StateFolder& dir, std::string_view name, bool& damaged,
                                StepReport* report) {
   std::string bytes;
-  const host::Error e = dir.Read(name, bytes, kReadCap, LargestBatchFile);
+  // A batch of many entries is a large file: its reading shows.
+  std::optional<ScopedStep> reading;
+  const host::Error e =
+      dir.Read(name, bytes, kReadCap, LargestBatchFile, [&](std::uint64_t done, std::uint64_t size) {
+        if (!reading) reading.emplace(report, RenameStep::Journal, static_cast<std::int64_t>(size));
+        reading->Done(static_cast<std::int64_t>(done));
+      });
+  reading.reset();
   damaged = false;
   // Not ours (a folder, a file linked elsewhere): neither read nor removed.
   if (e == host::Error::NotFound || e == host::Error::AccessDenied) return std::nullopt;

@@ -296,8 +296,10 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   if (journal_ && count > 0) {
     // The rows a cancel left untried are planned entries that were not
     // renamed: the batch ends as a whole, and what it renamed is undone as one.
-    for (std::int64_t r = stoppedAt; r < count; ++r)
+    for (std::int64_t r = stoppedAt; r < count; ++r) {
+      step.Done(r);
       if (preview.IsRowChecked(r) && !preview.OldNameAt(r).empty()) journal_->Processed(false);
+    }
     journal_->EndBatch();
   }
 

@@ -196,13 +196,16 @@ TEST_F(StepsTest, CancelledBatchIsJournalledAsAWholeAndUndoneCompletely) {
     // The undo record and the journal name the same entries; nothing is left pending.
     std::vector<std::string> pairs;
     for (int i = 1; i <= c.renamed; ++i) pairs.push_back(Name("a", i) + ">" + Name("b", i));
-    if (c.renamed > 0) EXPECT_EQ(Pairs(run.Undo()), pairs);
+    if (c.renamed > 0) {
+      EXPECT_EQ(Pairs(run.Undo()), pairs);
+    }
     EXPECT_EQ(JournalPairs(), pairs);
     EXPECT_FALSE(Pending());
-    if (c.step == RenameStep::Rename)
+    if (c.step == RenameStep::Rename) {
       EXPECT_EQ(ui.status[2], c.renamed > 0 ? u"Cancelled after renaming " + FromUtf8(std::to_string(c.renamed)) +
                                                   u" item(s)."
                                             : u"Cancelled before renaming any item.");
+    }
 
     // Undo Multiple returns all of it, and the journal has nothing more.
     ui.cancelAt = -1;
@@ -317,12 +320,13 @@ TEST_F(StepsTest, StepsNestAsTheProgressShowsThem) {
   for (const auto& b : ui.begun)
     steps.push_back(std::to_string(static_cast<int>(b.step)) + "@" + std::to_string(b.depth));
   // The plan is written inside the renaming (one window for both); the undo
-  // reads the last batch, renames back and rewrites what is left, all inside
-  // the step that re-lists afterwards.
+  // reads the last batch (the file, then its entries), renames back and
+  // rewrites what is left, all inside the step that re-lists afterwards.
   auto at = [](RenameStep step, int depth) { return std::to_string(static_cast<int>(step)) + "@" + std::to_string(depth); };
   const std::vector<std::string> expected{at(RenameStep::Preview, 1),    at(RenameStep::Rename, 1),
                                           at(RenameStep::Plan, 2),       at(RenameStep::RenameBack, 1),
-                                          at(RenameStep::Journal, 2),    at(RenameStep::RenameBack, 2),
+                                          at(RenameStep::Journal, 2),    at(RenameStep::Journal, 2),
+                                          at(RenameStep::RenameBack, 2),
                                           at(RenameStep::Journal, 3)};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(ui.begun.front().total, kFiles);

@@ -418,7 +418,8 @@ void RenameCommand::UndoCutOffBatch() {
   if (!record.IsEmpty()) {
     const std::int64_t n = record.Count();
     const std::int64_t done = RenameBack(record, *ui_, journal_.get());
-    workspace_->RefillDirectoryList();
+    // Files renamed back leave the folder tree as it is.
+    if (record.DirectoryFlag()) workspace_->RefillDirectoryList();
     workspace_->RelistCandidates();
     if (done > 0)
       ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
