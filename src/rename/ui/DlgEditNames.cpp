@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
@@ -31,14 +33,20 @@ std::u16string Decimal(std::int64_t n) {
 
 // The text a control takes in one insertion: large enough that the
 // insertions cost little, small enough that one takes a few milliseconds.
-constexpr std::size_t kChunkUnits = 256 * 1024;
+constexpr std::size_t kChunkUnits = 64 * 1024;
 
-// Fills the control with the lines, one insertion per chunk, the progress
-// told after each. False when the user cancelled.
+// The text of a multi-line control, straight from its buffer: the toolkit's
+// own GetRange() copies the whole text for every range.
+GtkTextBuffer* BufferOf(wxTextCtrl* control) {
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(control->GetHandle()));
+  return GTK_IS_TEXT_VIEW(view) ? gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)) : nullptr;
+}
+
+// Fills the control (frozen: it lays nothing out meanwhile) with the lines,
+// one insertion per chunk, the progress told after each. False when the
+// user cancelled.
 bool FillLines(wxTextCtrl* control, const std::vector<std::u16string>& lines, StepProgress& progress,
                std::int64_t doneBefore) {
-  // Frozen, the view lays nothing out while the text grows.
-  control->Freeze();
   std::u16string chunk;
   chunk.reserve(kChunkUnits + 256);
   bool goOn = true;
@@ -51,7 +59,6 @@ bool FillLines(wxTextCtrl* control, const std::vector<std::u16string>& lines, St
       goOn = progress.Update(doneBefore + static_cast<std::int64_t>(i) + 1);
     }
   }
-  control->Thaw();
   return goOn;
 }
 
@@ -128,7 +135,16 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   SetMinSize(wxSize(420, 300));
 
   progress.Phase("Filling the editor", 2 * count);
-  if (!FillLines(oldView_, oldShown_, progress, 0) || !FillLines(newNames_, shown_, progress, count)) return;
+  // A text view that holds many lines lays them out a slice at a time when
+  // the toolkit is idle; the slices would never end inside the progress's
+  // turns. The views stay frozen until the step is done, and lay out once
+  // the editor shows.
+  oldView_->Freeze();
+  newNames_->Freeze();
+  const bool filled = FillLines(oldView_, oldShown_, progress, 0) && FillLines(newNames_, shown_, progress, count);
+  newNames_->Thaw();
+  oldView_->Thaw();
+  if (!filled) return;
   newNames_->DiscardEdits();
   ready_ = true;
 
@@ -190,15 +206,42 @@ void DlgEditNames::GoToLine(std::int64_t line) {
 bool DlgEditNames::Accept() {
   // Read back in chunks, then checked line by line; cancelled, nothing is
   // taken and the editor stays open.
+  // Frozen meanwhile: no layout of the views runs in the progress's turns.
+  struct Frozen {
+    wxTextCtrl* a;
+    wxTextCtrl* b;
+    Frozen(wxTextCtrl* x, wxTextCtrl* y) : a(x), b(y) {
+      a->Freeze();
+      b->Freeze();
+    }
+    ~Frozen() {
+      b->Thaw();
+      a->Thaw();
+    }
+  };
+  // The buffer is taken before the freeze, which shows the view another one.
+  GtkTextBuffer* buffer = BufferOf(newNames_);
+  std::optional<Frozen> frozen;
+  frozen.emplace(oldView_, newNames_);
   std::optional<StepProgress> shown;
   StepProgress& progress = shown.emplace(this, ToWx(kTitle));
-  const long length = newNames_->GetLastPosition();
-  progress.Phase("Reading the edited names", length);
   std::u16string text;
-  text.reserve(static_cast<std::size_t>(std::max(length, 0L)));
-  for (long from = 0; from < length; from += static_cast<long>(kChunkUnits)) {
-    text += FromWx(newNames_->GetRange(from, std::min(length, from + static_cast<long>(kChunkUnits))));
-    if (!progress.Update(std::min(length, from + static_cast<long>(kChunkUnits)))) return false;
+  if (buffer) {
+    const gint length = gtk_text_buffer_get_char_count(buffer);
+    progress.Phase("Reading the edited names", length);
+    text.reserve(static_cast<std::size_t>(length));
+    const gint piece = static_cast<gint>(kChunkUnits);
+    for (gint from = 0; from < length; from += piece) {
+      GtkTextIter start, end;
+      gtk_text_buffer_get_iter_at_offset(buffer, &start, from);
+      gtk_text_buffer_get_iter_at_offset(buffer, &end, std::min(length, from + piece));
+      gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+      text += FromUtf8(utf8);
+      g_free(utf8);
+      if (!progress.Update(std::min(length, from + piece))) return false;
+    }
+  } else {
+    text = FromWx(newNames_->GetValue());
   }
   const std::vector<std::u16string_view> lines = nameedit::SplitLines(text);
   const std::int64_t rows = static_cast<std::int64_t>(shown_.size());
@@ -225,6 +268,7 @@ bool DlgEditNames::Accept() {
     }
   }
   shown.reset();
+  frozen.reset();
   if (!problem.empty()) {
     ShowCoreMessage(msg::kOk | msg::kIconExclamation, problem, kTitle);
     GoToLine(badLine);
