@@ -183,6 +183,7 @@ void StepProgress::Yield() {
     lastTexts_ = now;
     UpdateTexts();
   }
+  wxEventLoopGuarantor loopIfNeeded;
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (!loop || loop->IsYielding()) return;
   // Before the window is up only repaints and timers are handled: what the
