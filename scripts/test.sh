@@ -41,14 +41,14 @@ step "build/ (Release, Debian's flags; programs, tests, benchmarks)"
 # handling of names, files and bytes: the rename flows and their preview, the
 # lists and browsing, the file commands, the quick look, the crash journal,
 # the controls of our own and what they tell a screen reader, the keyboard
-# paths and the start. Every GUI test runs in build/ above; those left out
+# paths, the start, and the long steps stopped halfway. Every GUI test runs in build/ above; those left out
 # here measure placement, layout, colours and pictures, the toolkit's work,
 # and took three quarters of the sanitizer run's time.
 asan_gui_tests="flow_rename_test;flow_pattern_test;flow_preview_test;flow_program_test"
 asan_gui_tests+=";browse_list_test;browse_dir_test;browse_diskops_test;browse_filecmd_test"
 asan_gui_tests+=";controls_lists_test;controls_combo_test;controls_wxtext_test;controls_message_test"
 asan_gui_tests+=";peek_test;peek_wm_test;app_crash_test;names_shown_test;a11y_tree_test;keys_only_test"
-asan_gui_tests+=";keys_dialogs_test;app_start_test;controls_progress_test"
+asan_gui_tests+=";keys_dialogs_test;app_start_test;controls_progress_test;steps_rename_test"
 mkdir -p build-asan
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 (

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
+#include "controls/StepProgress.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "foundation/PathText.h"
@@ -38,8 +39,9 @@ bool MainFrame::OpenPath(const std::u16string& internalPath, bool addToHistory) 
 
 void MainFrame::OpenHandedPath(const std::u16string& internalPath, const std::string& startupId) {
   // With a dialog open the folder stays as it is (a preview or a copy works
-  // on it); the window still comes forward, showing that dialog.
-  bool dialogOpen = false;
+  // on it); the window still comes forward, showing that dialog. So it does
+  // while a long step (a rename, a listing) works in slices.
+  bool dialogOpen = StepProgress::Busy();
   for (wxWindow* window : wxTopLevelWindows)
     if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) dialogOpen = true;
   if (IsIconized()) Iconize(false);

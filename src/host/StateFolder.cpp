@@ -79,7 +79,8 @@ void StateFolder::Unlock() {
 }
 
 Error StateFolder::Read(std::string_view name, std::string& out, std::uint64_t cap,
-                        const std::function<std::uint64_t(std::string_view head)>& capOfHead) const {
+                        const std::function<std::uint64_t(std::string_view head)>& capOfHead,
+                        const std::function<void(std::uint64_t done, std::uint64_t size)>& progress) const {
   out.clear();
   if (fd_ < 0) return SetLastError(Error::PathNotFound);
   const std::string n(name);
@@ -90,11 +91,14 @@ Error StateFolder::Read(std::string_view name, std::string& out, std::uint64_t c
   auto readUpTo = [&](std::size_t size) {
     std::size_t done = out.size();
     out.resize(size);
+    // A few MiB at a time, so that the progress moves.
+    constexpr std::size_t kPiece = 4 << 20;
     while (done < out.size()) {
-      const ssize_t got = read(fd, out.data() + done, out.size() - done);
+      const ssize_t got = read(fd, out.data() + done, std::min(out.size() - done, kPiece));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);
+      if (progress) progress(done, out.size());
     }
     out.resize(done);  // a file that shrank meanwhile reads as what is there
   };

@@ -39,9 +39,11 @@ public:
   // not the program's to read, write or remove: Error::AccessDenied.
   // capOfHead, when given, sees the first bytes (up to 64 KiB) and returns
   // the largest size a file that starts so can have; a larger file is
-  // damaged and is not read further.
+  // damaged and is not read further. progress, when given, is told the bytes
+  // read of the file's size as a large file is read a few MiB at a time.
   Error Read(std::string_view name, std::string& out, std::uint64_t cap,
-             const std::function<std::uint64_t(std::string_view head)>& capOfHead = {}) const;
+             const std::function<std::uint64_t(std::string_view head)>& capOfHead = {},
+             const std::function<void(std::uint64_t done, std::uint64_t size)>& progress = {}) const;
   // What is at a name of the folder, not following a link.
   enum class Entry { Missing, OwnFile, Foreign, Other };
   // OwnFile: a regular file with one link; Foreign: a directory or a file

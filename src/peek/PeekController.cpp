@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "controls/StepProgress.h"
 #include "controls/VrnCaptionPanel.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/WxText.h"
@@ -139,8 +140,9 @@ void PeekController::FlushPendingStep() {
 }
 
 void PeekController::OnStepTimer(wxTimerEvent&) {
-  // A peek already running (a message open inside it) takes this one later.
-  if (peeking_) {
+  // A peek already running (a message open inside it) takes this one later,
+  // as does a long step that lets the timers run between its slices.
+  if (peeking_ || StepProgress::Busy()) {
     stepTimer_.StartOnce(static_cast<int>(kFrameInterval.count()));
     return;
   }
@@ -320,7 +322,8 @@ void PeekController::Report(std::function<void()> show) {
 }
 
 void PeekController::OnReportTimer(wxTimerEvent&) {
-  if (shutDown_ || showingReports_) return;
+  // The reports wait for a long step to end (the timer keeps asking).
+  if (shutDown_ || showingReports_ || StepProgress::Busy()) return;
   if (!WindowReady()) return;
   reportTimer_.Stop();
   ShowWaitingReports();

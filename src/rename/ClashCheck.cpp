@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rename/PreviewRow.h"
+#include "rename/RenameUi.h"
 
 namespace {
 
@@ -90,11 +91,20 @@ const RowClash* RowClashes::Find(std::int64_t row) const {
   return at != entries_.end() && at->row == row ? &at->clash : nullptr;
 }
 
-RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows) {
+RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows, StepReport* report,
+                       bool* cancelled) {
+  if (cancelled) *cancelled = false;
   RowClashes result;
   std::vector<RowClashes::Entry>& clashes = result.entries_;
   const std::int64_t count = rows.RowCount();
   if (count <= 0) return result;
+  // The pass in row order, then the settling of the rows that want an
+  // entry's name (as far as the last of them).
+  ScopedStep step(report, RenameStep::Clashes, 2 * count);
+  auto stop = [&] {
+    if (cancelled) *cancelled = true;
+    return RowClashes();
+  };
 
   // A row renamed in the batch: checked, and to a name that is not its old
   // one. A name that stays one name (a change of letter case only, where
@@ -144,6 +154,7 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows)
   for (std::int64_t r = 0; r < std::min(count, 2 * kBatch); ++r)
     if (const PreviewRow* row = rowAt(r)) fetchRow(row);
   for (std::int64_t first = 0; first < count; first += kBatch) {
+    if (!step.Done(first)) return stop();
     for (std::int64_t r = first + 2 * kBatch; r < first + 3 * kBatch; ++r)
       if (const PreviewRow* ahead = rowAt(r)) fetchRow(ahead);
     for (std::int64_t r = first + kBatch; r < first + 2 * kBatch; ++r)
@@ -201,6 +212,7 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows)
     }
   }
   if (wanted.empty()) return result;
+  const std::int64_t lastWanted = wanted.back().row;
 
   // The rows that want an entry's name, in order with the rows before them:
   // every row renamed frees its old name, which matters only when it is one
@@ -214,6 +226,7 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows)
   std::u16string_view oldName, newName;
   std::size_t nextWanted = 0, nextClash = 0;
   for (std::int64_t r = 0; nextWanted < wanted.size(); ++r) {
+    if (r % kBatch == 0 && !step.Done(count + r * count / (lastWanted + 1))) return stop();
     if (!renamed(r, oldName, newName)) continue;
     if (wanted[nextWanted].row == r) {
       std::int64_t& state = entries.At(wanted[nextWanted++].hashThenSlot).state;

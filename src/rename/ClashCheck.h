@@ -23,6 +23,7 @@
 #include "foundation/DirectoryNames.h"
 
 class PreviewList;
+class StepReport;
 
 enum class ClashKind : std::uint8_t {
   None,
@@ -66,9 +67,12 @@ public:
   const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-  friend RowClashes FindClashes(const DirectoryNames&, const PreviewList&);
+  friend RowClashes FindClashes(const DirectoryNames&, const PreviewList&, StepReport*, bool*);
   std::vector<Entry> entries_;
 };
 
 // The rows of the list that would fail, each with why (unchecked rows never do).
-RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows);
+// The pass over the rows tells report its progress; cancelled there, it ends
+// with no clashes found and sets cancelled.
+RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows, StepReport* report = nullptr,
+                       bool* cancelled = nullptr);

@@ -34,7 +34,10 @@ RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList&
       std::int64_t r = run.ComputeRenames(preview, RenamePhase::Execution);
       out.executed = true;
       out.executionCount = r;
-      if (r > 0) {
+      if (run.LastRunCancelled()) {
+        // What was renamed before the cancel is the last batch, undone as a whole.
+        ui.SetStatus(1, r > 0 ? u"Rename cancelled; Undo Multiple returns what was renamed." : u"Rename cancelled.");
+      } else if (r > 0) {
         ui.SetStatus(1, u"Rename performed.");
       } else {
         ui.SetStatus(1, u"Rename not performed.");
@@ -54,7 +57,8 @@ RenameCommandOutcome RunRenameCommand(RenameRun& run, RenameUi& ui, PreviewList&
   return out;
 }
 
-std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal) {
+std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal, bool* cancelled) {
+  if (cancelled) *cancelled = false;
   UndoJournal::Start start = journal ? journal->BeginUndo(record) : UndoJournal::Start::Unavailable;
   if (start == UndoJournal::Start::Busy) return -1;
   if (start == UndoJournal::Start::Gone) {
@@ -74,20 +78,29 @@ std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal) 
   // when a later entry took the old name of an earlier one (1 -> 0, then
   // 2 -> 1), going forwards would find that name taken. One that fails (its
   // new name taken or gone meanwhile, its old name in use again) is not
-  // undone and stays in the record.
+  // undone and stays in the record, as do those a cancel leaves untried.
   const std::int64_t n = record.Count();
   std::vector<bool> keep(static_cast<std::size_t>(n), true);
   std::int64_t done = 0;
   host::DirectoryRenamer renamer(record.Directory());
-  for (std::int64_t i = n - 1; i >= 0; --i) {
-    const bool ok = renamer.ok() && renamer.Rename(record.NewName(i), record.OldName(i)) == host::Error::None;
-    if (tracking) tracking->Undone(ok);
-    if (!ok) continue;
-    keep[static_cast<std::size_t>(i)] = false;
-    ++done;
+  {
+    ScopedStep step(&ui, RenameStep::RenameBack, n);
+    for (std::int64_t i = n - 1; i >= 0; --i) {
+      if (!step.Done(n - 1 - i, record.NewName(i))) {
+        if (cancelled) *cancelled = true;
+        break;
+      }
+      const bool ok = renamer.ok() && renamer.Rename(record.NewName(i), record.OldName(i)) == host::Error::None;
+      if (tracking) tracking->Undone(ok);
+      if (!ok) continue;
+      keep[static_cast<std::size_t>(i)] = false;
+      ++done;
+    }
+    if (done > 0) record.KeepOnly(keep);
+    // The journal keeps the rest before the step ends: a cancel never parts
+    // the record from the journal.
+    if (tracking) tracking->EndUndo(record);
   }
-  if (done > 0) record.KeepOnly(keep);
-  if (tracking) tracking->EndUndo(record);
   return done;
 }
 
@@ -101,15 +114,28 @@ std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* wor
                  undotext::kCaption) != msg::kYes)
     return -1;
 
-  const std::int64_t done = RenameBack(record, ui, journal);
-  if (done < 0) return -1;
-  if (record.DirectoryFlag()) ui.RepaintNow();
-  if (done > 0) {
-    ui.SetUndoEnabled(!record.IsEmpty());
-    if (workspace) {
-      workspace->RefillDirectoryList();
+  std::int64_t done = 0;
+  bool cancelled = false;
+  {
+    // The re-listing shows in the same progress display as the renaming back.
+    ScopedStep step(&ui, RenameStep::RenameBack, -1);
+    done = RenameBack(record, ui, journal, &cancelled);
+    if (done < 0) return -1;
+    if (record.DirectoryFlag()) ui.RepaintNow();
+    if (done > 0 && workspace) {
+      // Files renamed back leave the folder tree as it is.
+      if (record.DirectoryFlag()) workspace->RefillDirectoryList();
       workspace->RelistCandidates();
     }
+  }
+  if (done > 0) ui.SetUndoEnabled(!record.IsEmpty());
+  if (cancelled) {
+    // What was not renamed back stays in the record and the journal.
+    ui.Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
+               u"Undo cancelled after " + Decimal(done) + u" of " + Decimal(n) + u" name(s); Undo Multiple returns the other " +
+                   Decimal(record.Count()) + u" later.",
+               undotext::kCaption);
+  } else if (done > 0) {
     ui.Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
                u"Undo successfully done for " + Decimal(done) + u" of " + Decimal(n) + u" name(s).",
                undotext::kCaption);

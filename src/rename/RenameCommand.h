@@ -39,8 +39,10 @@ std::int64_t UndoMultiple(UndoRecord& record, RenameUi& ui, RenameWorkspace* wor
 
 // The renaming back of Undo Multiple, without the question: last entry first
 // (the reverse of the batch), keeping in record what failed. Returns the
-// number renamed back, or -1 when the journal refused.
-std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal);
+// number renamed back, or -1 when the journal refused. Cancelled (through the
+// ui's step report), it stops after the entry at hand; the entries not tried
+// stay in record and the journal, and cancelled is set.
+std::int64_t RenameBack(UndoRecord& record, RenameUi& ui, UndoJournal* journal, bool* cancelled = nullptr);
 
 // Undo Single: no operation records a single rename, so it only disables itself.
 void UndoSingle(RenameUi& ui);

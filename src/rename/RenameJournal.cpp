@@ -13,6 +13,7 @@
 #include "host/Process.h"
 #include "host/StateFolder.h"
 #include "rename/PreviewRow.h"
+#include "rename/RenameUi.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ namespace {
 
 using Batch = RenameJournal::Batch;
 
-std::optional<Batch> ParseBatch(const std::string& bytes) {
+std::optional<Batch> ParseBatch(const std::string& bytes, StepReport* report) {
   FieldReader r(bytes);
   auto magic = r.Field();
   if (!magic || *magic != kMagic) return std::nullopt;
@@ -118,7 +119,9 @@ std::optional<Batch> ParseBatch(const std::string& bytes) {
   b.directoryFlag = *flag != 0;
   b.oldNames.reserve(static_cast<std::size_t>(*count));
   b.newNames.reserve(static_cast<std::size_t>(*count));
+  ScopedStep step(report, RenameStep::Journal, *count);
   for (std::int64_t i = 0; i < *count; ++i) {
+    step.Done(i);
     auto oldName = r.Field();
     auto newName = r.Field();
     if (!oldName || !newName) return std::nullopt;
@@ -156,14 +159,22 @@ std::uint64_t LargestBatchFile(std::string_view head) {
   return r.Position() + n * kLongestEntry + 1;
 }
 
-std::optional<Batch> ReadBatch(const host::StateFolder& dir, std::string_view name, bool& damaged) {
+std::optional<Batch> ReadBatch(const host::StateFolder& dir, std::string_view name, bool& damaged,
+                               StepReport* report) {
   std::string bytes;
-  const host::Error e = dir.Read(name, bytes, kReadCap, LargestBatchFile);
+  // A batch of many entries is a large file: its reading shows.
+  std::optional<ScopedStep> reading;
+  const host::Error e =
+      dir.Read(name, bytes, kReadCap, LargestBatchFile, [&](std::uint64_t done, std::uint64_t size) {
+        if (!reading) reading.emplace(report, RenameStep::Journal, static_cast<std::int64_t>(size));
+        reading->Done(static_cast<std::int64_t>(done));
+      });
+  reading.reset();
   damaged = false;
   // Not ours (a folder, a file linked elsewhere): neither read nor removed.
   if (e == host::Error::NotFound || e == host::Error::AccessDenied) return std::nullopt;
   std::optional<Batch> b;
-  if (e == host::Error::None) b = ParseBatch(bytes);
+  if (e == host::Error::None) b = ParseBatch(bytes, report);
   damaged = !b;
   return b;
 }
@@ -260,9 +271,9 @@ struct Pending {
   RenameJournal::CutOff cut;
 };
 
-std::optional<Pending> ReadPending(const host::StateFolder& dir, bool& remove) {
+std::optional<Pending> ReadPending(const host::StateFolder& dir, bool& remove, StepReport* report) {
   bool damaged = false;
-  std::optional<Batch> pending = ReadBatch(dir, kPending, damaged);
+  std::optional<Batch> pending = ReadBatch(dir, kPending, damaged, report);
   remove = damaged;
   if (!pending) return std::nullopt;
   const std::int64_t n = pending->Count();
@@ -291,7 +302,7 @@ std::u16string Decimal(std::int64_t n) { return Ascii(std::to_string(n)); }
 std::optional<RenameJournal::CutOff> RenameJournal::PeekCutOffBatch() {
   if (!OpenFolder()) return std::nullopt;
   bool remove = false;
-  std::optional<Pending> pending = ReadPending(*dir_, remove);
+  std::optional<Pending> pending = ReadPending(*dir_, remove, report_);
   if (!pending) return std::nullopt;
   return pending->cut;
 }
@@ -299,7 +310,7 @@ std::optional<RenameJournal::CutOff> RenameJournal::PeekCutOffBatch() {
 std::optional<RenameJournal::CutOff> RenameJournal::SettleCutOffBatch() {
   if (!OpenFolder()) return std::nullopt;
   bool remove = false;
-  std::optional<Pending> pending = ReadPending(*dir_, remove);
+  std::optional<Pending> pending = ReadPending(*dir_, remove, report_);
   if (!pending) {
     if (remove) dir_->Remove(kPending);
     return std::nullopt;
@@ -324,7 +335,9 @@ bool RenameJournal::WriteCompact(const Batch& batch) {
   Field(out, batch.directory);
   Field(out, Ascii(batch.directoryFlag ? "1" : "0"));
   Field(out, Ascii(std::to_string(batch.Count())));
+  ScopedStep step(report_, RenameStep::Journal, batch.Count());
   for (std::int64_t i = 0; i < batch.Count(); ++i) {
+    step.Done(i);
     Field(out, batch.oldNames[static_cast<std::size_t>(i)]);
     Field(out, batch.newNames[static_cast<std::size_t>(i)]);
   }
@@ -334,7 +347,7 @@ bool RenameJournal::WriteCompact(const Batch& batch) {
 
 std::optional<RenameJournal::Batch> RenameJournal::SettledLast() {
   bool damaged = false;
-  std::optional<Batch> last = ReadBatch(*dir_, kLast, damaged);
+  std::optional<Batch> last = ReadBatch(*dir_, kLast, damaged, report_);
   if (!last) {
     if (damaged) dir_->Remove(kLast);
     return std::nullopt;
@@ -437,10 +450,19 @@ bool RenameJournal::BeginBatch(std::u16string_view directory, bool directoryFlag
   Field(*file_, directory);
   Field(*file_, Ascii(directoryFlag ? "1" : "0"));
   Field(*file_, Ascii(std::to_string(planned)));
-  for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
-    if (!rows.IsRowChecked(r) || rows.OldNameAt(r).empty()) continue;
-    Field(*file_, rows.OldNameAt(r));
-    Field(*file_, rows.NewNameAt(r));
+  {
+    // Cancelled while the plan is written, the batch does not start.
+    ScopedStep step(report_, RenameStep::Plan, rows.RowCount());
+    for (std::int64_t r = 0; r < rows.RowCount(); ++r) {
+      if (!step.Done(r)) {
+        file_.reset();
+        GiveBackLockOfOneRun();
+        return false;
+      }
+      if (!rows.IsRowChecked(r) || rows.OldNameAt(r).empty()) continue;
+      Field(*file_, rows.OldNameAt(r));
+      Field(*file_, rows.NewNameAt(r));
+    }
   }
   // The plan is on the disk before the first rename, also should the machine stop.
   if (file_->Commit(kPending, true)) return true;
@@ -480,9 +502,12 @@ RenameJournal::Source RenameJournal::LoadUndo(UndoRecord& record) {
   if (!last) return Source::None;
   record.Start(last->directory, last->directoryFlag);
   record.SetJournalId(last->id);
-  for (std::int64_t i = 0; i < last->Count(); ++i)
+  ScopedStep step(report_, RenameStep::Journal, last->Count());
+  for (std::int64_t i = 0; i < last->Count(); ++i) {
+    step.Done(i);
     if (last->progress[static_cast<std::size_t>(i)] == kRenamed)
       record.Add(last->oldNames[static_cast<std::size_t>(i)], last->newNames[static_cast<std::size_t>(i)]);
+  }
   return record.IsEmpty() ? Source::None : Source::Last;
 }
 
@@ -526,7 +551,9 @@ void RenameJournal::EndUndo(const UndoRecord& remaining) {
     rest.id = remaining.JournalId();
     rest.directory = remaining.Directory();
     rest.directoryFlag = remaining.DirectoryFlag();
+    ScopedStep step(report_, RenameStep::Journal, remaining.Count());
     for (std::int64_t i = 0; i < remaining.Count(); ++i) {
+      step.Done(i);
       rest.oldNames.push_back(remaining.OldName(i));
       rest.newNames.push_back(remaining.NewName(i));
     }

@@ -26,6 +26,8 @@
 #include "rename/BatchJournal.h"
 #include "rename/UndoRecord.h"
 
+class StepReport;
+
 namespace host {
 class StateFolder;
 class NewStateFile;
@@ -84,6 +86,11 @@ public:
   void EndUndo(const UndoRecord& remaining) override;
 
   const std::u16string& Folder() const { return folder_; }
+  // Where the long loops (writing a plan, reading and rewriting a batch)
+  // tell their progress; null for nowhere. Only writing the plan stops on a
+  // cancel (the batch then does not start); the others keep the journal
+  // whole and go on.
+  void SetStepReport(StepReport* report) { report_ = report; }
   // How messages show the journal's folder (default: the program's form).
   void SetPathShower(std::function<std::u16string(std::u16string_view)> show) { showPath_ = std::move(show); }
 
@@ -103,6 +110,7 @@ private:
   std::u16string folder_;
   std::function<std::u16string(std::u16string_view)> showPath_;
   std::function<CutOffChoice(const CutOff&)> askCutOff_;
+  StepReport* report_ = nullptr;
   std::unique_ptr<host::StateFolder> dir_;
   std::unique_ptr<host::NewStateFile> file_;  // the file being appended to
   bool lockForOneRun_ = false;

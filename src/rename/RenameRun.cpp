@@ -180,15 +180,19 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       ~EndAppend() { list.EndAppend(); }
     } endAppend{preview};
     std::vector<UncomputedName> uncomputed;
+    ScopedStep step(&ui_, RenameStep::Preview, count);
     for (std::int64_t i = 0; i < count; ++i) {
-      if (i == ownIndex) continue;
       const VrnStrW& name = workspace_.CandidateName(i);
+      // Cancelled, the rows so far are no preview: none is shown.
+      if (!step.Done(i, name.View())) return renamerun::kCancelled;
+      if (i == ownIndex) continue;
       if (!engine.ComputeNewName(name.View(), options, insert, numbers ? &*numbers : nullptr)) {
         switch (engine.LastFailure()) {
           case NameFailure::PatternLimit:
             uncomputed.push_back({std::u16string(name.View()), renamerun::kPatternLimitReason});
             break;
           case NameFailure::Replacement:
+            step.End();
             ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
                         std::u16string(renamerun::kReplacementMessage) + std::u16string(engine.FailureDetail()) + u".",
                         caption);
@@ -197,6 +201,7 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
           case NameFailure::RefusedChar:
           case NameFailure::ControlChar:
             // As a To text that holds them: the run is refused.
+            step.End();
             ui_.Message(MessageKind::SystemBox, msg::kOk | msg::kIconExclamation,
                         engine.LastFailure() == NameFailure::RefusedChar ? renamerun::kInvalidCharsMessage
                                                                          : renamerun::kControlCharsMessage,
@@ -213,6 +218,8 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       ++result;
       if (const PreviewRow* row = preview.RowAt(index)) workspace_.LinkNewName(i, &row->newName);
     }
+    step.Done(count);
+    step.End();
     if (!uncomputed.empty()) ui_.NamesNotComputed(uncomputed);
   } else {
     result = Execute(preview, count);
@@ -233,6 +240,7 @@ std::int64_t RenameRun::ExecuteRows(PreviewList& rows) {
 
 std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   lastFailureCount_ = 0;
+  lastCancelled_ = false;
   if (count > 0 && !host::SamePath(previewDirectory_, workspace_.CurrentDirectory())) {
     int answer = ui_.Message(
         MessageKind::Dialog, msg::kYesNo | msg::kIconQuestion,
@@ -247,14 +255,22 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   const std::u16string directory = count > 0 ? previewDirectory_ : workspace_.CurrentDirectory();
   const bool directoryMode = workspace_.DirectoryMode();
 
+  // One step from the plan to the re-listing, all in one progress display.
+  ScopedStep step(&ui_, RenameStep::Rename, count);
   if (journal_ && count > 0 && !journal_->BeginBatch(directory, directoryMode, preview))
     return renamerun::kAbandoned;
 
   std::int64_t result = 0;
+  std::int64_t stoppedAt = count;
   host::DirectoryRenamer renamer(directory);
   for (std::int64_t r = 0; r < count; ++r) {
-    if (!preview.IsRowChecked(r)) continue;
     const std::u16string_view oldName = preview.OldNameAt(r);
+    // Cancelled: the entry before was the last one tried.
+    if (!step.Done(r, oldName)) {
+      stoppedAt = r;
+      break;
+    }
+    if (!preview.IsRowChecked(r)) continue;
     const std::u16string_view newName = preview.NewNameAt(r);
     if (oldName.empty()) continue;
     const bool ok = renamer.ok() && renamer.Rename(oldName, newName) == host::Error::None;
@@ -276,10 +292,20 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
     ui_.Renamed(oldName, newName);
     if (journal_) journal_->Processed(true);
   }
-  if (journal_ && count > 0) journal_->EndBatch();
+  lastCancelled_ = stoppedAt < count;
+  if (journal_ && count > 0) {
+    // The rows a cancel left untried are planned entries that were not
+    // renamed: the batch ends as a whole, and what it renamed is undone as one.
+    for (std::int64_t r = stoppedAt; r < count; ++r) {
+      step.Done(r);
+      if (preview.IsRowChecked(r) && !preview.OldNameAt(r).empty()) journal_->Processed(false);
+    }
+    journal_->EndBatch();
+  }
 
   lastFailureCount_ = failures_.Count();
   workspace_.RelistCandidates();
+  step.End();
   if (!failures_.IsEmpty()) {
     ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, failuretext::Report(failures_.Count()),
                 failuretext::kCaption);
@@ -297,9 +323,11 @@ void RenameRun::FinishRun(RenamePhase phase, std::int64_t result, const std::u16
   failures_.Clear();
   if (result >= 1) {
     ui_.SetStatus(2, phase == RenamePhase::Preview ? WithNumber(u"", result, u" candidate(s) for renaming.")
+                     : lastCancelled_              ? WithNumber(u"Cancelled after renaming ", result, u" item(s).")
                                                    : WithNumber(u"Renamed ", result, u" item(s)."));
   } else {
-    ui_.SetStatus(2, u"No match found for renaming.");
+    ui_.SetStatus(2, phase == RenamePhase::Execution && lastCancelled_ ? u"Cancelled before renaming any item."
+                                                                       : u"No match found for renaming.");
   }
   ui_.AddToHistories(fromText, toText);
 }

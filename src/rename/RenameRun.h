@@ -70,6 +70,8 @@ public:
   const std::u16string& PreviewDirectory() const { return previewDirectory_; }
   // Failed disk renames of the last execution phase.
   std::int64_t LastFailureCount() const { return lastFailureCount_; }
+  // Whether the user cancelled the last execution phase before its end.
+  bool LastRunCancelled() const { return lastCancelled_; }
 
   // Whether the undo record keeps the names of a batch. A front end that
   // undoes through the journal alone leaves it empty and saves the memory.
@@ -95,4 +97,5 @@ private:
   BatchJournal* journal_ = nullptr;
   bool keepUndoRecord_ = true;
   std::int64_t lastFailureCount_ = 0;
+  bool lastCancelled_ = false;
 };

@@ -21,6 +21,54 @@ struct UncomputedName {
   std::u16string_view reason;
 };
 
+// The long steps of a run, each going through many entries; a front end
+// may show how far one has come and offer to cancel it.
+enum class RenameStep {
+  Preview,      // computing the new names
+  Clashes,      // finding the rows whose new name will be taken
+  Plan,         // writing the batch's plan into the journal
+  Rename,       // renaming on disk
+  RenameBack,   // Undo Multiple renaming back
+  Journal,      // reading or rewriting the journal
+  Apply,        // taking edited names into the preview
+};
+
+// Told of the progress of long steps. A step that can stop safely before its
+// end asks after every entry whether to go on; one that cannot (the journal
+// keeping what was done) goes on whatever the answer. The defaults do
+// nothing, so a front end without a progress display runs as before.
+class StepReport {
+public:
+  virtual ~StepReport() = default;
+  // A step begins that goes through total entries (negative: not known).
+  // Steps may nest: one that begins inside another ends first.
+  virtual void BeginStep(RenameStep /*step*/, std::int64_t /*total*/) {}
+  // done entries of the innermost step are done, entry being the one at hand
+  // (may be empty). False once the user has cancelled the step.
+  virtual bool StepDone(std::int64_t /*done*/, std::u16string_view /*entry*/ = {}) { return true; }
+  virtual void EndStep() {}
+};
+
+// Begins a step on a report (which may be null) and ends it however the
+// scope is left.
+class ScopedStep {
+public:
+  ScopedStep(StepReport* report, RenameStep step, std::int64_t total) : report_(report) {
+    if (report_) report_->BeginStep(step, total);
+  }
+  ~ScopedStep() { End(); }
+  ScopedStep(const ScopedStep&) = delete;
+  ScopedStep& operator=(const ScopedStep&) = delete;
+  bool Done(std::int64_t done, std::u16string_view entry = {}) { return !report_ || report_->StepDone(done, entry); }
+  void End() {
+    if (report_) report_->EndStep();
+    report_ = nullptr;
+  }
+
+private:
+  StepReport* report_;
+};
+
 // The inputs of the rename panel that a refused run points the user at.
 enum class RenameInput { From, To };
 
@@ -28,9 +76,8 @@ enum class RenameInput { From, To };
 // or the system's own message box (the caption stands alone).
 enum class MessageKind { Dialog, SystemBox };
 
-class RenameUi {
+class RenameUi : public StepReport {
 public:
-  virtual ~RenameUi() = default;
 
   // Shows a message or asks a question; style and result are msg:: values.
   virtual int Message(MessageKind kind, int style, std::u16string_view text, std::u16string_view caption) = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename/ui/DlgEditNames.h"
 
+#include <optional>
+
 #include <wx/button.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
@@ -8,6 +10,7 @@
 #include <wx/stockitem.h>
 #include <wx/textctrl.h>
 
+#include "controls/StepProgress.h"
 #include "controls/TextColours.h"
 #include "controls/WxText.h"
 #include "controls/wxXiButton.h"
@@ -26,16 +29,30 @@ std::u16string Decimal(std::int64_t n) {
   return std::u16string(s.begin(), s.end());
 }
 
-wxString JoinLines(const std::vector<std::u16string>& lines) {
-  std::u16string text;
-  std::size_t size = 0;
-  for (const auto& l : lines) size += l.size() + 1;
-  text.reserve(size);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += u'\n';
-    text += lines[i];
+// The text a control takes in one insertion: large enough that the
+// insertions cost little, small enough that one takes a few milliseconds.
+constexpr std::size_t kChunkUnits = 256 * 1024;
+
+// Fills the control with the lines, one insertion per chunk, the progress
+// told after each. False when the user cancelled.
+bool FillLines(wxTextCtrl* control, const std::vector<std::u16string>& lines, StepProgress& progress,
+               std::int64_t doneBefore) {
+  // Frozen, the view lays nothing out while the text grows.
+  control->Freeze();
+  std::u16string chunk;
+  chunk.reserve(kChunkUnits + 256);
+  bool goOn = true;
+  for (std::size_t i = 0; i < lines.size() && goOn; ++i) {
+    if (i) chunk += u'\n';
+    chunk += lines[i];
+    if (chunk.size() >= kChunkUnits || i + 1 == lines.size()) {
+      control->AppendText(ToWx(chunk));
+      chunk.clear();
+      goOn = progress.Update(doneBefore + static_cast<std::int64_t>(i) + 1);
+    }
   }
-  return ToWx(text);
+  control->Thaw();
+  return goOn;
 }
 
 }  // namespace
@@ -49,6 +66,10 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER) {
   host::a11y::Describe(this, host::a11y::Role::Dialog, GetTitle());
   const std::int64_t count = rows.RowCount();
+  // Many names take a while to gather and to give to the text views: the
+  // progress shows over the preview, and Cancel leaves the editor unopened.
+  StepProgress progress(parent, ToWx(kTitle));
+  progress.Phase("Gathering the names", count);
   shown_.reserve(static_cast<std::size_t>(count));
   oldShown_.reserve(static_cast<std::size_t>(count));
   oldNames_.reserve(static_cast<std::size_t>(count));
@@ -57,6 +78,7 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
     shown_.push_back(row ? EditorText(row->newName.View()) : std::u16string());
     oldNames_.emplace_back(row ? row->oldName.View() : std::u16string_view());
     oldShown_.push_back(EditorText(oldNames_.back()));
+    if (!progress.Update(r + 1, oldNames_.back())) return;
   }
 
   const wxFont mono(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
@@ -74,13 +96,13 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   auto* newLabel = new wxStaticText(this, wxID_ANY, "&New names:");
   panes->Add(oldLabel);
   panes->Add(newLabel);
-  oldView_ = new wxTextCtrl(this, wxID_ANY, JoinLines(oldShown_), wxDefaultPosition, wxSize(300, 300),
+  oldView_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 300),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxTE_NOHIDESEL);
   oldView_->SetFont(mono);
   const wxColour oldFace(245, 245, 240);
   oldView_->SetBackgroundColour(oldFace);
   oldView_->SetForegroundColour(ReadableOn(oldFace, ThemeText()));
-  newNames_ = new wxTextCtrl(this, wxID_ANY, JoinLines(shown_), wxDefaultPosition, wxSize(300, 300),
+  newNames_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 300),
                              wxTE_MULTILINE | wxTE_DONTWRAP);
   host::a11y::LinkLabel(oldLabel, oldView_);
   host::a11y::LinkLabel(newLabel, newNames_);
@@ -104,6 +126,11 @@ DlgEditNames::DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradi
   box->Add(buttons, 0, wxEXPAND | wxBOTTOM, 8);
   SetSizer(box);
   SetMinSize(wxSize(420, 300));
+
+  progress.Phase("Filling the editor", 2 * count);
+  if (!FillLines(oldView_, oldShown_, progress, 0) || !FillLines(newNames_, shown_, progress, count)) return;
+  newNames_->DiscardEdits();
+  ready_ = true;
 
   ok_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); });
@@ -161,7 +188,18 @@ void DlgEditNames::GoToLine(std::int64_t line) {
 }
 
 bool DlgEditNames::Accept() {
-  const std::u16string text = FromWx(newNames_->GetValue());
+  // Read back in chunks, then checked line by line; cancelled, nothing is
+  // taken and the editor stays open.
+  std::optional<StepProgress> shown;
+  StepProgress& progress = shown.emplace(this, ToWx(kTitle));
+  const long length = newNames_->GetLastPosition();
+  progress.Phase("Reading the edited names", length);
+  std::u16string text;
+  text.reserve(static_cast<std::size_t>(std::max(length, 0L)));
+  for (long from = 0; from < length; from += static_cast<long>(kChunkUnits)) {
+    text += FromWx(newNames_->GetRange(from, std::min(length, from + static_cast<long>(kChunkUnits))));
+    if (!progress.Update(std::min(length, from + static_cast<long>(kChunkUnits)))) return false;
+  }
   const std::vector<std::u16string_view> lines = nameedit::SplitLines(text);
   const std::int64_t rows = static_cast<std::int64_t>(shown_.size());
   std::u16string problem = nameedit::CountProblem(static_cast<std::int64_t>(lines.size()), rows);
@@ -169,7 +207,9 @@ bool DlgEditNames::Accept() {
   std::vector<Line> taken;
   if (problem.empty()) {
     taken.resize(lines.size());
+    progress.Phase("Checking the edited names", static_cast<std::int64_t>(lines.size()));
     for (std::size_t i = 0; i < lines.size() && problem.empty(); ++i) {
+      if (!progress.Update(static_cast<std::int64_t>(i), lines[i])) return false;
       if (lines[i] == shown_[i]) continue;
       Line& out = taken[i];
       out.changed = true;
@@ -184,6 +224,7 @@ bool DlgEditNames::Accept() {
       out.name = lines[i];
     }
   }
+  shown.reset();
   if (!problem.empty()) {
     ShowCoreMessage(msg::kOk | msg::kIconExclamation, problem, kTitle);
     GoToLine(badLine);

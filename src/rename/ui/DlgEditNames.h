@@ -24,7 +24,11 @@ public:
     bool sameAsOld = false;  // the line is the row's old name: the row is not renamed
   };
 
+  // Many rows take a while: the progress shows, and when the user cancels
+  // it the editor is left unready (not to be shown).
   DlgEditNames(wxWindow* parent, const PreviewList& rows, bool gradientButtons);
+  // Whether the editor holds every name (the user did not cancel filling it).
+  bool Ready() const { return ready_; }
 
   // The text as OK reads it; filled once OK has accepted it.
   const Line& LineAt(std::int64_t row) const { return lines_[static_cast<std::size_t>(row)]; }
@@ -51,6 +55,7 @@ private:
   std::vector<std::u16string> oldNames_;  // each row's old name (internal form)
   std::vector<Line> lines_;
   long caretLine_ = -1;
+  bool ready_ = false;
 
   wxTextCtrl* oldView_ = nullptr;
   wxTextCtrl* newNames_ = nullptr;

@@ -22,6 +22,7 @@
 #include "rename/ClashCheck.h"
 #include "rename/ui/DlgEditNames.h"
 #include "rename/ui/PreviewRow.h"
+#include "rename/ui/RenameSteps.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ wxString PathForUser(std::u16string_view internal) { return ToWx(host::ShownPath
 
 }  // namespace
 
-DlgRenPreview::DlgRenPreview(const Links& links, bool maximised) : links_(links), maximised_(maximised) {}
+DlgRenPreview::DlgRenPreview(const Links& links, bool maximised)
+    : links_(links),
+      maximised_(maximised),
+      // Before the dialog shows (the first clash check) its progress is the main window's.
+      steps_(std::make_unique<RenameSteps>([this]() -> wxWindow* { return IsShown() ? this : GetParent(); })) {}
 
 DlgRenPreview::~DlgRenPreview() {
   // The handlers go with the dialog; the list must not report into a
@@ -205,9 +210,9 @@ void DlgRenPreview::UpdatePreviewState(std::int64_t checked) {
 
 // ---------------------------------------------------------------- clashes and the text editor
 
-void DlgRenPreview::CheckClashes(std::shared_ptr<const DirectoryNames> names) {
+bool DlgRenPreview::CheckClashes(std::shared_ptr<const DirectoryNames> names) {
   directoryNames_ = std::move(names);
-  MarkClashes();
+  return MarkClashes();
 }
 
 // The check marks or names changed: count again, and mark the clashes again.
@@ -216,25 +221,37 @@ void DlgRenPreview::RowsChanged() {
   MarkClashes();
 }
 
-void DlgRenPreview::MarkClashes() {
-  if (!directoryNames_) return;
-  list_->SetClashes(FindClashes(*directoryNames_, *this));
+bool DlgRenPreview::MarkClashes() {
+  if (!directoryNames_) return true;
+  bool cancelled = false;
+  list_->SetClashes(FindClashes(*directoryNames_, *this, steps_.get(), &cancelled));
   const std::int64_t clashes = list_->ClashCount();
-  if (clashes > 0) clashLabel_->SetLabel(ToWx(clashtext::CountLabel(clashes)));
-  if (clashLabel_->IsShown() != (clashes > 0)) {
-    clashLabel_->Show(clashes > 0);
+  // Cancelled, the marks are unknown rather than none.
+  const bool shown = clashes > 0 || cancelled;
+  if (cancelled)
+    clashLabel_->SetLabel("Clashes not checked");
+  else if (clashes > 0)
+    clashLabel_->SetLabel(ToWx(clashtext::CountLabel(clashes)));
+  if (clashLabel_->IsShown() != shown) {
+    clashLabel_->Show(shown);
     Layout();
   }
   if (selectedRow_ >= 0) ShowSelectedRow(false);
+  return !cancelled;
 }
 
 void DlgRenPreview::EditAsText() {
   if (RowCount() == 0) return;
   DlgEditNames editor(this, *this, static_cast<wxXiButton*>(renameNow_)->Gradient());
-  if (editor.ShowModal() != wxID_OK) return;
-  for (std::int64_t r = 0; r < RowCount(); ++r) {
-    const DlgEditNames::Line& line = editor.LineAt(r);
-    if (line.changed) list_->SetRow(r, line.name, !line.sameAsOld);
+  if (!editor.Ready() || editor.ShowModal() != wxID_OK) return;
+  {
+    // Taken whole: the text was accepted, so every line goes in.
+    ScopedStep step(steps_.get(), RenameStep::Apply, RowCount());
+    for (std::int64_t r = 0; r < RowCount(); ++r) {
+      step.Done(r);
+      const DlgEditNames::Line& line = editor.LineAt(r);
+      if (line.changed) list_->SetRow(r, line.name, !line.sameAsOld);
+    }
   }
   list_->Refresh();
   RowsChanged();

@@ -15,6 +15,7 @@
 
 class DirectoryNames;
 class PreviewCheckList;
+class RenameSteps;
 class VrnDirList;
 class VrnFileListViewABC;
 class VrnStaticText;
@@ -65,8 +66,9 @@ public:
   // With the names of the directory the rows are renamed in: marks the rows
   // whose new name will be taken when their turn comes and shows their
   // number beside the status; they are marked again whenever the rows
-  // change. Null names mark nothing.
-  void CheckClashes(std::shared_ptr<const DirectoryNames> names);
+  // change. Null names mark nothing. A check that takes long shows its
+  // progress; false when the user cancelled it (nothing is marked then).
+  bool CheckClashes(std::shared_ptr<const DirectoryNames> names);
   // "Edit as Text...": the new names in a text editor; accepted lines
   // replace them.
   void EditAsText();
@@ -105,7 +107,8 @@ private:
   // lookUp: also select the row's entry in the candidate list.
   void ShowSelectedRow(bool lookUp = true);
   void RowsChanged();
-  void MarkClashes();
+  // False when the user cancelled the check.
+  bool MarkClashes();
   void FitInfoLines();
   void TrackNormalRect();
 
@@ -128,4 +131,6 @@ private:
   wxStaticText* clashLabel_ = nullptr;
   wxButton* editText_ = nullptr;
   std::shared_ptr<const DirectoryNames> directoryNames_;
+  // The progress of the long work on the rows (the clash check, the edited names).
+  std::unique_ptr<RenameSteps> steps_;
 };

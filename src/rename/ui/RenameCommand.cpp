@@ -33,6 +33,7 @@
 #include "rename/ui/DlgRenPreview.h"
 #include "rename/ui/ModeNotebook.h"
 #include "rename/ui/RenamePanel.h"
+#include "rename/ui/RenameSteps.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool Usable(wxWindow* window) { return window && window->IsShownOnScreen() && wi
 
 class RenameCommand::Ui : public RenameUi {
 public:
-  explicit Ui(RenameHost& host) : host_(host) {
+  explicit Ui(RenameHost& host) : host_(host), steps_([&host] { return host.Window(); }) {
     // Test seam: TAVIRUNE_STOP_AFTER=k stops the process (SIGSTOP) right
     // after its k-th rename, so that a test can kill it at a known point of
     // a batch, as a crash would.
@@ -145,8 +146,13 @@ public:
     if (stopAfter_ > 0 && ++renamed_ == stopAfter_) std::raise(SIGSTOP);
   }
 
+  void BeginStep(RenameStep step, std::int64_t total) override { steps_.BeginStep(step, total); }
+  bool StepDone(std::int64_t done, std::u16string_view entry) override { return steps_.StepDone(done, entry); }
+  void EndStep() override { steps_.EndStep(); }
+
 private:
   RenameHost& host_;
+  RenameSteps steps_;
   std::int64_t stopAfter_ = -1;
   std::int64_t renamed_ = 0;
 };
@@ -252,6 +258,8 @@ RenameCommand::RenameCommand(RenameHost& host)
   // Batches of the program are journalled like those of the command line,
   // so either can undo the last one, also after a crash.
   run_->SetJournal(journal_.get());
+  // Its long loops show in the progress of the step they belong to.
+  journal_->SetStepReport(ui_.get());
   // Its messages name folders as the host does.
   journal_->SetPathShower([](std::u16string_view internal) { return host::ShownPath(internal); });
   // A batch cut off in another process meanwhile (the command line's, say)
@@ -341,9 +349,11 @@ void RenameCommand::OnRenameCommand() {
 
     RunRenameCommand(*run_, *ui_, dialog, [this, &dialog](std::int64_t) {
       dialog.UpdatePreviewState(dialog.CountChecked());
-      if (clashCheck_)
-        dialog.CheckClashes(directoryNames_.Get(run_->PreviewDirectory(),
-                                                host_.Candidates() ? &host_.Candidates()->Listed() : nullptr));
+      // The clash check is part of the preview: cancelled, no preview shows.
+      if (clashCheck_ &&
+          !dialog.CheckClashes(directoryNames_.Get(run_->PreviewDirectory(),
+                                                   host_.Candidates() ? &host_.Candidates()->Listed() : nullptr)))
+        return renamecommand::kCancel;
       return dialog.ShowModal();
     });
 
@@ -408,7 +418,8 @@ void RenameCommand::UndoCutOffBatch() {
   if (!record.IsEmpty()) {
     const std::int64_t n = record.Count();
     const std::int64_t done = RenameBack(record, *ui_, journal_.get());
-    workspace_->RefillDirectoryList();
+    // Files renamed back leave the folder tree as it is.
+    if (record.DirectoryFlag()) workspace_->RefillDirectoryList();
     workspace_->RelistCandidates();
     if (done > 0)
       ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
