@@ -527,8 +527,8 @@ void RenameJournal::EndUndo(const UndoRecord& remaining) {
     rest.directory = remaining.Directory();
     rest.directoryFlag = remaining.DirectoryFlag();
     for (std::int64_t i = 0; i < remaining.Count(); ++i) {
-      rest.oldNames.push_back(remaining.OldName(i));
-      rest.newNames.push_back(remaining.NewName(i));
+      rest.oldNames.emplace_back(remaining.OldName(i));
+      rest.newNames.emplace_back(remaining.NewName(i));
     }
     rest.progress.assign(rest.oldNames.size(), kRenamed);
     if (rest.oldNames.empty())
