@@ -427,6 +427,7 @@ void VrnFileListViewABC::ReloadList() {
       record->SetTypeName(host::FileTypeName(c.name));
     }
     storage_.AddRecord(c.name, std::move(record));
+    std::u16string().swap(c.name);  // its room serves the entries still to come
   }
   storage_.SetSorted(true);
   Thaw();
