@@ -427,6 +427,7 @@ void VrnFileListViewABC::ReloadList() {
       record->SetTypeName(host::FileTypeName(c.name));
     }
     storage_.AddRecord(c.name, std::move(record));
+    std::u16string().swap(c.name);  // its room serves the entries still to come
   }
   storage_.SetSorted(true);
   Thaw();
@@ -586,18 +587,18 @@ wxString VrnFileListViewABC::OnGetItemText(long item, long column) const {
   if (!r) return wxString();
   if (ColumnIsDate(column)) {
     if (!r->dateTextReady) {
-      r->dateText = DateText(r->lastWriteTime);
+      r->DisplayTexts().date = DateText(r->lastWriteTime);
       r->dateTextReady = true;
     }
-    return ToWx(r->dateText);
+    return ToWx(r->DisplayTexts().date);
   }
   if (directoryMode_) return wxString();
   if (column == 1) {
     if (!r->sizeTextReady) {
-      FormatSizeText(static_cast<std::int64_t>(r->size), u"Byte", r->sizeText);
+      FormatSizeText(static_cast<std::int64_t>(r->size), u"Byte", r->DisplayTexts().size);
       r->sizeTextReady = true;
     }
-    return ToWx(r->sizeText);
+    return ToWx(r->DisplayTexts().size);
   }
   if (column == 2) {
     r->typeLength = static_cast<std::uint8_t>(r->typeName.size());
