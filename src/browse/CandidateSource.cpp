@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "browse/FilterPatterns.h"
+#include "foundation/SlicedSort.h"
 #include "host/Directory.h"
 
 namespace {
@@ -72,12 +73,13 @@ bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter
   };
   while (reader.Next(entry)) {
     if (!admitted()) {
-      if (progress) (*progress)(taken, entry.name);
+      if (progress && !(*progress)(taken, entry.name)) return true;
       continue;
     }
     ++taken;
-    if (progress) (*progress)(taken, entry.name);  // before add() may take the name
+    const bool more = !progress || (*progress)(taken, entry.name);  // before add() may take the name
     add(entry);
+    if (!more) return true;
   }
   // Whatever was read before a failing read stays listed.
   if (error) *error = reader.error();
@@ -87,19 +89,35 @@ bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter
 }  // namespace
 
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
-                    host::Error* error, const CandidateProgress& progress) {
+                    host::Error* error, CandidateSteps* steps) {
   out.clear();
   out.reserve(1024);
+  bool readAll = true;
+  CandidateProgress reading;
+  if (steps && steps->reading) {
+    reading = [&](std::int64_t taken, std::u16string_view name) {
+      readAll = steps->reading(taken, name);
+      return readAll;
+    };
+  }
   const bool read = ReadCandidates(
       directory, filter,
       [&out](host::DirEntry& entry) {
         out.push_back(Candidate{std::move(entry.name), entry.attributes, entry.size, entry.lastWriteTime});
         entry.name.clear();
       },
-      error, progress ? &progress : nullptr);
+      error, reading ? &reading : nullptr);
   if (!read) return false;
-  std::sort(out.begin(), out.end(),
-            [](const Candidate& a, const Candidate& b) { return CandidateNameLess(a.name, b.name); });
+  if (steps) steps->stopped = !readAll;
+  // A million names take the better part of a second to sort: in slices,
+  // which the caller may stop too.
+  const std::size_t sorted = sliced::Sort(
+      out, [](const Candidate& a, const Candidate& b) { return CandidateNameLess(a.name, b.name); },
+      [steps](std::int64_t done, std::int64_t total) { return !steps || !steps->sorting || steps->sorting(done, total); });
+  if (sorted < out.size()) {
+    out.resize(sorted);
+    steps->stopped = true;
+  }
   return true;
 }
 

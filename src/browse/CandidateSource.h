@@ -44,14 +44,25 @@ bool CandidateNameLess(std::u16string_view a, std::u16string_view b);
 
 // Told after every entry read, taken or not: how many entries were taken so
 // far and the name just read. Reading a large directory takes a while; this
-// is where a caller shows that it is under way.
-using CandidateProgress = std::function<void(std::int64_t taken, std::u16string_view name)>;
+// is where a caller shows that it is under way. False stops the reading.
+using CandidateProgress = std::function<bool(std::int64_t taken, std::u16string_view name)>;
+// Told while the entries taken are sorted: how many of how many are done.
+// False stops the sort.
+using CandidateSortProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+struct CandidateSteps {
+  CandidateProgress reading;
+  CandidateSortProgress sorting;
+  // Set when either was stopped: the listing holds only the entries read
+  // before, and of those only the ones sorted by then (in order).
+  bool stopped = false;
+};
 
 // Lists directory (internal path) into out, sorted. Every entry is read once,
 // however many patterns the list holds, and is listed once even when several
 // patterns admit it. False when the directory cannot be read; error says why.
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
-                    host::Error* error = nullptr, const CandidateProgress& progress = {});
+                    host::Error* error = nullptr, CandidateSteps* steps = nullptr);
 
 // The same listing for callers that keep the names only, each read straight
 // into the string the caller keeps.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/SlicedSort.h"
 #include "host/Directory.h"
 #include "host/Drives.h"
 #include "host/Paths.h"
@@ -105,20 +106,39 @@ std::vector<DirRow> BuildPathRows(std::u16string_view current, bool driveHasRow,
 }
 
 std::vector<DirRow> ListSubDirectoryRows(std::u16string_view current, const DirExclusions& exclusions,
-                                         const SpecialNames& special) {
+                                         const SpecialNames& special, CandidateSteps* steps) {
   std::vector<DirRow> rows;
   if (current.empty()) return rows;
-  host::DirectoryReader reader(current, u"*");
+  // The kinds come with the names; only the subdirectories are asked about
+  // their attributes: a folder of a million files has few of them.
+  host::DirectoryReader reader(current, u"*", host::EntryDetail::Kinds);
   if (!reader.ok()) return rows;
+  std::u16string path(current);
+  if (!IsSep(path.back())) path += u'\\';
+  const std::size_t base = path.size();
   host::DirEntry e;
+  std::int64_t read = 0;
   while (reader.Next(e)) {
+    if (steps && steps->reading && !steps->reading(++read, e.name)) {
+      steps->stopped = true;
+      break;
+    }
     if (!e.IsDirectory() || e.name == u"." || e.name == u".." || e.name.empty()) continue;
+    path.resize(base);
+    path += e.name;
+    host::DirEntry full;
+    if (host::QueryEntry(path, full) && full.IsDirectory()) e.attributes = full.attributes;
     if (exclusions.Excludes(e.attributes)) continue;
     const auto flags = SubDirFlags(e.attributes, e.name, special);
     rows.push_back({std::move(e.name), flags});
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const DirRow& a, const DirRow& b) { return CompareNamesNoCase(a.name, b.name) < 0; });
+  const std::size_t sorted = sliced::Sort(
+      rows, [](const DirRow& a, const DirRow& b) { return CompareNamesNoCase(a.name, b.name) < 0; },
+      [steps](std::int64_t done, std::int64_t total) { return !steps || !steps->sorting || steps->sorting(done, total); });
+  if (sorted < rows.size()) {
+    rows.resize(sorted);
+    steps->stopped = true;
+  }
   return rows;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "browse/CandidateSource.h"
+
 namespace dirrow {
 inline constexpr std::uint32_t AttrMark = 0x100;      // attribute letters to draw
 inline constexpr std::uint32_t PathRow = 0x200;       // an ancestor of the current directory, or itself
@@ -53,8 +55,11 @@ std::vector<DirRow> BuildPathRows(std::u16string_view current, bool driveHasRow,
 
 // The sub-directories of current, "." and ".." and excluded ones left out,
 // sorted by name ignoring case.
+// steps (optional): told of every entry read and of the sort's progress,
+// either may stop the listing (see CandidateSteps); the rows read and sorted
+// by then are returned.
 std::vector<DirRow> ListSubDirectoryRows(std::u16string_view current, const DirExclusions& exclusions,
-                                         const SpecialNames& special);
+                                         const SpecialNames& special, CandidateSteps* steps = nullptr);
 
 // The directory a row stands for. pathRowCount: how many path rows lead the list.
 std::u16string PathOfRow(const std::vector<DirRow>& rows, std::u16string_view current, std::size_t row);

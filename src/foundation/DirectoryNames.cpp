@@ -132,21 +132,26 @@ std::shared_ptr<const DirectoryNames> DirectoryNamesCache::Get(std::u16string_vi
                                                                const ListedNames* listed) {
   host::DirEntry entry;
   const bool stamped = host::QueryEntry(internalDir, entry) && entry.lastWriteTime != 0;
-  if (names_ && stamped && entry.lastWriteTime == stamp_ && internalDir == directory_) return names_;
+  if (stamped && entry.lastWriteTime == stamp_ && internalDir == directory_) {
+    if (names_) return names_;
+    if (std::shared_ptr<const DirectoryNames> borrowed = borrowed_.lock()) return borrowed;
+  }
   // A listing that began after the directory's last change met every name
   // it has now.
   if (listed && listed->names && listed->stamp != 0 && stamped && listed->stamp == entry.lastWriteTime &&
       listed->directory == internalDir) {
-    names_ = listed->names;
+    names_.reset();
+    borrowed_ = listed->names;
     directory_ = internalDir;
     stamp_ = listed->stamp;
-    return names_;
+    return listed->names;
   }
   // A change within the file system's clock tick of this read would leave
   // the time as it is: a directory changed moments ago is read again next time.
   const std::uint64_t settled = SettledStamp(internalDir);
   std::optional<DirectoryNames> read = DirectoryNames::Read(internalDir);
   names_ = read ? std::make_shared<const DirectoryNames>(std::move(*read)) : nullptr;
+  borrowed_.reset();
   directory_ = internalDir;
   stamp_ = settled;
   if (settled == 0) {

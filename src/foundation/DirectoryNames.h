@@ -133,5 +133,8 @@ public:
 private:
   std::u16string directory_;
   std::uint64_t stamp_ = 0;
-  std::shared_ptr<const DirectoryNames> names_;
+  std::shared_ptr<const DirectoryNames> names_;  // names this cache read itself
+  // Names a listing met stay the listing's: they go when it lists again,
+  // rather than stay here beside the new listing's names.
+  std::weak_ptr<const DirectoryNames> borrowed_;
 };

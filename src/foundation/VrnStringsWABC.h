@@ -10,6 +10,7 @@
 // compare-by-data mode items order by their data words through the derived
 // class's CompareData instead of by text.
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -136,6 +137,13 @@ public:
   // Quicksort of first..last (last -1: to the end) by text, by data word or
   // by the list's mode. Not stable.
   bool Sort(int mode = kSortByListMode, std::int64_t first = 0, std::int64_t last = -1);
+  // The same sort of the whole list in slices (see foundation/SlicedSort.h):
+  // progress(done, total) after every slice, false to stop. Stopped, the
+  // list keeps its order unless keepSortedFront, when the sorted front comes
+  // first and the rest, in no particular order, behind it. Returns the
+  // length of the sorted front: Count() when the sort is complete.
+  std::int64_t SortInSlices(int mode, const std::function<bool(std::int64_t, std::int64_t)>& progress,
+                            bool keepSortedFront = false);
   // Refused (with a message) on a sorted list.
   bool Exchange(std::int64_t a, std::int64_t b);
   bool Reposition(std::int64_t index);

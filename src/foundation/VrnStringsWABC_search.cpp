@@ -4,6 +4,8 @@
 
 #include "foundation/VrnStringsWABC.h"
 
+#include "foundation/SlicedSort.h"
+
 int VrnStringsWABC::CompareTexts(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
   if (b.empty()) return a.empty() ? 0 : 1;
   if (a.empty()) return -1;
@@ -210,4 +212,32 @@ bool VrnStringsWABC::Sort(int mode, std::int64_t first, std::int64_t last) {
   }
   ResetCursor();
   return true;
+}
+
+std::int64_t VrnStringsWABC::SortInSlices(int mode, const std::function<bool(std::int64_t, std::int64_t)>& progress,
+                                          bool keepSortedFront) {
+  if (count_ <= 1) return count_;
+  std::vector<VrnStrW*> items;
+  items.reserve(static_cast<std::size_t>(count_));
+  for (Segment* s = first_; s; s = s->next_) items.insert(items.end(), s->items_.begin(), s->items_.begin() + s->count_);
+  const std::size_t sorted = sliced::Sort(
+      items, [this, mode](const VrnStrW* a, const VrnStrW* b) { return CompareKey(a->View(), a->data, *b, mode) < 0; },
+      [&progress](std::int64_t done, std::int64_t total) { return !progress || progress(done, total); });
+  if (sorted < items.size() && !keepSortedFront) return static_cast<std::int64_t>(sorted);
+  // Written back in slices as well: every item learns its new place, and a
+  // million items scattered over the memory take a while. Once begun, this
+  // part is not stopped.
+  std::size_t k = 0;
+  for (Segment* s = first_; s; s = s->next_) {
+    for (std::uint32_t pos = 0; pos < s->count_; ++pos, ++k) {
+      VrnStrW* item = items[k];
+      s->items_[pos] = item;
+      item->segment_ = s;
+      item->position_ = static_cast<std::int32_t>(pos);
+    }
+    s->staleFrom_ = UINT32_MAX;
+    if (progress) progress(static_cast<std::int64_t>(sorted), count_);
+  }
+  ResetCursor();
+  return static_cast<std::int64_t>(sorted);
 }

@@ -1,9 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/VrnStringsW_vlv.h"
 
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 #include "foundation/Message.h"
+
+std::u16string_view SharedTypeName(std::u16string_view name) {
+  // Nodes never move: the texts in them stay where they are.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+  };
+  static std::mutex mutex;
+  static std::unordered_set<std::u16string, Hash, std::equal_to<>> names;
+  std::lock_guard lock(mutex);
+  if (auto it = names.find(name); it != names.end()) return *it;
+  return *names.emplace(name).first;
+}
 
 VrnStringsW_vlv::~VrnStringsW_vlv() { Clear(); }
 

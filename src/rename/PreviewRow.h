@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a rename preview: one per candidate that gets a new name.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -10,12 +11,42 @@
 
 struct CandidateRecord;
 
+// A name that is only kept and read: its characters in one allocation of
+// their own size. A preview of a million rows keeps a million of these.
+class RowName {
+public:
+  RowName() = default;
+  RowName(const RowName& other) { Assign(other.View()); }
+  RowName& operator=(const RowName& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  RowName(RowName&&) noexcept = default;
+  RowName& operator=(RowName&&) noexcept = default;
+
+  void Assign(std::u16string_view text) {
+    if (text.empty()) {
+      text_.reset();
+    } else {
+      text_ = std::make_unique_for_overwrite<char16_t[]>(text.size());
+      std::copy(text.begin(), text.end(), text_.get());
+    }
+    length_ = text.size();
+  }
+  std::u16string_view View() const { return {text_.get(), length_}; }
+  bool IsEmpty() const { return length_ == 0; }
+
+private:
+  std::unique_ptr<char16_t[]> text_;
+  std::size_t length_ = 0;
+};
+
 struct PreviewRow {
   bool checked = true;  // first: a pass over many rows reads it beside the new name
   VrnStrW newName;
   // A copy of the candidate's name: the execution phase may change the
   // directory first, which re-lists the candidates and ends their records.
-  VrnStrW oldName;
+  RowName oldName;
   CandidateRecord* record = nullptr;  // the candidate's record while the list is unchanged; may be null
 };
 

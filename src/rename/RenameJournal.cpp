@@ -554,8 +554,8 @@ void RenameJournal::EndUndo(const UndoRecord& remaining) {
     ScopedStep step(report_, RenameStep::Journal, remaining.Count());
     for (std::int64_t i = 0; i < remaining.Count(); ++i) {
       step.Done(i);
-      rest.oldNames.push_back(remaining.OldName(i));
-      rest.newNames.push_back(remaining.NewName(i));
+      rest.oldNames.emplace_back(remaining.OldName(i));
+      rest.newNames.emplace_back(remaining.NewName(i));
     }
     rest.progress.assign(rest.oldNames.size(), kRenamed);
     if (rest.oldNames.empty())

@@ -9,35 +9,58 @@ void UndoRecord::Start(std::u16string_view directory, bool directoryFlag) {
   directory_.assign(directory);
   directoryFlag_ = directoryFlag;
   journalId_.clear();
-  oldNames_.clear();
-  newNames_.clear();
+  ClearNames();
+}
+
+std::u16string_view UndoRecord::Keep(std::u16string_view text) {
+  constexpr std::size_t kBlock = std::size_t{1} << 18;  // units
+  if (blocks_.empty() || used_ + text.size() > blockSize_) {
+    blockSize_ = std::max(kBlock, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(blockSize_));
+    used_ = 0;
+  }
+  char16_t* at = blocks_.back().get() + used_;
+  std::copy(text.begin(), text.end(), at);
+  used_ += text.size();
+  return {at, text.size()};
+}
+
+void UndoRecord::ClearNames() {
+  pairs_.clear();
+  pairs_.shrink_to_fit();
+  blocks_.clear();
+  blockSize_ = 0;
+  used_ = 0;
 }
 
 void UndoRecord::Add(std::u16string_view oldName, std::u16string_view newName) {
-  oldNames_.emplace_back(oldName);
-  newNames_.emplace_back(newName);
+  const std::u16string_view oldKept = Keep(oldName);
+  pairs_.push_back({oldKept, Keep(newName)});
 }
 
 void UndoRecord::KeepOnly(const std::vector<bool>& keep) {
-  std::size_t to = 0;
-  for (std::size_t i = 0; i < oldNames_.size(); ++i) {
+  // What stays is usually little (the entries that could not be renamed
+  // back): it moves to blocks of its own and the old blocks go.
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < pairs_.size(); ++i) n += i < keep.size() && keep[i];
+  if (n == pairs_.size()) return;
+  std::vector<std::u16string> names;
+  names.reserve(2 * n);
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
     if (i >= keep.size() || !keep[i]) continue;
-    if (to != i) {
-      oldNames_[to] = std::move(oldNames_[i]);
-      newNames_[to] = std::move(newNames_[i]);
-    }
-    ++to;
+    names.emplace_back(pairs_[i].oldName);
+    names.emplace_back(pairs_[i].newName);
   }
-  oldNames_.resize(to);
-  newNames_.resize(to);
+  ClearNames();
+  pairs_.reserve(n);
+  for (std::size_t i = 0; i < names.size(); i += 2) Add(names[i], names[i + 1]);
 }
 
 void UndoRecord::Clear() {
   journalId_.clear();
   directory_.clear();
   directoryFlag_ = false;
-  oldNames_.clear();
-  newNames_.clear();
+  ClearNames();
 }
 
 namespace {

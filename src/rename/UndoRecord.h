@@ -2,19 +2,25 @@
 #pragma once
 // The last batch that renamed at least one entry: where it ran, whether it
 // renamed directories, and the names before and after, pair by pair.
+//
+// A batch may rename a million entries: the names are kept one after
+// another in large blocks, a pair costing its characters and two views, not
+// two strings of their own.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class UndoRecord {
 public:
-  bool IsEmpty() const { return oldNames_.empty(); }
-  std::int64_t Count() const { return static_cast<std::int64_t>(oldNames_.size()); }
+  bool IsEmpty() const { return pairs_.empty(); }
+  std::int64_t Count() const { return static_cast<std::int64_t>(pairs_.size()); }
   const std::u16string& Directory() const { return directory_; }
   bool DirectoryFlag() const { return directoryFlag_; }
-  const std::u16string& OldName(std::int64_t i) const { return oldNames_[static_cast<std::size_t>(i)]; }
-  const std::u16string& NewName(std::int64_t i) const { return newNames_[static_cast<std::size_t>(i)]; }
+  // Valid until the record is started again, cleared or trimmed.
+  std::u16string_view OldName(std::int64_t i) const { return pairs_[static_cast<std::size_t>(i)].oldName; }
+  std::u16string_view NewName(std::int64_t i) const { return pairs_[static_cast<std::size_t>(i)].newName; }
 
   // Starts a new record for a batch in directory (clears both lists).
   void Start(std::u16string_view directory, bool directoryFlag);
@@ -31,8 +37,17 @@ private:
   std::u16string directory_;
   bool directoryFlag_ = false;
   std::string journalId_;
-  std::vector<std::u16string> oldNames_;
-  std::vector<std::u16string> newNames_;
+  struct Pair {
+    std::u16string_view oldName, newName;
+  };
+  std::u16string_view Keep(std::u16string_view text);
+  void ClearNames();
+
+  std::vector<Pair> pairs_;
+  // The characters of the names, in blocks that never move.
+  std::vector<std::unique_ptr<char16_t[]>> blocks_;
+  std::size_t blockSize_ = 0;
+  std::size_t used_ = 0;
 };
 
 namespace undotext {

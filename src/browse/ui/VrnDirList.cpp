@@ -17,6 +17,7 @@
 #include "browse/ui/VrnFileListViewABC.h"
 #include "browse/ui/vrnNotifyEvent.h"
 #include "controls/ItemPainters.h"
+#include "controls/StepProgress.h"
 #include "controls/TextColours.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -103,7 +104,7 @@ bool VrnDirList::Create(wxWindow* parent, char16_t initialDrive, unsigned char m
     current_ = host::DriveCurrentDirectory(creationDrive_);
     if (host::SetCurrentDirectory(current_) != host::Error::None) current_ = host::GetCurrentDirectory();
     FillList();
-    if (fileList_) fileList_->SetDirCW(current_, true, true);
+    if (fileList_) fileList_->SetDirCW(current_, true, true, !fillCancelled_);
     UpdateLabelAndField();
   }
   return true;
@@ -124,8 +125,11 @@ std::u16string VrnDirList::GetPathAt(std::size_t row) const { return PathOfRow(r
 
 void VrnDirList::FillList() {
   host::a11y::NotifyRowsChanged(this);
+  // No row of the old folder is asked for while the new one is read.
+  SetItemCount(0);
   rows_.clear();
   currentItem_ = -1;
+  fillCancelled_ = false;
   if (current_.empty()) {
     SetItemCount(0);
     Refresh();
@@ -135,7 +139,20 @@ void VrnDirList::FillList() {
   const bool driveHasRow = driveCombo_ && current_.size() >= 2 && current_[1] == u':' && driveCombo_->HasRowFor(current_[0]);
   rows_ = BuildPathRows(current_, driveHasRow, special_);
   currentItem_ = static_cast<int>(rows_.size()) - 1;
-  auto subs = ListSubDirectoryRows(current_, exclusions_, special_);
+  // A folder with a hundred thousand subfolders takes a while: the window
+  // stays painted and the reading may be cancelled (the subfolders read by
+  // then are listed). A cancelled reading cancels the listing of the
+  // candidates that follows it as well.
+  StepProgress step(wxGetTopLevelParent(this), "Opening Folder");
+  step.Phase("Reading the subfolders", -1);
+  CandidateSteps steps;
+  steps.reading = [&step](std::int64_t read, std::u16string_view name) { return step.Update(read, name); };
+  steps.sorting = [&step](std::int64_t done, std::int64_t total) {
+    if (done == 0) step.Phase("Sorting the subfolders", total);
+    return step.Update(done);
+  };
+  auto subs = ListSubDirectoryRows(current_, exclusions_, special_, &steps);
+  fillCancelled_ = steps.stopped;
   rows_.insert(rows_.end(), std::make_move_iterator(subs.begin()), std::make_move_iterator(subs.end()));
   if (rows_.size() == 1 && driveCombo_) driveBitmap_ = driveCombo_->SelectedDriveBitmap();
   SetItemCount(rows_.size());
@@ -155,7 +172,7 @@ void VrnDirList::ShowCurrentWithAncestors() {
 
 void VrnDirList::RefillAndFollow(bool makeCandidatesFollow) {
   FillList();
-  if (makeCandidatesFollow && fileList_) fileList_->SetDirCW(current_, true, true);
+  if (makeCandidatesFollow && fileList_) fileList_->SetDirCW(current_, true, true, !fillCancelled_);
 }
 
 // ---------------------------------------------------------------- changes
@@ -226,7 +243,7 @@ bool VrnDirList::SetDirW(std::u16string_view dir, bool addToHistory) {
 }
 
 void VrnDirList::FollowAndNotify() {
-  if (fileList_) fileList_->SetDirCW(current_, true, true);
+  if (fileList_) fileList_->SetDirCW(current_, true, true, !fillCancelled_);
   SendVrnNotify(notifyTarget_, GetId(), vrn::NotifyDirListChanged, -1, current_);
 }
 

@@ -124,6 +124,9 @@ private:
   char16_t creationDrive_ = 0;
   DirExclusions exclusions_;
   bool previousRecorded_ = false;
+  // The last filling was cancelled while the subfolders were read: the
+  // candidates of the folder are not read either.
+  bool fillCancelled_ = false;
   bool scrollPending_ = false;  // filled before it had a size  // a drive change inside SetDirectoryW already set previous_
   static constexpr int kIndent = 8;
 

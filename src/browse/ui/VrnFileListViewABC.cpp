@@ -4,20 +4,20 @@
 #include <unordered_set>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <optional>
 
-#include <wx/evtloop.h>
 #include <wx/imaglist.h>
+#include <wx/numformatter.h>
 #include <wx/stattext.h>
 #include <wx/wupdlock.h>
 
 #include "browse/CandidateSource.h"
 #include "browse/DirRows.h"
 #include "browse/ui/BrowseArt.h"
-#include "browse/ui/CandidateLoadingWindow.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/vrnNotifyEvent.h"
+#include "controls/StepProgress.h"
 #include "controls/TextColours.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -59,6 +59,8 @@ constexpr const char16_t* kWeekdays[7] = {u"Su", u"Mo", u"Tu", u"We", u"Th", u"F
 bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
 
 char16_t FoldLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+wxString CountText(std::int64_t n) { return wxNumberFormatter::ToString(static_cast<long>(n)); }
 
 std::u16string DateText(std::uint64_t fileTime) {
   host::LocalTime t;
@@ -290,17 +292,22 @@ void VrnFileListViewABC::SetSortColumn(bool dirMode, int column) {
 
 // ---------------------------------------------------------------- directory
 
-bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, bool reportFailure) {
+bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, bool reportFailure, bool read) {
+  // Not in the middle of filling the list (a drive gone during the toolkit's turns).
+  if (reloading_) return false;
   if (!path.empty() && !current_.empty() && host::SamePath(path, current_)) {
-    if (reloadIfSame) ReloadList();
+    if (reloadIfSame || !read) Relist(read);
     return true;
   }
   // A relative path is taken against the list's own directory.
   if (!current_.empty() && host::IsDirectory(current_)) host::SetCurrentDirectory(current_);
   if (path.empty()) {
-    storage_.Clear();
-    host::a11y::NotifyRowsChanged(rowsWindow_);
-    SetItemCount(0);
+    {
+      StepProgress step(wxGetTopLevelParent(this), "Emptying the List");
+      EmptyStorage(step);
+    }
+    listed_ = ListedNames{};
+    listingComplete_ = true;
     current_.clear();
     UpdateCountLabel();
     Refresh();
@@ -311,7 +318,7 @@ bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, b
     // Rows of the directory left are no guide to the new one.
     for (long sel = NextSelected(-1); sel != -1; sel = NextSelected(sel)) SetItemState(sel, 0, wxLIST_STATE_SELECTED);
     Notify(vrn::NotifyDirChanged, -1);
-    ReloadList();
+    Relist(read);
     return true;
   }
   if (!reportFailure) return false;
@@ -347,17 +354,39 @@ std::int64_t VrnFileListViewABC::DirLengthNoSep() const {
 
 // ---------------------------------------------------------------- reading the directory
 
-void VrnFileListViewABC::ReloadList() {
-  // Paint events handled while a large folder is read must not start another reading.
+void VrnFileListViewABC::EmptyStorage(StepProgress& step) {
+  // Rows the control no longer has are never asked for while the records go.
+  host::a11y::NotifyRowsChanged(rowsWindow_);
+  SetItemCount(0);
+  // A million records take a while to free: from the end, a slice at a
+  // time, with the toolkit's turns in between. Cancel cannot stop this part.
+  const std::int64_t all = storage_.Count();
+  if (all == 0) return;
+  step.Phase("Emptying the list", all);
+  constexpr std::int64_t kSlice = 4096;
+  while (storage_.Count() > kSlice) {
+    const std::int64_t n = storage_.Count();
+    storage_.DeleteRange(n - kSlice, n - 1);
+    step.Update(all - storage_.Count());
+  }
+  storage_.Clear();
+}
+
+void VrnFileListViewABC::Relist(bool read) {
+  // Nothing handled during the toolkit's turns in a long listing starts
+  // another one (a folder handed over by a second start waits for its end).
   if (current_.empty() || suspended_ || reloading_ || !GetHandle()) return;
   struct Reloading {
     bool& flag;
     explicit Reloading(bool& f) : flag(f) { flag = true; }
     ~Reloading() { flag = false; }
   } reloading(reloading_);
-  storage_.Clear();
+  StepProgress step(wxGetTopLevelParent(this), directoryMode_ ? "Listing Folders" : "Listing Files");
+  listingComplete_ = true;
+  listed_ = ListedNames{};
+  EmptyStorage(step);
+  UpdateCountLabel();
   host::SetCurrentDirectory(current_);
-  lastReloadShowedProgress_ = false;
 
   CandidateFilter filter;
   filter.directoryMode = directoryMode_;
@@ -368,57 +397,67 @@ void VrnFileListViewABC::ReloadList() {
   filter.excludeCompressed = ExcludeCompressed;
   filter.excludeEncrypted = ExcludeEncrypted;
 
-  const wxCursor oldCursor = GetCursor();
-  Freeze();
-  std::unique_ptr<CandidateLoadingWindow, void (*)(CandidateLoadingWindow*)> loading(
-      nullptr, [](CandidateLoadingWindow* w) { w->Destroy(); });
-  // Reading is the long part of a large folder: the loading window comes up
-  // while the entries are still being read, from the 512th entry taken on.
-  // Every fifth entry is a candidate for its second line, but a repaint is a
-  // round trip to the display: at most one per 40 ms, which reads the same to
-  // the eye. Then the windows underneath get their paint events too (nothing
-  // the user types or clicks is taken meanwhile), so the main window stays drawn.
-  auto lastPaint = std::chrono::steady_clock::time_point{};
   ListedNames listed;
   listed.directory = current_;
   listed.stamp = DirectoryNamesCache::SettledStamp(current_);
   auto allNames = std::make_shared<DirectoryNames>();
-  const CandidateProgress progress = [&](std::int64_t taken, std::u16string_view name) {
+  std::int64_t seen = 0;
+  CandidateSteps steps;
+  step.Phase(directoryMode_ ? "Reading the folder's subfolders" : "Reading the folder", -1);
+  steps.reading = [&](std::int64_t, std::u16string_view name) {
     allNames->Add(name);
-    if (taken < kLoadingThreshold) return;
-    if (!loading) {
-      loading.reset(new CandidateLoadingWindow(this, directoryMode_));
-      loading->Show();
-      lastReloadShowedProgress_ = true;
-      SetCursor(wxCursor(wxCURSOR_WAIT));
+    return step.Update(++seen, name);
+  };
+  // Reading stopped, the names read are still sorted and listed, as a step
+  // of its own in the same window: Cancel again and the list keeps only
+  // what is in order by then.
+  std::optional<StepProgress> rest;
+  auto now = [&]() -> StepProgress& { return rest ? *rest : step; };
+  bool sortBegun = false;
+  steps.sorting = [&](std::int64_t done, std::int64_t total) {
+    if (!sortBegun) {
+      sortBegun = true;
+      if (step.Cancelled()) {
+        rest.emplace(wxGetTopLevelParent(this), "Listing Cancelled");
+        rest->Phase("Reading stopped: sorting the " + CountText(total) + " entries read", total);
+      } else {
+        step.Phase("Sorting the names", total);
+      }
     }
-    if (taken % 5 != 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPaint < std::chrono::milliseconds(40)) return;
-    lastPaint = now;
-    loading->ShowEntry(ToWx(host::VisibleName(name)));
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    return now().Update(done);
   };
   std::vector<Candidate> found;
   host::Error error = host::Error::None;
-  const bool read = ListCandidates(current_, filter, found, &error, progress);  // what was read before a failure stays
-  if (read && error == host::Error::None) {
+  // What was read before a failure stays listed.
+  const bool readable = read ? ListCandidates(current_, filter, found, &error, &steps) : true;
+  bool complete = read && readable && !steps.stopped;
+  if (step.Cancelled() && !rest) rest.emplace(wxGetTopLevelParent(this), "Listing Cancelled");
+  // Only a listing of every entry stands for the folder when new names are
+  // checked against it.
+  if (complete && error == host::Error::None) {
     allNames->LearnCase(current_);
     listed.names = std::move(allNames);
     listed_ = std::move(listed);
   } else {
-    listed_ = ListedNames{};
+    allNames.reset();
   }
 
   const int hiddenImage = HiddenFolderImage();
   // The source hands the entries over in name order. Sorted by name, they
-  // are simply appended (in reverse for descending); any other key places
-  // each one by binary search.
+  // are simply appended (in reverse for descending); by any other key they
+  // are appended too and sorted once all are in.
   const bool byName = storage_.CompareByData() == VrnStringsW_vlv::kKeyName;
   if (byName && !storage_.IsAscending()) std::reverse(found.begin(), found.end());
-  if (byName) storage_.SetSorted(false);
+  storage_.SetSorted(false);
+  const auto all = static_cast<std::int64_t>(found.size());
+  now().Phase(rest ? "Reading stopped: listing the entries read" : "Filling the list", all);
+  std::int64_t built = 0;
   for (auto& c : found) {
+    // Stopped here, the list keeps the front built so far, in order.
+    if (!now().Update(built, c.name)) {
+      complete = false;
+      break;
+    }
     auto record = std::make_unique<CandidateRecord>(c.lastWriteTime);
     if (directoryMode_) {
       record->imageIndex = (c.attributes & host::attr::Hidden) ? hiddenImage : kImgFolder;
@@ -427,17 +466,41 @@ void VrnFileListViewABC::ReloadList() {
       record->SetTypeName(host::FileTypeName(c.name));
     }
     storage_.AddRecord(c.name, std::move(record));
+    ++built;
+    // The name is copied into the list: its memory goes now rather than all at once at the end.
+    std::u16string().swap(c.name);
+  }
+  if (!byName && storage_.Count() > 1) {
+    if (now().Cancelled() && !rest) rest.emplace(wxGetTopLevelParent(this), "Listing Cancelled");
+    now().Phase("Sorting the list", storage_.Count());
+    const std::int64_t sorted = storage_.SortInSlices(
+        VrnStringsWABC::kSortByListMode, [&now](std::int64_t done, std::int64_t) { return now().Update(done); },
+        true);
+    if (sorted < storage_.Count()) {
+      // What is not yet in its place goes.
+      complete = false;
+      while (storage_.Count() > sorted) {
+        const std::int64_t n = storage_.Count();
+        storage_.DeleteRange(std::max(sorted, n - 4096), n - 1);
+        now().Update(n);
+      }
+    }
   }
   storage_.SetSorted(true);
-  Thaw();
+  // The rest of what was read, if the listing was stopped, goes a slice at a time too.
+  for (std::size_t k = found.size(); k > 0;) {
+    const std::size_t from = k > 8192 ? k - 8192 : 0;
+    found.resize(from);
+    k = from;
+    now().Update(built);
+  }
+  listingComplete_ = complete;
+  lastReloadShowedProgress_ = step.Window() != nullptr;
   host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(static_cast<long>(storage_.Count()));
   UpdateCountLabel();
-  SetCursor(oldCursor);
-  if (loading) loading->Hide();
-  loading.reset();
   Refresh();
-  Notify(vrn::NotifyListLoaded, -1);
+  Notify(vrn::NotifyListLoaded, complete ? -1 : 1);
 }
 
 void VrnFileListViewABC::RefreshKeepSelection() {
@@ -483,31 +546,53 @@ void VrnFileListViewABC::SetDirectoryMode(bool on) {
 
 void VrnFileListViewABC::SortByColumn(int column) {
   if (column < 0 || column >= (directoryMode_ ? 2 : 4)) return;
+  // A click on a heading while a step runs (the list being filled) waits for nothing: it is dropped.
+  if (StepProgress::Busy() || reloading_) return;
   const bool mode = directoryMode_;
+  const int oldColumn = sortColumn_[mode];
+  const bool oldDescending = descending_[mode];
   if (column == sortColumn_[mode]) descending_[mode] = !descending_[mode];
   else descending_[mode] = false;
   sortColumn_[mode] = column;
   ShowSortArrow();
   ApplySortKey();
+  StepProgress step(wxGetTopLevelParent(this), "Sorting");
+  static const char* const kKeyNames[] = {"name", "size", "type", "date"};
+  const int key = directoryMode_ ? (column == 0 ? 0 : 3) : column;
+  step.Phase(wxString("Sorting the list by ") + kKeyNames[key], storage_.Count());
+  const std::int64_t sorted = storage_.SortInSlices(
+      VrnStringsWABC::kSortByListMode, [&step](std::int64_t done, std::int64_t) { return step.Update(done); });
+  if (sorted < storage_.Count()) {
+    // Cancelled: the list keeps the order it had, and says so by its heading.
+    sortColumn_[mode] = oldColumn;
+    descending_[mode] = oldDescending;
+    ApplySortKey();
+    ShowSortArrow();
+    return;
+  }
   // The control keeps its selection by row number; the entries selected
-  // before are the ones selected after, wherever the sort moves them.
+  // before are the ones selected after, wherever the sort moved them.
   std::unordered_set<const CandidateRecord*> selected;
   for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) selected.insert(GetRecordAt(i));
   const long focusedRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
   const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) SetItemState(i, 0, wxLIST_STATE_SELECTED);
-  if (storage_.Sort()) Notify(vrn::NotifyListSorted, column);
+  Notify(vrn::NotifyListSorted, column);
   host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(static_cast<long>(storage_.Count()));
   if (!selected.empty() || focused) {
-    for (std::int64_t i = 0; i < storage_.Count(); ++i) {
-      const CandidateRecord* record = storage_.RecordAt(i);
+    step.Phase(wxString("Sorting the list by ") + kKeyNames[key], storage_.Count());
+    std::int64_t i = 0;
+    for (VrnStrW* item : storage_) {
+      const CandidateRecord* record = VrnStringsW_vlv::RecordOf(item);
       const auto row = static_cast<long>(i);
       if (selected.count(record)) SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
       if (record == focused) {
         SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         EnsureVisible(row);
       }
+      // The sort is done: Cancel no longer changes anything.
+      step.Update(++i);
     }
   }
   UpdateCountLabel();
@@ -586,18 +671,18 @@ wxString VrnFileListViewABC::OnGetItemText(long item, long column) const {
   if (!r) return wxString();
   if (ColumnIsDate(column)) {
     if (!r->dateTextReady) {
-      r->dateText = DateText(r->lastWriteTime);
+      r->DisplayTexts().date = DateText(r->lastWriteTime);
       r->dateTextReady = true;
     }
-    return ToWx(r->dateText);
+    return ToWx(r->DisplayTexts().date);
   }
   if (directoryMode_) return wxString();
   if (column == 1) {
     if (!r->sizeTextReady) {
-      FormatSizeText(static_cast<std::int64_t>(r->size), u"Byte", r->sizeText);
+      FormatSizeText(static_cast<std::int64_t>(r->size), u"Byte", r->DisplayTexts().size);
       r->sizeTextReady = true;
     }
-    return ToWx(r->sizeText);
+    return ToWx(r->DisplayTexts().size);
   }
   if (column == 2) {
     r->typeLength = static_cast<std::uint8_t>(r->typeName.size());
@@ -649,7 +734,12 @@ void VrnFileListViewABC::UpdateCountLabel() {
   const std::int64_t n = storage_.Count();
   const wxColour wanted = n == 0 ? *wxBLACK : (directoryMode_ ? wxColour(110, 60, 150) : wxColour(40, 105, 130));
   countLabel_->SetForegroundColour(ReadableOn(countLabel_->GetBackgroundColour(), wanted));
-  countLabel_->SetLabel(wxString::Format("%lld", static_cast<long long>(n)));
+  wxString text = wxString::Format("%lld", static_cast<long long>(n));
+  // A cancelled listing says so next to its count.
+  if (!listingComplete_) text += " (incomplete: listing cancelled)";
+  const bool resized = countLabel_->GetLabel().length() != text.length();
+  countLabel_->SetLabel(text);
+  if (resized && countLabel_->GetParent()) countLabel_->GetParent()->Layout();
   countLabel_->Refresh();
   countLabel_->Update();
 }

@@ -19,12 +19,11 @@
 class wxImageList;
 class wxStaticText;
 class VrnDirList;
-class CandidateLoadingWindow;
+class StepProgress;
 
 class VrnFileListViewABC : public wxListCtrl {
 public:
   static constexpr int kDefaultStyle = wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_NONE;
-  static constexpr std::int64_t kLoadingThreshold = 512;
 
   VrnFileListViewABC();
   ~VrnFileListViewABC() override;
@@ -34,8 +33,12 @@ public:
                       long style = kDefaultStyle);
 
   // --- Directory and contents ---
-  bool SetDirCW(std::u16string_view path, bool reloadIfSame, bool reportFailure);
-  void ReloadList();
+  // read false: the user cancelled opening the folder; it becomes the
+  // list's directory, and the list stays empty, a cancelled listing.
+  bool SetDirCW(std::u16string_view path, bool reloadIfSame, bool reportFailure, bool read = true);
+  // Lists the directory again. Large directories show a progress window
+  // with Cancel; a cancelled listing holds what was read (ListingComplete()).
+  void ReloadList() { Relist(true); }
   void RefreshKeepSelection();
   std::int64_t FindByName(std::u16string_view name);
   // length <= 0: the whole text. Not forced, an equal pattern list (ignoring case) changes nothing.
@@ -59,8 +62,12 @@ public:
   // --- State ---
   const std::u16string& GetCurrentDirW() const { return current_; }
   // Every name the last listing met (filtered out or not), for checking new
-  // names against the directory without reading it again.
+  // names against the directory without reading it again; without names
+  // when the listing was cancelled or failed part way.
   const ListedNames& Listed() const { return listed_; }
+  // False when the last listing was cancelled: the list holds only part of
+  // the directory's entries.
+  bool ListingComplete() const { return listingComplete_; }
   std::u16string GetDirNoSep() const;
   std::int64_t DirLengthNoSep() const;
   const std::u16string& PatternList() const { return patterns_; }
@@ -94,7 +101,7 @@ public:
   // A default column width given for the Windows dialog font, scaled to the list's font.
   int DefaultColumnWidth(int windowsPixels) const;
 
-  // Whether the last reload needed the loading window.
+  // Whether the last reload took long enough to show its progress window.
   bool LastReloadShowedProgress() const { return lastReloadShowedProgress_; }
 
   bool SetBackgroundColour(const wxColour& colour) override;
@@ -128,6 +135,9 @@ private:
   void ApplySortKey();
   void ShowSortArrow();
   void UpdateCountLabel();
+  // Empties the list a slice at a time, the control told first.
+  void EmptyStorage(StepProgress& step);
+  void Relist(bool read);
   void Notify(int code, long value);
   int HiddenFolderImage() const;
   bool ColumnIsDate(long column) const { return directoryMode_ ? column == 1 : column == 3; }
@@ -152,4 +162,5 @@ private:
   bool suspended_ = false;
   bool lastReloadShowedProgress_ = false;
   bool reloading_ = false;
+  bool listingComplete_ = true;
 };

@@ -290,7 +290,7 @@ void DlgRenPreview::OnFullPath(wxCommandEvent&) {
 }
 
 void DlgRenPreview::ShowSelectedRow(bool lookUp) {
-  const VrnStrW* oldName = list_->OldNameAt(selectedRow_);
+  const RowName* oldName = list_->OldNameAt(selectedRow_);
   if (!oldName) return;
   wxString text = ToWx(host::VisibleName(oldName->View()));
   if (fullPath_->GetValue() && links_.directories) {

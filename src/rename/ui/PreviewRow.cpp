@@ -94,7 +94,7 @@ PreviewCheckList::PreviewCheckList(wxWindow* parent, wxWindowID id, const wxPoin
 std::int64_t PreviewCheckList::AddRow(std::unique_ptr<PreviewRow> row) {
   if (!row) return -1;
   row->checked = true;
-  rows_.push_back(std::move(row));
+  rows_.push_back(std::move(*row));
   return RowCount() - 1;
 }
 
@@ -105,11 +105,11 @@ void PreviewCheckList::SyncRowCount() {
 }
 
 const PreviewRow* PreviewCheckList::RowAt(std::int64_t i) const {
-  return i >= 0 && i < RowCount() ? rows_[static_cast<std::size_t>(i)].get() : nullptr;
+  return i >= 0 && i < RowCount() ? &rows_[static_cast<std::size_t>(i)] : nullptr;
 }
 
-const VrnStrW* PreviewCheckList::OldNameAt(std::int64_t i) const {
-  return i >= 0 && i < RowCount() ? &rows_[static_cast<std::size_t>(i)]->oldName : nullptr;
+const RowName* PreviewCheckList::OldNameAt(std::int64_t i) const {
+  return i >= 0 && i < RowCount() ? &rows_[static_cast<std::size_t>(i)].oldName : nullptr;
 }
 
 bool PreviewCheckList::IsChecked(std::int64_t i) const {
@@ -119,7 +119,7 @@ bool PreviewCheckList::IsChecked(std::int64_t i) const {
 
 void PreviewCheckList::Check(std::int64_t i, bool on) {
   if (i < 0 || i >= RowCount()) return;
-  PreviewRow& r = *rows_[static_cast<std::size_t>(i)];
+  PreviewRow& r = rows_[static_cast<std::size_t>(i)];
   if (r.checked == on) return;
   r.checked = on;
   Changed(i);
@@ -131,18 +131,18 @@ void PreviewCheckList::Toggle(std::int64_t i) {
 }
 
 std::int64_t PreviewCheckList::CheckedCount() const {
-  return std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->checked; });
+  return std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r.checked; });
 }
 
 void PreviewCheckList::CheckAll(bool on) {
-  for (auto& r : rows_) r->checked = on;
+  for (auto& r : rows_) r.checked = on;
   host::a11y::NotifyRowsChanged(this);
   Refresh();
 }
 
 void PreviewCheckList::SetRow(std::int64_t i, std::u16string_view newName, bool checked) {
   if (i < 0 || i >= RowCount()) return;
-  PreviewRow& r = *rows_[static_cast<std::size_t>(i)];
+  PreviewRow& r = rows_[static_cast<std::size_t>(i)];
   r.newName.Assign(newName);
   r.checked = checked;
   if (i < static_cast<std::int64_t>(GetItemCount())) RefreshRow(static_cast<size_t>(i));
@@ -228,7 +228,7 @@ wxString PreviewCheckList::ShownText(std::int64_t i, wxDC& dc, bool* full) const
 
 void PreviewCheckList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   if (n >= rows_.size()) return;
-  const PreviewRow& shown = *rows_[n];
+  const PreviewRow& shown = rows_[n];
   const RowClash* clash = ClashAt(static_cast<std::int64_t>(n));
   const bool clashing = clash && clash->IsClash();
   const wxColour initial = clashing ? Blend(initial_, kClashTint, 60) : initial_;
@@ -302,7 +302,7 @@ void PreviewCheckList::OnMotion(wxMouseEvent& event) {
     return;
   }
   // A name cut short shows in full in its tooltip.
-  SetToolTip(ToWx(host::VisibleName(rows_[static_cast<std::size_t>(row)]->newName.View())));
+  SetToolTip(ToWx(host::VisibleName(rows_[static_cast<std::size_t>(row)].newName.View())));
 }
 
 void PreviewCheckList::OnLeftDown(wxMouseEvent& event) {

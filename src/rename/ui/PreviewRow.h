@@ -2,6 +2,7 @@
 #pragma once
 // The rows of the rename preview and the check list that shows them.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
   void SyncRowCount();
   std::int64_t RowCount() const { return static_cast<std::int64_t>(rows_.size()); }
   const PreviewRow* RowAt(std::int64_t i) const;
-  const VrnStrW* OldNameAt(std::int64_t i) const;
+  const RowName* OldNameAt(std::int64_t i) const;
 
   bool IsChecked(std::int64_t i) const;
   void Check(std::int64_t i, bool on);
@@ -81,7 +82,9 @@ private:
   void Changed(std::int64_t i);
   void MeasureRowHeight();
 
-  std::vector<std::unique_ptr<PreviewRow>> rows_;
+  // Rows in place (they never move as rows are added): a million rows are
+  // not a million allocations.
+  std::deque<PreviewRow> rows_;
   RowClashes clashes_;
   wxColour selectedText_;
   wxColour initial_;
