@@ -204,7 +204,6 @@ protected:
   void SetUp() override {
     // Yielding needs an active loop; the tests run outside the main loop.
     wxEventLoopBase::SetActive(&loop_);
-    setenv("TAVIRUNE_SLOW_STEPS", "60", 1);
     for (int i = 1; i <= kFiles; ++i) {
       const fs::path path = dir_.path() / Name("f", i);
       FILE* file = std::fopen(path.c_str(), "w");
@@ -214,6 +213,8 @@ protected:
     h_ = std::make_unique<Harness>();
     h_->GoTo(dir_.path());
     h_->Book()->SetTexts("f", "g");
+    // The listing above at its own speed; the steps of the tests slowed.
+    setenv("TAVIRUNE_SLOW_STEPS", "60", 1);
   }
   void TearDown() override {
     h_.reset();
