@@ -356,6 +356,7 @@ void VrnFileListViewABC::ReloadList() {
     ~Reloading() { flag = false; }
   } reloading(reloading_);
   storage_.Clear();
+  listed_ = ListedNames{};  // the old names go before the new are read, not after
   host::SetCurrentDirectory(current_);
   lastReloadShowedProgress_ = false;
 
