@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program on one huge folder, step by step, in one run: listing the
 // folder in the candidate list, the rename preview (F9, until the preview
-// dialog is on screen), Rename Now from the preview with every row checked
-// (with the re-listing after it) and Undo Multiple answered Yes (with its
-// re-listing). For every step it prints
+// dialog is on screen with its rows and Rename Now can be pressed), Rename
+// Now pressed in the preview with every row checked (with the re-listing
+// after it) and Undo Multiple answered Yes (with its re-listing). For every
+// step it prints
 //   - the program's elapsed time against the core's time for the same work
 //     without any window (ListCandidates; RenameRun's preview phase into
 //     plain rows; its execution phase through a plain user and workspace
@@ -453,7 +454,18 @@ int main(int argc, char** argv) {
     Meter meter(timer);
     Answers answers;
     answers.Register();
+    // The preview counts as shown once the dialog is up with every row in
+    // it and Rename Now can be pressed (a dialog that fills its rows while
+    // it is up is waited for, events flowing meanwhile).
+    const auto waitLimit = std::chrono::minutes(5);
+    Clock::time_point firstLook{};
     answers.onPreview = [&](DlgRenPreview* dialog) {
+      if (firstLook == Clock::time_point{}) firstLook = Clock::now();
+      if ((dialog->RowCount() < count || !dialog->RenameNowButton()->IsEnabled()) &&
+          Clock::now() - firstLook < waitLimit) {
+        dialog->CallAfter([&answers, dialog] { answers.onPreview(dialog); });
+        return;
+      }
       dialog->Update();
       meter.End();
       previewRows = dialog->RowCount();

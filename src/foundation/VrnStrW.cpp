@@ -416,8 +416,6 @@ bool VrnStrW::ConcatArgs(int pieceCount, const StrArg* args, std::size_t given) 
 
 bool VrnStrW::ComposeArgs(char kind, int count, const StrArg* args, std::size_t given) {
   if (count <= 0 || static_cast<std::size_t>(count) > given) return false;
-  argCursor_ = args;
-  argCursorEnd_ = args + count;
   std::u16string out;
   bool ok = true;
   switch (kind) {
@@ -468,8 +466,6 @@ bool VrnStrW::ComposeArgs(char kind, int count, const StrArg* args, std::size_t 
     default:
       ok = false;
   }
-  argCursor_ = nullptr;
-  argCursorEnd_ = nullptr;
   if (!ok) return false;
   Assign(std::u16string_view(out));
   return buffer_ != nullptr;

@@ -52,13 +52,12 @@ public:
 protected:
   StrW() = default;
 
+  // Lists hold a million of these: the members are ordered to leave no gaps.
   std::unique_ptr<char[]> narrow_;  // optional narrow copy; dropped by every change of the text
-  bool spareUsed_ = false;          // the second terminating slot holds a character
   std::int64_t length_ = 0;
   char16_t* buffer_ = nullptr;      // length_ + 2 units (length_ + 1 with the spare slot used), owned
   std::uint32_t codePage_ = 0;      // for narrow input; 0 = the system's ANSI code page
-  const void* argCursor_ = nullptr;     // working state of Compose
-  const void* argCursorEnd_ = nullptr;
+  bool spareUsed_ = false;          // the second terminating slot holds a character
 
 public:
   std::uintptr_t data = 0;  // free value owned by the user of the string

@@ -175,6 +175,9 @@ void DlgRenPreview::OnKeyDown(wxKeyEvent& event) {
 void DlgRenPreview::EndModal(int code) {
   maximised_ = IsMaximized();
   closedRect_ = maximised_ ? normalRect_ : GetRect();
+  // The rows are no longer marked: the folder's names need not stay
+  // alive while the renames and the re-listing run.
+  directoryNames_.reset();
   wxDialog::EndModal(code);
 }
 
