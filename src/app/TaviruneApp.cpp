@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
+#include "controls/StepProgress.h"
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "foundation/Message.h"
@@ -73,7 +74,9 @@ ModalDialogs& Modals() {
 // Closes the main window once no modal dialog is left on the stack: the
 // dialogs live in the frames of the functions that show them.
 void CloseWhenNoDialogIsOpen() {
-  if (Modals().AnyOpen()) {
+  // A long step stops at its next safe point and unwinds first (this runs
+  // between its slices, and its window is no modal dialog).
+  if (Modals().AnyOpen() || StepProgress::Busy()) {
     wxTheApp->CallAfter([] { CloseWhenNoDialogIsOpen(); });
     wxMilliSleep(1);
     return;
@@ -85,6 +88,8 @@ void CloseWhenNoDialogIsOpen() {
 // the settings are saved as when the user quits; open dialogs are cancelled
 // first.
 void CloseOnSignal(int) {
+  // A rename stops after the entry at hand, journalled as a whole.
+  StepProgress::EndAll();
   Modals().EndAll();
   CloseWhenNoDialogIsOpen();
 }

@@ -35,6 +35,7 @@ wxString Count(std::int64_t n) { return wxNumberFormatter::ToString(static_cast<
 }  // namespace
 
 StepProgress* StepProgress::innermost_ = nullptr;
+bool StepProgress::ending_ = false;
 
 struct StepProgress::Parts {
   wxDialog* dialog = nullptr;
@@ -59,7 +60,8 @@ StepProgress::StepProgress(wxWindow* parent, const wxString& title)
       outer_(innermost_),
       started_(std::chrono::steady_clock::now()),
       lastSlice_(started_),
-      slowdown_(SlowdownFromEnvironment()) {
+      slowdown_(SlowdownFromEnvironment()),
+      cancelled_(ending_) {
   innermost_ = this;
   if (outer_) {
     // The outer step has been running for a while: this one is shown as soon
@@ -97,6 +99,13 @@ void StepProgress::Cancel() {
   if (!window_) return;
   window_->cancel->Disable();
   window_->count->SetLabel("Cancelling...");
+}
+
+void StepProgress::EndAll() {
+  ending_ = true;
+  if (!innermost_) return;
+  for (StepProgress* step = innermost_->outer_; step; step = step->outer_) step->cancelled_ = true;
+  innermost_->Cancel();
 }
 
 void StepProgress::ShowNow() {

@@ -64,6 +64,9 @@ public:
   void ShowNow();
   // Whether any step is running: timers that would touch the lists wait.
   static bool Busy() { return innermost_ != nullptr; }
+  // The program is asked to end: every running step, the outer ones too, is
+  // cancelled as Cancel does the innermost, and so is every step begun later.
+  static void EndAll();
   // The running innermost step, or null.
   static StepProgress* Current() { return innermost_; }
 
@@ -99,4 +102,5 @@ private:
   bool cancelled_ = false;
 
   static StepProgress* innermost_;
+  static bool ending_;
 };

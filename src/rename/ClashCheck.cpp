@@ -98,9 +98,9 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows,
   std::vector<RowClashes::Entry>& clashes = result.entries_;
   const std::int64_t count = rows.RowCount();
   if (count <= 0) return result;
-  // The pass in row order, then the settling of the rows that want an
-  // entry's name (as far as the last of them).
-  ScopedStep step(report, RenameStep::Clashes, 2 * count);
+  // The pass in row order; the settling of the rows that want an entry's
+  // name (as far as the last of them) counts again inside it.
+  ScopedStep step(report, RenameStep::Clashes, count);
   auto stop = [&] {
     if (cancelled) *cancelled = true;
     return RowClashes();
@@ -212,7 +212,7 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows,
     }
   }
   if (wanted.empty()) return result;
-  const std::int64_t lastWanted = wanted.back().row;
+  ScopedStep settling(report, RenameStep::Clashes, wanted.back().row + 1);
 
   // The rows that want an entry's name, in order with the rows before them:
   // every row renamed frees its old name, which matters only when it is one
@@ -226,7 +226,7 @@ RowClashes FindClashes(const DirectoryNames& directory, const PreviewList& rows,
   std::u16string_view oldName, newName;
   std::size_t nextWanted = 0, nextClash = 0;
   for (std::int64_t r = 0; nextWanted < wanted.size(); ++r) {
-    if (r % kBatch == 0 && !step.Done(count + r * count / (lastWanted + 1))) return stop();
+    if (r % kBatch == 0 && !settling.Done(r)) return stop();
     if (!renamed(r, oldName, newName)) continue;
     if (wanted[nextWanted].row == r) {
       std::int64_t& state = entries.At(wanted[nextWanted++].hashThenSlot).state;

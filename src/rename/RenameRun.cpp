@@ -159,11 +159,16 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
 
   const RenameOptions options = SnapshotRenameOptions(values);
   if (previewing) previewDirectory_ = workspace_.CurrentDirectory();
+  // The preview's progress counts from here: the look-ups and tables below
+  // take a while on a huge folder too.
+  ScopedStep step(previewing ? &ui_ : nullptr, RenameStep::Preview, count);
 
   const std::int64_t ownIndex = executableName_.empty() ? -1 : workspace_.FindCandidate(executableName_);
-  if (previewing && ownIndex >= 0 && count == 1)
+  if (previewing && ownIndex >= 0 && count == 1) {
+    step.End();
     ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
                 u"Cannot rename this application executable file itself !", caption);
+  }
 
   std::int64_t result = 0;
   failures_.Clear();
@@ -180,7 +185,6 @@ std::int64_t RenameRun::ComputeRenames(PreviewList& preview, RenamePhase phase) 
       ~EndAppend() { list.EndAppend(); }
     } endAppend{preview};
     std::vector<UncomputedName> uncomputed;
-    ScopedStep step(&ui_, RenameStep::Preview, count);
     for (std::int64_t i = 0; i < count; ++i) {
       const VrnStrW& name = workspace_.CandidateName(i);
       // Cancelled, the rows so far are no preview: none is shown.

@@ -2,7 +2,8 @@
 // A batch run in the real program, cut off by SIGKILL in the middle of a
 // renumbering chain; the next start asks whether to return the renamed
 // entries, and a yes given with a real key press brings every name and every
-// file's bytes back, nothing replaced.
+// file's bytes back, nothing replaced. A session end (SIGTERM) in the middle
+// of a long batch stops it, journalled as a whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -266,6 +267,62 @@ TEST_F(ProgramCrashTest, ABatchCutOffMeanwhileIsAskedAboutBeforeTheNextOne) {
   EXPECT_TRUE(WaitUntil([&] { return !ShownWindow("Tavirune - Undo Multiple"); }, 20000));
   EXPECT_FALSE(fs::exists(Journal() / "pending-batch"));
   KillAndReap(pid);
+  EXPECT_EQ(Take(), before);
+}
+
+// A session that ends while Rename Now works through a long batch: the
+// batch stops after the entry at hand instead of running to its end, the
+// program ends soon, and the journal holds the batch as a whole (not cut
+// off): the next start asks nothing, and the command line's undo returns
+// every name.
+TEST_F(ProgramCrashTest, SessionEndStopsALongBatchJournalledAsAWhole) {
+  constexpr int kFiles = 3000;
+  for (int i = 2; i < kFiles + 2; ++i) root_.MakeFile("work/" + Numbered(i), "bytes of " + Numbered(i));
+  const Snapshot before = Take();
+  WriteSettings();
+  // Every entry of every step takes a millisecond: the batch takes seconds.
+  pid_t pid = Start({"TAVIRUNE_SLOW_STEPS=1000"});
+  const auto frame = WaitForWindow("Tavirune.* - File/Directory Rename Utility");
+  ASSERT_TRUE(frame) << "the main window did not show";
+  PointAt(*frame);
+  Press(WXK_F9);
+  const auto preview = WaitForWindow("Preview Rename Results");
+  ASSERT_TRUE(preview) << "F9 did not open the preview";
+  PointAt(*preview);
+  Press('N', wxMOD_ALT);
+  ASSERT_TRUE(WaitForWindow("Tavirune - Rename Now")) << "Rename Now showed no progress";
+  // Once the renaming has begun (the plan is written first).
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Work() / Numbered(1)); }, 60000)) << "nothing was renamed";
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 20000))
+      << "the program went on after the session ended";
+  std::erase(running_, pid);
+
+  // The first entries of the chain carry their new names, nothing was replaced.
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : Take()) names.push_back(name);
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kFiles));
+  int renamed = 0;
+  while (renamed < kFiles && names[static_cast<std::size_t>(renamed)] == Numbered(renamed + 1)) ++renamed;
+  EXPECT_GT(renamed, 0);
+  EXPECT_LT(renamed, kFiles) << "the batch ran to its end";
+  EXPECT_FALSE(fs::exists(Journal() / "pending-batch"));
+  ASSERT_TRUE(fs::exists(Journal() / "last-batch"));
+
+  // The next start has nothing cut off to ask about.
+  pid = Start({});
+  ASSERT_TRUE(WaitForWindow("Tavirune.* - File/Directory Rename Utility"));
+  WaitUntil([] { return false; }, 1000);
+  EXPECT_FALSE(ShownWindow("Tavirune - Interrupted Rename"));
+  KillAndReap(pid);
+
+  // The command line undoes the batch whole.
+  const std::string cliPath = (fs::path(TAVIRUNE_EXE_PATH).parent_path() / "tavirune-cli").string();
+  const pid_t cli = root_.Spawn(cliPath, {"undo"}, {}, {.out = "/dev/null", .err = "/dev/null"});
+  ASSERT_NE(cli, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(cli, &status, 0), cli);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Take(), before);
 }
 

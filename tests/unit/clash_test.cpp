@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Message.h"
 #include "foundation/VrnStrW.h"
 #include "host/Paths.h"
 #include "rename/ClashCheck.h"
 #include "rename/PreviewRow.h"
+#include "rename/RenameUi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -315,6 +317,46 @@ TEST(ClashCheck, ManyNamesAllFound) {
   for (int i = 0; i < 5000; i += 7) EXPECT_TRUE(directory.Contains(Numbered(i))) << i;
   EXPECT_FALSE(directory.Contains(Numbered(5000)));
   EXPECT_FALSE(directory.Contains(u""));
+}
+
+// The check cancelled in either pass finds nothing and says so; not
+// cancelled, a report changes nothing of what it finds.
+TEST(ClashCheck, CancelledCheckFindsNothingAndSaysSo) {
+  // 200 rows: row 150 wants the name of an entry that stays, so the settling
+  // pass runs as far as it.
+  std::vector<std::u16string> directory;
+  std::vector<Row> table;
+  for (int i = 0; i < 200; ++i) {
+    const std::u16string old = u"f" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                               FromUtf8(std::to_string(i));
+    directory.push_back(old);
+    table.push_back({old, old + u"-new"});
+  }
+  directory.push_back(u"kept");
+  table[150].newName = u"kept";
+  const DirectoryNames names = MakeDirectory(directory, true);
+  const PreviewRows rows = MakeRows(table);
+
+  struct Canceller : StepReport {
+    int begun = 0;
+    int cancelIn = 0;  // 1: the pass in row order, 2: the settling inside it; 0: never
+    void BeginStep(RenameStep step, std::int64_t) override {
+      EXPECT_EQ(step, RenameStep::Clashes);
+      ++begun;
+    }
+    bool StepDone(std::int64_t done, std::u16string_view) override { return !(begun == cancelIn && done >= 64); }
+  };
+  for (int cancelIn : {0, 1, 2}) {
+    SCOPED_TRACE(cancelIn);
+    Canceller report;
+    report.cancelIn = cancelIn;
+    bool cancelled = true;
+    const RowClashes clashes = FindClashes(names, rows, &report, &cancelled);
+    EXPECT_EQ(cancelled, cancelIn != 0);
+    EXPECT_EQ(report.begun, cancelIn == 1 ? 1 : 2);
+    EXPECT_EQ(clashes.Count(), cancelIn == 0 ? 1 : 0);
+    EXPECT_EQ(clashes.At(150).kind, cancelIn == 0 ? ClashKind::Taken : ClashKind::None);
+  }
 }
 
 }  // namespace
