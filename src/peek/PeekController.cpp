@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "controls/StepProgress.h"
 #include "controls/VrnCaptionPanel.h"
 #include "controls/VrnImgPanel.h"
 #include "controls/WxText.h"
@@ -139,8 +140,9 @@ void PeekController::FlushPendingStep() {
 }
 
 void PeekController::OnStepTimer(wxTimerEvent&) {
-  // A peek already running (a message open inside it) takes this one later.
-  if (peeking_) {
+  // A peek already running (a message open inside it) takes this one later;
+  // so does a list being filled or sorted, whose rows are not there yet.
+  if (peeking_ || StepProgress::Busy()) {
     stepTimer_.StartOnce(static_cast<int>(kFrameInterval.count()));
     return;
   }
@@ -320,7 +322,7 @@ void PeekController::Report(std::function<void()> show) {
 }
 
 void PeekController::OnReportTimer(wxTimerEvent&) {
-  if (shutDown_ || showingReports_) return;
+  if (shutDown_ || showingReports_ || StepProgress::Busy()) return;
   if (!WindowReady()) return;
   reportTimer_.Stop();
   ShowWaitingReports();
