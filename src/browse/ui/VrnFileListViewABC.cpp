@@ -556,6 +556,12 @@ void VrnFileListViewABC::SortByColumn(int column) {
   sortColumn_[mode] = column;
   ShowSortArrow();
   ApplySortKey();
+  // The control keeps its selection by row number; the entries selected
+  // before are the ones selected after, wherever the sort moved them.
+  std::unordered_set<const CandidateRecord*> selected;
+  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) selected.insert(GetRecordAt(i));
+  const long focusedRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   StepProgress step(wxGetTopLevelParent(this), "Sorting");
   static const char* const kKeyNames[] = {"name", "size", "type", "date"};
   const int key = directoryMode_ ? (column == 0 ? 0 : 3) : column;
@@ -570,12 +576,6 @@ void VrnFileListViewABC::SortByColumn(int column) {
     ShowSortArrow();
     return;
   }
-  // The control keeps its selection by row number; the entries selected
-  // before are the ones selected after, wherever the sort moved them.
-  std::unordered_set<const CandidateRecord*> selected;
-  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) selected.insert(GetRecordAt(i));
-  const long focusedRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-  const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) SetItemState(i, 0, wxLIST_STATE_SELECTED);
   Notify(vrn::NotifyListSorted, column);
   host::a11y::NotifyRowsChanged(rowsWindow_);
@@ -592,7 +592,7 @@ void VrnFileListViewABC::SortByColumn(int column) {
         EnsureVisible(row);
       }
       // The sort is done: Cancel no longer changes anything.
-      step.Update(++i);
+      if (++i % 1024 == 0) step.Update(i);
     }
   }
   UpdateCountLabel();
