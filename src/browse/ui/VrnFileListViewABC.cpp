@@ -401,6 +401,9 @@ void VrnFileListViewABC::Relist(bool read) {
   listed.directory = current_;
   listed.stamp = DirectoryNamesCache::SettledStamp(current_);
   auto allNames = std::make_shared<DirectoryNames>();
+  if (const auto guess = static_cast<std::size_t>(std::min<std::uint64_t>(host::EntryCountGuess(current_), 1u << 24));
+      read && guess > 4096)
+    allNames->Reserve(guess, guess * 24);
   std::int64_t seen = 0;
   CandidateSteps steps;
   step.Phase(directoryMode_ ? "Reading the folder's subfolders" : "Reading the folder", -1);
