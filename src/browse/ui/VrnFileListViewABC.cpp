@@ -368,7 +368,7 @@ void VrnFileListViewABC::EmptyStorage() {
 void VrnFileListViewABC::OnIdleFree(wxIdleEvent& event) {
   event.Skip();
   if (leaving_.empty() || StepProgress::Busy()) return;
-  constexpr std::size_t kSlice = 1024;
+  constexpr std::size_t kSlice = 256;
   const std::size_t from = leaving_.size() > kSlice ? leaving_.size() - kSlice : 0;
   for (std::size_t k = from; k < leaving_.size(); ++k) VrnStringsW_vlv::DestroyTaken(leaving_[k]);
   leaving_.resize(from);
