@@ -93,7 +93,7 @@ TEST_F(StepsListTest, CancelledListingShowsWhatWasReadAndSaysSoUntilListedAgain)
     CancelWhenShown user("Reading the folder", 500, true);
     ASSERT_TRUE(Go(tmp.path()));
     EXPECT_TRUE(user.windowSeen) << "no progress window";
-    EXPECT_NE(user.title.Find("Listing Files"), wxNOT_FOUND) << user.title;
+    EXPECT_NE(user.title.Find("Opening Folder"), wxNOT_FOUND) << user.title;
     ASSERT_TRUE(user.sent) << "the reading never showed 500 entries done";
     long shownDone = 0;
     EXPECT_TRUE(user.countShown.BeforeFirst(' ').ToLong(&shownDone)) << user.countShown;
