@@ -244,7 +244,7 @@ void MainFrame::ShowListingState() {
   wxStatusBar* bar = GetStatusBar();
   if (!fileList_ || !bar) return;
   if (!fileList_->ListingComplete()) {
-    ReportStatus(kCancelled + wxString::Format("only %lld of the folder's entries are listed (F5 lists them all).",
+    ReportStatus(kCancelled + wxString::Format("only %lld entries shown. F5 lists all.",
                                                static_cast<long long>(fileList_->Count())),
                  1);
   } else if (bar->GetStatusText(1).StartsWith(kCancelled)) {

@@ -743,7 +743,7 @@ void VrnFileListViewABC::UpdateCountLabel() {
   countLabel_->SetForegroundColour(ReadableOn(countLabel_->GetBackgroundColour(), wanted));
   wxString text = wxString::Format("%lld", static_cast<long long>(n));
   // A cancelled listing says so next to its count.
-  if (!listingComplete_) text += " (incomplete: listing cancelled)";
+  if (!listingComplete_) text += " (incomplete)";
   const bool resized = countLabel_->GetLabel().length() != text.length();
   countLabel_->SetLabel(text);
   if (resized && countLabel_->GetParent()) countLabel_->GetParent()->Layout();
