@@ -48,7 +48,7 @@ asan_gui_tests="flow_rename_test;flow_pattern_test;flow_preview_test;flow_progra
 asan_gui_tests+=";browse_list_test;browse_dir_test;browse_diskops_test;browse_filecmd_test"
 asan_gui_tests+=";controls_lists_test;controls_combo_test;controls_wxtext_test;controls_message_test"
 asan_gui_tests+=";peek_test;peek_wm_test;app_crash_test;names_shown_test;a11y_tree_test;keys_only_test"
-asan_gui_tests+=";keys_dialogs_test;app_start_test;controls_progress_test;steps_rename_test"
+asan_gui_tests+=";keys_dialogs_test;app_start_test;controls_progress_test;steps_rename_test;steps_list_test"
 mkdir -p build-asan
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 (

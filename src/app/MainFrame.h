@@ -82,6 +82,8 @@ public:
   bool OpenPath(const std::u16string& internalPath, bool addToHistory);
   // A path handed over by a later start: goes there and comes to the front.
   void OpenHandedPath(const std::u16string& internalPath, const std::string& startupId);
+  // Says in the status bar when the candidate list holds only part of its folder.
+  void ShowListingState();
   // Nothing when there is no status bar or no such field; a field is set only
   // when its text changes.
   void SetStatusText(const wxString& text, int number = 0) override;
@@ -268,6 +270,11 @@ private:
   wxRect restoreTarget_;
   std::unique_ptr<wxTimer> restoreCheck_;
   std::unique_ptr<wxTimer> barsBack_;  // set while the menu and tool bars wait for the first real size
+  // A folder handed over by a later start while a step runs (a large folder
+  // being listed) waits for the step's end; the last one handed over wins.
+  std::unique_ptr<wxTimer> handedWait_;
+  std::u16string handedPath_;
+  std::string handedStartupId_;
   bool centreOnShow_ = false;  // no stored rectangle: centred on the screen once shown
   // Where the program cannot place its windows, the stored place of the
   // window, written back unchanged.

@@ -164,6 +164,7 @@ void MainFrame::OnNotify(vrnNotifyEvent& event) {
     case vrn::kFileListId:
       if (event.GetCode() == vrn::NotifyListSorted) CheckSortItem(static_cast<int>(event.GetValue()));
       if (event.GetCode() == vrn::NotifyListLoaded && peek_) peek_->ListContentsChanged();
+      if (event.GetCode() == vrn::NotifyListLoaded) ShowListingState();
       if (event.GetCode() == vrn::NotifyDirChanged) PeekSelectedCandidate();
       break;
     case vrn::kDirListId:
@@ -237,3 +238,16 @@ std::u16string MainFrame::CurrentDirectoryForState() const {
 }
 
 std::vector<std::u16string> MainFrame::FilterItems() const { return filterBox_ ? filterBox_->Filters() : filters_; }
+
+void MainFrame::ShowListingState() {
+  static const wxString kCancelled = "Listing cancelled: ";
+  wxStatusBar* bar = GetStatusBar();
+  if (!fileList_ || !bar) return;
+  if (!fileList_->ListingComplete()) {
+    ReportStatus(kCancelled + wxString::Format("only %lld entries shown. F5 lists all.",
+                                               static_cast<long long>(fileList_->Count())),
+                 1);
+  } else if (bar->GetStatusText(1).StartsWith(kCancelled)) {
+    SetStatusText("Ready!", 1);
+  }
+}

@@ -3,6 +3,7 @@
 // later start of the program.
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include "app/MainFrame.h"
 #include "browse/ui/VrnDirList.h"
@@ -38,6 +39,24 @@ bool MainFrame::OpenPath(const std::u16string& internalPath, bool addToHistory) 
 }
 
 void MainFrame::OpenHandedPath(const std::u16string& internalPath, const std::string& startupId) {
+  if (StepProgress::Busy()) {
+    handedPath_ = internalPath;
+    handedStartupId_ = startupId;
+    if (!handedWait_) {
+      handedWait_ = std::make_unique<wxTimer>();
+      handedWait_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (StepProgress::Busy()) return;
+        handedWait_->Stop();
+        const std::u16string path = std::move(handedPath_);
+        const std::string id = std::move(handedStartupId_);
+        handedPath_.clear();
+        handedStartupId_.clear();
+        OpenHandedPath(path, id);
+      });
+    }
+    if (!handedWait_->IsRunning()) handedWait_->Start(100);
+    return;
+  }
   // With a dialog open the folder stays as it is (a preview or a copy works
   // on it); the window still comes forward, showing that dialog. So it does
   // while a long step (a rename, a listing) works in slices.

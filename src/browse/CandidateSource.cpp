@@ -91,7 +91,10 @@ bool ReadCandidates(std::u16string_view directory, const CandidateFilter& filter
 bool ListCandidates(std::u16string_view directory, const CandidateFilter& filter, std::vector<Candidate>& out,
                     host::Error* error, CandidateSteps* steps) {
   out.clear();
-  out.reserve(1024);
+  // Room for a large folder from the start: growing the list by copying it
+  // would stand still for a while at every doubling. Memory not written to
+  // costs nothing.
+  out.reserve(static_cast<std::size_t>(std::clamp<std::uint64_t>(host::EntryCountGuess(directory), 1024, 1u << 24)));
   bool readAll = true;
   CandidateProgress reading;
   if (steps && steps->reading) {

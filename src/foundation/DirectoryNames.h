@@ -67,6 +67,12 @@ public:
   void LearnCase(std::u16string_view internalDir);
 
   void Add(std::u16string_view name);
+  // Room for about names names of units characters in all, so that adding
+  // them never copies what is there (see host::EntryCountGuess).
+  void Reserve(std::size_t names, std::size_t units) {
+    starts_.reserve(names);
+    chars_.reserve(units);
+  }
   bool Contains(std::u16string_view name) const { return Find(name, Hash(name)) >= 0; }
   // The index of the name (in the order added), or -1; hash is Hash(name).
   std::int64_t Find(std::u16string_view name, std::uint64_t hash) const;

@@ -49,7 +49,12 @@ std::size_t Sort(T* items, std::size_t n, Less less, Progress&& progress, std::s
     if (!report()) return std::min(run, n);
   }
 
+  // Room for the largest left run from the start, so that it is never
+  // copied to grow; it is filled a slice at a time too.
+  std::size_t widest = run;
+  while (widest * 2 < n) widest *= 2;
   std::vector<T> left;
+  left.reserve(std::min(widest, n));
   for (std::size_t width = run; width < n; width *= 2) {
     // The pairs from the last to the first: until the first pair's turn the
     // first run of the pass before stays whole, the sorted front to keep.
@@ -59,9 +64,20 @@ std::size_t Sort(T* items, std::size_t n, Less less, Progress&& progress, std::s
       const std::size_t hi = std::min(n, lo + 2 * width);
       if (mid < hi && less(items[mid], items[mid - 1])) {
         // The left run waits aside; the output never overtakes the right run.
-        left.assign(std::make_move_iterator(items + lo), std::make_move_iterator(items + mid));
-        std::size_t i = 0, j = mid, out = lo;
         const std::size_t leftSize = mid - lo;
+        left.clear();
+        for (std::size_t from = lo; from < mid;) {
+          const std::size_t to = std::min(mid, from + kMergeSlice);
+          left.insert(left.end(), std::make_move_iterator(items + from), std::make_move_iterator(items + to));
+          from = to;
+          if (from < mid && !report()) {
+            // Put back: the pair is as it was.
+            for (std::size_t k = 0; k < left.size(); ++k) items[lo + k] = std::move(left[k]);
+            left.clear();
+            return std::min(width, n);
+          }
+        }
+        std::size_t i = 0, j = mid, out = lo;
         std::size_t sliceEnd = out + kMergeSlice, counted = 0;
         bool stop = false;
         while (i < leftSize) {

@@ -219,6 +219,19 @@ std::int64_t VrnStringsWABC::AddItem(VrnStrW* item) {
   return InsertItemAt(index, item);
 }
 
+std::vector<VrnStrW*> VrnStringsWABC::TakeAll() {
+  std::vector<VrnStrW*> items;
+  items.reserve(static_cast<std::size_t>(count_));
+  while (first_) {
+    Segment* s = first_;
+    items.insert(items.end(), s->items_.begin(), s->items_.begin() + s->count_);
+    s->count_ = 0;
+    FreeSegment(s);
+  }
+  Clear(true);  // nothing left but the bookkeeping
+  return items;
+}
+
 void VrnStringsWABC::Clear(bool freeOnly) {
   Segment* s = first_;
   while (s) {

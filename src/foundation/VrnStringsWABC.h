@@ -61,6 +61,11 @@ public:
   // Destroys all items and segments; freeOnly releases the chain only and
   // leaves the items to their other owner.
   virtual void Clear(bool freeOnly = false);
+  // Empties the list at once and hands every item to the caller without
+  // touching one (their links to the list are left stale): for a caller
+  // that destroys them a slice at a time. Counts, cursor and search results
+  // are reset as by Clear.
+  std::vector<VrnStrW*> TakeAll();
   // Makes this list a structural copy of other: flags, segment capacities,
   // items and data words (owned data is copied, not shared).
   virtual bool CopyFrom(const VrnStringsWABC& other);

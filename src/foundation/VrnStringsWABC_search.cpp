@@ -214,6 +214,10 @@ bool VrnStringsWABC::Sort(int mode, std::int64_t first, std::int64_t last) {
   return true;
 }
 
+namespace {
+constexpr std::size_t kSortRun = 4096;
+}  // namespace
+
 std::int64_t VrnStringsWABC::SortInSlices(int mode, const std::function<bool(std::int64_t, std::int64_t)>& progress,
                                           bool keepSortedFront) {
   if (count_ <= 1) return count_;
@@ -222,7 +226,10 @@ std::int64_t VrnStringsWABC::SortInSlices(int mode, const std::function<bool(std
   for (Segment* s = first_; s; s = s->next_) items.insert(items.end(), s->items_.begin(), s->items_.begin() + s->count_);
   const std::size_t sorted = sliced::Sort(
       items, [this, mode](const VrnStrW* a, const VrnStrW* b) { return CompareKey(a->View(), a->data, *b, mode) < 0; },
-      [&progress](std::int64_t done, std::int64_t total) { return !progress || progress(done, total); });
+      [&progress](std::int64_t done, std::int64_t total) { return !progress || progress(done, total); },
+      // A comparison here goes from item to record to key, each somewhere
+      // else in memory: short runs keep a slice short.
+      kSortRun);
   if (sorted < items.size() && !keepSortedFront) return static_cast<std::int64_t>(sorted);
   // Written back in slices as well: every item learns its new place, and a
   // million items scattered over the memory take a while. Once begun, this

@@ -37,6 +37,11 @@ public:
   // freed then).
   std::int64_t AddRecord(std::u16string_view name, std::unique_ptr<CandidateRecord> record);
   CandidateRecord* RecordAt(std::int64_t index);
+  // Destroys an item taken out by TakeAll, with its record.
+  static void DestroyTaken(VrnStrW* item) {
+    delete RecordOf(item);
+    delete item;
+  }
   static CandidateRecord* RecordOf(const VrnStrW* item) {
     return item ? reinterpret_cast<CandidateRecord*>(item->data) : nullptr;
   }

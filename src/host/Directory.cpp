@@ -245,6 +245,13 @@ bool IsRegularFile(std::u16string_view internalPath) {
   return hostPath && stat(hostPath->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::uint64_t EntryCountGuess(std::u16string_view internalDir) {
+  const auto hostPath = PathToHost(internalDir);
+  struct stat st {};
+  if (!hostPath || stat(hostPath->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size <= 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size) / 16;
+}
+
 std::optional<std::uint64_t> FileSize(std::u16string_view internalPath) {
   const auto hostPath = PathToHost(internalPath);
   if (!hostPath) {

@@ -72,6 +72,10 @@ bool IsDirectory(std::u16string_view internalPath);
 // A regular file, or a link that leads to one (not a FIFO, device or folder).
 bool IsRegularFile(std::u16string_view internalPath);
 std::optional<std::uint64_t> FileSize(std::u16string_view internalPath);
+// About how many entries a directory holds, from the size the file system
+// gives it (an upper guess on the common ones: a name takes at least 16
+// bytes of a directory); 0 when it tells nothing. For reserving room only.
+std::uint64_t EntryCountGuess(std::u16string_view internalDir);
 
 // Creates one directory (the parent must exist). Exists when the name is taken.
 Error CreateDirectory(std::u16string_view internalPath);

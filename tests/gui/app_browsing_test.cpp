@@ -23,10 +23,10 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
-#include "browse/ui/CandidateLoadingWindow.h"
 #include "browse/ui/VrnDirList.h"
 #include "browse/ui/VrnFileListView.h"
 #include "browse/ui/VrnFilterComboBox.h"
+#include "controls/StepProgress.h"
 #include "controls/WxText.h"
 #include "host/Names.h"
 #include "host/Paths.h"
@@ -212,7 +212,8 @@ public:
   int FilterEvent(wxEvent& event) override {
     if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (dynamic_cast<CandidateLoadingWindow*>(window)) {
+    const StepProgress* step = StepProgress::Current();
+    if (window && step && step->Window() && wxGetTopLevelParent(window) == step->Window()) {
       if (loadingPaints++ == 0) {
         rowsAtFirstLoadingPaint = frame_->FileList()->Count();
         loadingRect = window->GetScreenRect();
@@ -241,7 +242,11 @@ TEST_F(BrowsingTest, LoadingWindowShowsWhileALargeFolderIsReadAndTheMainWindowSt
   frame_->SetSize(wxRect(30, 40, 640, 560));
   testenv::RunUntil([this] { return frame_->GetScreenRect() == wxRect(30, 40, 640, 560); }, 2000);
   PaintWatch watch(frame_);
-  ASSERT_TRUE(frame_->DirList()->SetDirectoryW(Internal(big), true));
+  // Each entry takes a while: the folder reads as a large one would.
+  setenv("TAVIRUNE_SLOW_STEPS", "300", 1);
+  const bool opened = frame_->DirList()->SetDirectoryW(Internal(big), true);
+  unsetenv("TAVIRUNE_SLOW_STEPS");
+  ASSERT_TRUE(opened);
   EXPECT_EQ(frame_->FileList()->Count(), 3000);
   EXPECT_TRUE(frame_->FileList()->LastReloadShowedProgress());
   ASSERT_GT(watch.loadingPaints, 0) << "the loading window never showed";

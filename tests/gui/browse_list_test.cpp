@@ -253,19 +253,24 @@ TEST_F(RowTextTest, IconsByExtensionGroup) {
 
 class LoadingWindowTest : public BrowseTest {};
 
-TEST_F(LoadingWindowTest, ShownFrom512Entries) {
+TEST_F(LoadingWindowTest, ShownWhenTheListingLasts) {
   struct Case {
     int files;
+    const char* slowSteps;  // microseconds an entry takes, to make a small folder last
     bool shown;
   };
-  for (const Case c : {Case{511, false}, Case{512, true}}) {
+  for (const Case c : {Case{511, "", false}, Case{300, "1000", true}}) {
     testenv::TempDir dir;
     for (int i = 0; i < c.files; ++i) std::ofstream(dir.path() / ("f" + std::to_string(i) + ".txt"));
-    dir.MakeFile("other.bin");  // not admitted by the filter: does not count
+    dir.MakeFile("other.bin");  // not admitted by the filter: not listed
     frame->filters->SetSelection(1);
     frame->filters->ApplyFilter(1, false);  // "txt"
-    ASSERT_TRUE(Go(dir.path()));
+    setenv("TAVIRUNE_SLOW_STEPS", c.slowSteps, 1);
+    const bool went = Go(dir.path());
+    unsetenv("TAVIRUNE_SLOW_STEPS");
+    ASSERT_TRUE(went);
     EXPECT_EQ(frame->files->Count(), c.files);
+    EXPECT_TRUE(frame->files->ListingComplete());
     EXPECT_EQ(frame->files->LastReloadShowedProgress(), c.shown) << c.files;
     Go(tmp.path());
   }

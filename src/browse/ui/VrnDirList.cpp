@@ -237,6 +237,9 @@ bool VrnDirList::SetDirW(std::u16string_view dir, bool addToHistory) {
   UpdateLabelAndField();
   // Never record the directory we are in (SetDirW may be called with it).
   if (addToHistory && !previous_.empty() && !host::SamePath(previous_, current_)) history_.PushBackward(previous_);
+  // Reading the subfolders and listing the candidates are one step to the
+  // user: one progress window for both.
+  StepProgress step(wxGetTopLevelParent(this), "Opening Folder");
   FillList();
   FollowAndNotify();
   return true;

@@ -99,6 +99,7 @@ VrnFileListViewABC::~VrnFileListViewABC() {
   if (rowsWindow_) rowsWindow_->Unbind(wxEVT_SET_FOCUS, &VrnFileListViewABC::OnRowsFocused, this);
   // The rows go before the pictures they point at.
   storage_.Clear();
+  for (VrnStrW* item : leaving_) VrnStringsW_vlv::DestroyTaken(item);
 }
 
 void VrnFileListViewABC::OnRowsFocused(wxFocusEvent& event) {
@@ -163,6 +164,7 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
   BuildImageLists();
   BuildColumns();
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { SortByColumn(e.GetColumn()); });
+  Bind(wxEVT_IDLE, &VrnFileListViewABC::OnIdleFree, this);
   if (dirList_) {
     SetDirCW(dirList_->GetCurrentDirW(), true, false);
   } else if ((initialDrive >= u'A' && initialDrive <= u'Z') || (initialDrive >= u'a' && initialDrive <= u'z')) {
@@ -302,10 +304,7 @@ bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, b
   // A relative path is taken against the list's own directory.
   if (!current_.empty() && host::IsDirectory(current_)) host::SetCurrentDirectory(current_);
   if (path.empty()) {
-    {
-      StepProgress step(wxGetTopLevelParent(this), "Emptying the List");
-      EmptyStorage(step);
-    }
+    EmptyStorage();
     listed_ = ListedNames{};
     listingComplete_ = true;
     current_.clear();
@@ -354,22 +353,27 @@ std::int64_t VrnFileListViewABC::DirLengthNoSep() const {
 
 // ---------------------------------------------------------------- reading the directory
 
-void VrnFileListViewABC::EmptyStorage(StepProgress& step) {
+void VrnFileListViewABC::EmptyStorage() {
   // Rows the control no longer has are never asked for while the records go.
   host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(0);
-  // A million records take a while to free: from the end, a slice at a
-  // time, with the toolkit's turns in between. Cancel cannot stop this part.
-  const std::int64_t all = storage_.Count();
-  if (all == 0) return;
-  step.Phase("Emptying the list", all);
-  constexpr std::int64_t kSlice = 4096;
-  while (storage_.Count() > kSlice) {
-    const std::int64_t n = storage_.Count();
-    storage_.DeleteRange(n - kSlice, n - 1);
-    step.Update(all - storage_.Count());
-  }
-  storage_.Clear();
+  // A million records take seconds to free, scattered as they are over the
+  // memory: the list lets go of them at once, and they are freed a slice at
+  // a time while nothing else is to be done.
+  std::vector<VrnStrW*> items = storage_.TakeAll();
+  if (leaving_.empty()) leaving_ = std::move(items);
+  else leaving_.insert(leaving_.end(), items.begin(), items.end());
+}
+
+void VrnFileListViewABC::OnIdleFree(wxIdleEvent& event) {
+  event.Skip();
+  if (leaving_.empty() || StepProgress::Busy()) return;
+  constexpr std::size_t kSlice = 256;
+  const std::size_t from = leaving_.size() > kSlice ? leaving_.size() - kSlice : 0;
+  for (std::size_t k = from; k < leaving_.size(); ++k) VrnStringsW_vlv::DestroyTaken(leaving_[k]);
+  leaving_.resize(from);
+  if (leaving_.empty()) leaving_.shrink_to_fit();
+  else event.RequestMore();
 }
 
 void VrnFileListViewABC::Relist(bool read) {
@@ -384,7 +388,7 @@ void VrnFileListViewABC::Relist(bool read) {
   StepProgress step(wxGetTopLevelParent(this), directoryMode_ ? "Listing Folders" : "Listing Files");
   listingComplete_ = true;
   listed_ = ListedNames{};
-  EmptyStorage(step);
+  EmptyStorage();
   UpdateCountLabel();
   host::SetCurrentDirectory(current_);
 
@@ -401,6 +405,9 @@ void VrnFileListViewABC::Relist(bool read) {
   listed.directory = current_;
   listed.stamp = DirectoryNamesCache::SettledStamp(current_);
   auto allNames = std::make_shared<DirectoryNames>();
+  if (const auto guess = static_cast<std::size_t>(std::min<std::uint64_t>(host::EntryCountGuess(current_), 1u << 24));
+      read && guess > 4096)
+    allNames->Reserve(guess, guess * 24);
   std::int64_t seen = 0;
   CandidateSteps steps;
   step.Phase(directoryMode_ ? "Reading the folder's subfolders" : "Reading the folder", -1);
@@ -556,6 +563,12 @@ void VrnFileListViewABC::SortByColumn(int column) {
   sortColumn_[mode] = column;
   ShowSortArrow();
   ApplySortKey();
+  // The control keeps its selection by row number; the entries selected
+  // before are the ones selected after, wherever the sort moved them.
+  std::unordered_set<const CandidateRecord*> selected;
+  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) selected.insert(GetRecordAt(i));
+  const long focusedRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   StepProgress step(wxGetTopLevelParent(this), "Sorting");
   static const char* const kKeyNames[] = {"name", "size", "type", "date"};
   const int key = directoryMode_ ? (column == 0 ? 0 : 3) : column;
@@ -570,12 +583,6 @@ void VrnFileListViewABC::SortByColumn(int column) {
     ShowSortArrow();
     return;
   }
-  // The control keeps its selection by row number; the entries selected
-  // before are the ones selected after, wherever the sort moved them.
-  std::unordered_set<const CandidateRecord*> selected;
-  for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) selected.insert(GetRecordAt(i));
-  const long focusedRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-  const CandidateRecord* focused = focusedRow >= 0 ? GetRecordAt(focusedRow) : nullptr;
   for (long i = NextSelected(-1); i != -1; i = NextSelected(i)) SetItemState(i, 0, wxLIST_STATE_SELECTED);
   Notify(vrn::NotifyListSorted, column);
   host::a11y::NotifyRowsChanged(rowsWindow_);
@@ -592,7 +599,7 @@ void VrnFileListViewABC::SortByColumn(int column) {
         EnsureVisible(row);
       }
       // The sort is done: Cancel no longer changes anything.
-      step.Update(++i);
+      if (++i % 1024 == 0) step.Update(i);
     }
   }
   UpdateCountLabel();
@@ -736,7 +743,7 @@ void VrnFileListViewABC::UpdateCountLabel() {
   countLabel_->SetForegroundColour(ReadableOn(countLabel_->GetBackgroundColour(), wanted));
   wxString text = wxString::Format("%lld", static_cast<long long>(n));
   // A cancelled listing says so next to its count.
-  if (!listingComplete_) text += " (incomplete: listing cancelled)";
+  if (!listingComplete_) text += " (incomplete)";
   const bool resized = countLabel_->GetLabel().length() != text.length();
   countLabel_->SetLabel(text);
   if (resized && countLabel_->GetParent()) countLabel_->GetParent()->Layout();
