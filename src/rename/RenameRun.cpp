@@ -288,7 +288,7 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
       if (journal_) undo_.SetJournalId(journal_->BatchId());
     }
     try {
-      if (keepUndoRecord_) undo_.Add(oldName, newName);
+      if (keepUndoRecord_) undo_.Add(oldName, newName, journal_ ? undoNamesLimit_ : UndoRecord::kAllNames);
     } catch (const std::bad_alloc&) {
       ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, u"Error processing undo list!",
                   renamerun::kExecutionCaption);

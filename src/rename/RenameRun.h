@@ -76,6 +76,10 @@ public:
   // Whether the undo record keeps the names of a batch. A front end that
   // undoes through the journal alone leaves it empty and saves the memory.
   void SetKeepUndoRecord(bool keep) { keepUndoRecord_ = keep; }
+  // With a journal: a batch that renames more entries than this keeps
+  // only their count in the undo record, and the names are read back from
+  // the journal to undo it.
+  void SetUndoNamesLimit(std::int64_t pairs) { undoNamesLimit_ = pairs; }
   // A journal to keep each batch in (not owned; null for none).
   void SetJournal(BatchJournal* journal) { journal_ = journal; }
   // The file name treated as the running program's own (default: the name
@@ -96,6 +100,7 @@ private:
   std::u16string executableName_;
   BatchJournal* journal_ = nullptr;
   bool keepUndoRecord_ = true;
+  std::int64_t undoNamesLimit_ = UndoRecord::kAllNames;
   std::int64_t lastFailureCount_ = 0;
   bool lastCancelled_ = false;
 };

@@ -26,6 +26,7 @@ std::u16string_view UndoRecord::Keep(std::u16string_view text) {
 }
 
 void UndoRecord::ClearNames() {
+  journalOnly_ = 0;
   pairs_.clear();
   pairs_.shrink_to_fit();
   blocks_.clear();
@@ -33,7 +34,17 @@ void UndoRecord::ClearNames() {
   used_ = 0;
 }
 
-void UndoRecord::Add(std::u16string_view oldName, std::u16string_view newName) {
+void UndoRecord::Add(std::u16string_view oldName, std::u16string_view newName, std::int64_t namesLimit) {
+  if (journalOnly_ > 0) {
+    ++journalOnly_;
+    return;
+  }
+  if (static_cast<std::int64_t>(pairs_.size()) >= namesLimit) {
+    const std::int64_t counted = static_cast<std::int64_t>(pairs_.size()) + 1;
+    ClearNames();
+    journalOnly_ = counted;
+    return;
+  }
   const std::u16string_view oldKept = Keep(oldName);
   pairs_.push_back({oldKept, Keep(newName)});
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -357,6 +358,52 @@ TEST_F(FlowRename, TakenTargetIsReportedAndTheOthersAreRenamed) {
     EXPECT_EQ(h_.Undo().OldName(0), u"a1.txt");
     EXPECT_EQ(h_.Undo().OldName(1), u"a3.txt");
     EXPECT_EQ(h_.Status(2), "Renamed 2 item(s).");
+  }
+}
+
+// A batch with more entries than the undo record keeps the names of: Undo
+// Multiple reads them back from the journal, then asks and renames back as
+// for any batch. With the journal's record of the batch gone meanwhile,
+// nothing is renamed back.
+TEST_F(FlowRename, ABatchBeyondTheNamesKeptInMemoryIsUndoneFromTheJournal) {
+  h_.Command().Run().SetUndoNamesLimit(4);
+  for (const bool journalKept : {true, false}) {
+    SCOPED_TRACE(journalKept ? "journal kept" : "the journal's last batch removed");
+    testenv::TempDir dir;
+    const auto before = Numbered("photo_", ".txt", 1, 12);
+    for (const auto& n : before) dir.MakeFile(n, n);
+    h_.GoTo(dir.path());
+    h_.Texts(u"photo", u"pic");
+    wxTEST_DIALOG(h_.Command().OnRenameCommand(),
+                  wxExpectModal<DlgRenPreview>([](DlgRenPreview*) { return DlgRenPreview::kRenameNow; }));
+    ASSERT_EQ(Entries(dir.path()), Numbered("pic_", ".txt", 1, 12));
+    ASSERT_EQ(h_.Undo().Count(), 12);
+    EXPECT_FALSE(h_.Undo().HasNames());
+    EXPECT_TRUE(h_.enabled[renamecmd::kUndoMultiple]);
+    if (!journalKept) {
+      const char* state = std::getenv("XDG_STATE_HOME");
+      ASSERT_NE(state, nullptr);
+      ASSERT_TRUE(fs::remove(fs::path(state) / "tavirune" / "last-batch"));
+    }
+
+    messages_.shown.clear();
+    h_.Command().OnUndoMultiple();
+    if (journalKept) {
+      ASSERT_EQ(messages_.shown.size(), 2u);
+      EXPECT_NE(messages_.shown[0].text.find(u"12 names will be returned to their original ones as shown below :\r\n\r\n"
+                                             u"pic_01.txt\t->\tphoto_01.txt\r\n"),
+                std::u16string::npos);
+      EXPECT_EQ(messages_.shown[1].text, u"Undo successfully done for 12 of 12 name(s).");
+      EXPECT_EQ(Entries(dir.path()), before);
+    } else {
+      ASSERT_EQ(messages_.shown.size(), 1u);
+      EXPECT_EQ(messages_.shown[0].text,
+                u"This batch has been undone or followed by another Tavirune batch meanwhile; nothing has been "
+                u"renamed back.");
+      EXPECT_EQ(Entries(dir.path()), Numbered("pic_", ".txt", 1, 12));
+    }
+    EXPECT_TRUE(h_.Undo().IsEmpty());
+    EXPECT_FALSE(h_.enabled[renamecmd::kUndoMultiple]);
   }
 }
 

@@ -260,6 +260,9 @@ RenameCommand::RenameCommand(RenameHost& host)
   run_->SetJournal(journal_.get());
   // Its long loops show in the progress of the step they belong to.
   journal_->SetStepReport(ui_.get());
+  // The names of a large batch are read back from the journal to undo it,
+  // rather than kept in memory twice.
+  run_->SetUndoNamesLimit(kUndoNamesInMemory);
   // Its messages name folders as the host does.
   journal_->SetPathShower([](std::u16string_view internal) { return host::ShownPath(internal); });
   // A batch cut off in another process meanwhile (the command line's, say)
@@ -386,7 +389,33 @@ void RenameCommand::OnRenameCommand() {
 
 void RenameCommand::OnUndoMultiple() {
   OfferUndoOfCutOffBatch();
-  UndoMultiple(run_->Undo(), *ui_, workspace_.get(), journal_.get());
+  UndoRecord& record = run_->Undo();
+  if (!record.IsEmpty() && !record.HasNames() && !LoadUndoNames(record)) return;
+  UndoMultiple(record, *ui_, workspace_.get(), journal_.get());
+}
+
+bool RenameCommand::LoadUndoNames(UndoRecord& record) {
+  if (journal_->Lock(false) != RenameJournal::LockResult::Taken) {
+    ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+                 u"Another Tavirune batch is running; nothing has been renamed back. Try again when it has finished.",
+                 undotext::kCaption);
+    return false;
+  }
+  UndoRecord loaded;
+  journal_->LoadUndo(loaded);
+  journal_->Unlock();
+  // The journal's last batch must still be this one, with all of it to undo.
+  if (loaded.JournalId() != record.JournalId() || loaded.Count() != record.Count()) {
+    ui_->Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation,
+                 u"This batch has been undone or followed by another Tavirune batch meanwhile; nothing has been "
+                 u"renamed back.",
+                 undotext::kCaption);
+    record.Clear();
+    ui_->SetUndoEnabled(false);
+    return false;
+  }
+  record = std::move(loaded);
+  return true;
 }
 
 void RenameCommand::OfferUndoOfCutOffBatch() {

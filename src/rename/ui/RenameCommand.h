@@ -19,6 +19,7 @@ class ModeNotebook;
 class RenameJournal;
 class RenamePanel;
 class RenameRun;
+class UndoRecord;
 class VrnDirList;
 class VrnFileListViewABC;
 class wxWindow;
@@ -77,6 +78,10 @@ public:
 
 class RenameCommand {
 public:
+  // The pairs of names a batch keeps in memory for Undo Multiple; a larger
+  // batch keeps its count, and the names are read from the journal.
+  static constexpr std::int64_t kUndoNamesInMemory = 50000;
+
   explicit RenameCommand(RenameHost& host);
   ~RenameCommand();
   RenameCommand(const RenameCommand&) = delete;
@@ -119,6 +124,10 @@ private:
 
   // Renames the cut-off batch (now the last one) back; needs the lock.
   void UndoCutOffBatch();
+  // Reads the names of the last batch, kept by the journal only, into
+  // record; false (having told the user) when the journal is busy or its
+  // last batch is no longer this one.
+  bool LoadUndoNames(UndoRecord& record);
 
   RenameHost& host_;
   bool startLookDone_ = false;
