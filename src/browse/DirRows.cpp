@@ -118,19 +118,24 @@ std::vector<DirRow> ListSubDirectoryRows(std::u16string_view current, const DirE
   const std::size_t base = path.size();
   host::DirEntry e;
   std::int64_t read = 0;
-  while (reader.Next(e)) {
-    if (steps && steps->reading && !steps->reading(++read, e.name)) {
-      steps->stopped = true;
-      break;
-    }
-    if (!e.IsDirectory() || e.name == u"." || e.name == u".." || e.name.empty()) continue;
+  auto take = [&] {
+    if (!e.IsDirectory() || e.name == u"." || e.name == u".." || e.name.empty()) return;
     path.resize(base);
     path += e.name;
     host::DirEntry full;
     if (host::QueryEntry(path, full) && full.IsDirectory()) e.attributes = full.attributes;
-    if (exclusions.Excludes(e.attributes)) continue;
+    if (exclusions.Excludes(e.attributes)) return;
     const auto flags = SubDirFlags(e.attributes, e.name, special);
     rows.push_back({std::move(e.name), flags});
+  };
+  while (reader.Next(e)) {
+    // The entry told of is taken even when the reading stops at it.
+    const bool more = !steps || !steps->reading || steps->reading(++read, e.name);
+    take();
+    if (!more) {
+      steps->stopped = true;
+      break;
+    }
   }
   const std::size_t sorted = sliced::Sort(
       rows, [](const DirRow& a, const DirRow& b) { return CompareNamesNoCase(a.name, b.name) < 0; },

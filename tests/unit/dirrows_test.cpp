@@ -3,6 +3,7 @@
 // without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "browse/DirRows.h"
@@ -84,6 +85,24 @@ TEST(DirRows, SubDirectoriesSortedAndExcluded) {
   EXPECT_EQ(ListSubDirectoryRows(cur, noHidden, {}).size(), 3u);
   const auto row = std::vector<DirRow>{all[2]};
   EXPECT_EQ(PathOfRow(row, cur, 0), cur + u"\\beta");
+  // Stopped after three entries read: the subdirectories among them, sorted.
+  CandidateSteps steps;
+  std::vector<std::u16string> read;
+  steps.reading = [&](std::int64_t, std::u16string_view name) {
+    read.emplace_back(name);
+    return read.size() < 3;
+  };
+  const Rows some = ListSubDirectoryRows(cur, {}, {}, &steps);
+  EXPECT_TRUE(steps.stopped);
+  EXPECT_EQ(read.size(), 3u);
+  std::vector<std::u16string> expected;
+  for (const auto& name : read)
+    if (name != u"file.txt" && name != u"." && name != u"..") expected.push_back(name);
+  std::sort(expected.begin(), expected.end(),
+            [](const std::u16string& a, const std::u16string& b) { return CompareNamesNoCase(a, b) < 0; });
+  std::vector<std::u16string> got;
+  for (const DirRow& r : some) got.push_back(r.name);
+  EXPECT_EQ(got, expected);
 }
 
 TEST(DirRows, ShortenPathLabel) {

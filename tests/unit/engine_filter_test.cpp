@@ -247,6 +247,33 @@ TEST(CandidateListingErrors, MissingDirectoryFails) {
   EXPECT_NE(e, host::Error::None);
 }
 
+TEST(CandidateListingErrors, StoppedReadingKeepsWhatWasReadInOrder) {
+  testenv::TempDir dir;
+  for (auto n : {"d.txt", "B.txt", "a.txt", "c.txt", "e.txt", "F.txt"}) dir.MakeFile(n);
+  for (int stopAfter : {1, 3}) {
+    std::vector<Candidate> out;
+    CandidateSteps steps;
+    std::vector<std::u16string> read;
+    steps.reading = [&](std::int64_t, std::u16string_view name) {
+      read.emplace_back(name);
+      return static_cast<int>(read.size()) < stopAfter;
+    };
+    ASSERT_TRUE(ListCandidates(host::PathToInternal(dir.path().string()), CandidateFilter{}, out, nullptr, &steps));
+    EXPECT_TRUE(steps.stopped) << stopAfter;
+    EXPECT_EQ(read.size(), static_cast<std::size_t>(stopAfter));
+    // The entries read, no other, sorted.
+    std::sort(read.begin(), read.end(), CandidateNameLess);
+    std::vector<std::u16string> listed;
+    for (const Candidate& c : out) listed.push_back(c.name);
+    EXPECT_EQ(listed, read) << stopAfter;
+  }
+  std::vector<Candidate> out;
+  CandidateSteps steps;
+  ASSERT_TRUE(ListCandidates(host::PathToInternal(dir.path().string()), CandidateFilter{}, out, nullptr, &steps));
+  EXPECT_FALSE(steps.stopped);
+  EXPECT_EQ(out.size(), 6u);
+}
+
 TEST(CandidateOrder, ComparisonRules) {
   EXPECT_LT(CompareCandidateNames(u"", u"a"), 0);
   EXPECT_GT(CompareCandidateNames(u"a", u""), 0);

@@ -99,7 +99,6 @@ VrnFileListViewABC::~VrnFileListViewABC() {
   if (rowsWindow_) rowsWindow_->Unbind(wxEVT_SET_FOCUS, &VrnFileListViewABC::OnRowsFocused, this);
   // The rows go before the pictures they point at.
   storage_.Clear();
-  for (VrnStrW* item : leaving_) VrnStringsW_vlv::DestroyTaken(item);
 }
 
 void VrnFileListViewABC::OnRowsFocused(wxFocusEvent& event) {
@@ -164,7 +163,6 @@ bool VrnFileListViewABC::Create(wxWindow* parent, char16_t initialDrive, unsigne
   BuildImageLists();
   BuildColumns();
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { SortByColumn(e.GetColumn()); });
-  Bind(wxEVT_IDLE, &VrnFileListViewABC::OnIdleFree, this);
   if (dirList_) {
     SetDirCW(dirList_->GetCurrentDirW(), true, false);
   } else if ((initialDrive >= u'A' && initialDrive <= u'Z') || (initialDrive >= u'a' && initialDrive <= u'z')) {
@@ -304,7 +302,10 @@ bool VrnFileListViewABC::SetDirCW(std::u16string_view path, bool reloadIfSame, b
   // A relative path is taken against the list's own directory.
   if (!current_.empty() && host::IsDirectory(current_)) host::SetCurrentDirectory(current_);
   if (path.empty()) {
-    EmptyStorage();
+    {
+      StepProgress step(wxGetTopLevelParent(this), "Emptying the List");
+      EmptyStorage(step);
+    }
     listed_ = ListedNames{};
     listingComplete_ = true;
     current_.clear();
@@ -353,27 +354,22 @@ std::int64_t VrnFileListViewABC::DirLengthNoSep() const {
 
 // ---------------------------------------------------------------- reading the directory
 
-void VrnFileListViewABC::EmptyStorage() {
+void VrnFileListViewABC::EmptyStorage(StepProgress& step) {
   // Rows the control no longer has are never asked for while the records go.
   host::a11y::NotifyRowsChanged(rowsWindow_);
   SetItemCount(0);
-  // A million records take seconds to free, scattered as they are over the
-  // memory: the list lets go of them at once, and they are freed a slice at
-  // a time while nothing else is to be done.
-  std::vector<VrnStrW*> items = storage_.TakeAll();
-  if (leaving_.empty()) leaving_ = std::move(items);
-  else leaving_.insert(leaving_.end(), items.begin(), items.end());
-}
-
-void VrnFileListViewABC::OnIdleFree(wxIdleEvent& event) {
-  event.Skip();
-  if (leaving_.empty() || StepProgress::Busy()) return;
-  constexpr std::size_t kSlice = 256;
-  const std::size_t from = leaving_.size() > kSlice ? leaving_.size() - kSlice : 0;
-  for (std::size_t k = from; k < leaving_.size(); ++k) VrnStringsW_vlv::DestroyTaken(leaving_[k]);
-  leaving_.resize(from);
-  if (leaving_.empty()) leaving_.shrink_to_fit();
-  else event.RequestMore();
+  // A million records take a second or more to free, scattered as they are
+  // over the memory: the list lets go of them at once, and they are freed
+  // with the toolkit's turns in between. Cancel does not stop this part.
+  // (Freed here rather than later, the memory serves the new listing.)
+  const std::vector<VrnStrW*> items = storage_.TakeAll();
+  if (items.empty()) return;
+  const auto all = static_cast<std::int64_t>(items.size());
+  step.Phase("Emptying the list", all);
+  for (std::int64_t k = all; k-- > 0;) {
+    VrnStringsW_vlv::DestroyTaken(items[static_cast<std::size_t>(k)]);
+    step.Update(all - k);
+  }
 }
 
 void VrnFileListViewABC::Relist(bool read) {
@@ -388,7 +384,7 @@ void VrnFileListViewABC::Relist(bool read) {
   StepProgress step(wxGetTopLevelParent(this), directoryMode_ ? "Listing Folders" : "Listing Files");
   listingComplete_ = true;
   listed_ = ListedNames{};
-  EmptyStorage();
+  EmptyStorage(step);
   UpdateCountLabel();
   host::SetCurrentDirectory(current_);
 

@@ -135,17 +135,14 @@ private:
   void ApplySortKey();
   void ShowSortArrow();
   void UpdateCountLabel();
-  // Empties the list, the control told first; the old entries are freed
-  // later, a slice per idle turn.
-  void EmptyStorage();
-  void OnIdleFree(wxIdleEvent& event);
+  // Empties the list a slice at a time, the control told first.
+  void EmptyStorage(StepProgress& step);
   void Relist(bool read);
   void Notify(int code, long value);
   int HiddenFolderImage() const;
   bool ColumnIsDate(long column) const { return directoryMode_ ? column == 1 : column == 3; }
 
   mutable VrnStringsW_vlv storage_;
-  std::vector<VrnStrW*> leaving_;  // entries of the last listing, to be freed
   std::u16string patterns_ = u"*.*";
   std::u16string current_;
   ListedNames listed_;
