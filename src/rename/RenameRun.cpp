@@ -310,6 +310,17 @@ std::int64_t RenameRun::Execute(PreviewList& preview, std::int64_t count) {
   lastFailureCount_ = failures_.Count();
   workspace_.RelistCandidates();
   step.End();
+  // Whoever cancelled learns where the batch stands, status bar shown or not.
+  if (lastCancelled_) {
+    std::int64_t planned = 0;
+    for (std::int64_t r = 0; r < count; ++r)
+      if (preview.IsRowChecked(r) && !preview.OldNameAt(r).empty()) ++planned;
+    ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconInformation,
+                result > 0 ? WithNumber(u"Renaming cancelled after ", result, u" of ") +
+                                 WithNumber(u"", planned, u" item(s); Undo Multiple returns them to their old names.")
+                           : std::u16string(u"Renaming cancelled before any item was renamed."),
+                renamerun::kExecutionCaption);
+  }
   if (!failures_.IsEmpty()) {
     ui_.Message(MessageKind::Dialog, msg::kOk | msg::kIconExclamation, failuretext::Report(failures_.Count()),
                 failuretext::kCaption);

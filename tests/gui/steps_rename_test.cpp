@@ -283,6 +283,11 @@ TEST_F(StepsRename, CancelledRenameAndUndoLeaveTheRestUndoable) {
   EXPECT_EQ(h_->Undo().Count(), renamed);
   ExpectJournalAgrees(renamed);
   EXPECT_EQ(h_->Status(2), wxString::Format("Cancelled after renaming %ld item(s).", renamed));
+  // Also told where the status bar is hidden (as it is by default).
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(messages_.shown.back().text, u"Renaming cancelled after " + FromUtf8(std::to_string(renamed)) + u" of " +
+                                             FromUtf8(std::to_string(kFiles)) +
+                                             u" item(s); Undo Multiple returns them to their old names.");
 
   // Undo Multiple, stopped with a click on Cancel half way.
   messages_.shown.clear();
