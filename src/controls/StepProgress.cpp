@@ -120,7 +120,10 @@ void StepProgress::ShowNow() {
   ownWindow_ = std::make_unique<Parts>();
   window_ = ownWindow_.get();
   Parts& w = *window_;
-  w.dialog = new wxDialog(parent_, wxID_ANY, MessageTitle(title_), wxDefaultPosition, wxDefaultSize,
+  // Named as the command's menu item names a command still to come ("Undo
+  // Multiple..."): the window that tells the outcome afterwards bears the
+  // plain title, and neither is taken for the other.
+  w.dialog = new wxDialog(parent_, wxID_ANY, MessageTitle(title_ + "..."), wxDefaultPosition, wxDefaultSize,
                           wxCAPTION | wxCLOSE_BOX);
   const int width = w.dialog->FromDIP(420);
   auto* box = new wxBoxSizer(wxVERTICAL);

@@ -40,7 +40,8 @@ public:
   // How often the window's texts and gauge change.
   static constexpr auto kTextInterval = std::chrono::milliseconds(100);
 
-  // title: the window's caption ("Renaming"). parent: the window the step
+  // title: the window's caption ("Renaming", shown as "Tavirune - Renaming...").
+  // parent: the window the step
   // works for; null for the application's top window.
   StepProgress(wxWindow* parent, const wxString& title);
   ~StepProgress();

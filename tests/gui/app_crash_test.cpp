@@ -290,7 +290,7 @@ TEST_F(ProgramCrashTest, SessionEndStopsALongBatchJournalledAsAWhole) {
   ASSERT_TRUE(preview) << "F9 did not open the preview";
   PointAt(*preview);
   Press('N', wxMOD_ALT);
-  ASSERT_TRUE(WaitForWindow("Tavirune - Rename Now")) << "Rename Now showed no progress";
+  ASSERT_TRUE(WaitForWindow("Tavirune - Rename Now\\.\\.\\.")) << "Rename Now showed no progress";
   // Once the renaming has begun (the plan is written first).
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(Work() / Numbered(1)); }, 60000)) << "nothing was renamed";
   kill(pid, SIGTERM);

@@ -58,7 +58,7 @@ TEST_F(ProgressTest, AQuickStepShowsNothingALongOneShowsCountsAndEscapeCancelsIt
   const auto started = Clock::now();
   Work(step, [&](int) { return !step.Window() && Clock::now() - started < std::chrono::seconds(5); });
   ASSERT_NE(step.Window(), nullptr);
-  EXPECT_EQ(step.Window()->GetTitle(), "Tavirune - Renaming");
+  EXPECT_EQ(step.Window()->GetTitle(), "Tavirune - Renaming...");
   EXPECT_EQ(step.PhaseText()->GetLabel(), "Renaming the entries");
   // The main window takes no clicks or keys meanwhile.
   EXPECT_FALSE(frame_->IsEnabled());
