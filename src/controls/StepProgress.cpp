@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <wx/app.h>
-#include <wx/apptrait.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -196,15 +195,10 @@ void StepProgress::Yield() {
     lastTexts_ = now;
     UpdateTexts();
   }
-  wxEventLoopGuarantor loopIfNeeded;
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   // A step taken while the program starts, before its event loop runs (the
   // folder it was started on), is shown and painted all the same.
-  std::unique_ptr<wxEventLoopBase> starting;
-  if (!loop && wxTheApp && wxTheApp->GetTraits()) {
-    starting.reset(wxTheApp->GetTraits()->CreateEventLoop());
-    loop = starting.get();
-  }
+  wxEventLoopGuarantor loopIfNeeded;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (!loop || loop->IsYielding()) return;
   // Before the window is up only repaints and timers are handled: what the
   // user types meanwhile waits for the step to end. Afterwards the other

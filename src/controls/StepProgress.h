@@ -41,8 +41,7 @@ public:
   static constexpr auto kTextInterval = std::chrono::milliseconds(100);
 
   // title: the window's caption ("Renaming", shown as "Tavirune - Renaming...").
-  // parent: the window the step
-  // works for; null for the application's top window.
+  // parent: the window the step works for; null for the application's top window.
   StepProgress(wxWindow* parent, const wxString& title);
   ~StepProgress();
   StepProgress(const StepProgress&) = delete;
