@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
 #include "controls/VrnMessage.h"
 #include "controls/WxText.h"
 #include "host/Names.h"
@@ -147,7 +149,10 @@ void StepProgress::ShowNow() {
   // Everything else waits while the step runs; this window takes the clicks.
   w.disabler = std::make_unique<wxWindowDisabler>(w.dialog);
   w.dialog->Show();
-  w.dialog->Raise();
+  // Activated with the time of the key or click that started the step, so
+  // that a window manager that guards against windows taking the focus lets
+  // this one have it: Escape reaches Cancel without a click first.
+  gtk_window_present_with_time(GTK_WINDOW(w.dialog->GetHandle()), gtk_get_current_event_time());
   w.cancel->SetFocus();
   ShowTexts();
 }
